@@ -1,0 +1,213 @@
+#include "harness/ServerProcess.h"
+
+#include <arpa/inet.h>
+#include <cerrno>
+#include <chrono>
+#include <csignal>
+#include <cstdlib>
+#include <cstring>
+#include <filesystem>
+#include <fstream>
+#include <netinet/in.h>
+#include <sstream>
+#include <sys/socket.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+namespace fs = std::filesystem;
+
+CServerProcess::CServerProcess()
+{
+    std::string strTemplate = (fs::temp_directory_path() / "kalo-test-XXXXXX").string();
+    std::vector<char> vecName(strTemplate.begin(), strTemplate.end());
+    vecName.push_back('\0');
+    if (mkdtemp(vecName.data()) == nullptr)
+        abort();
+    m_strDir = vecName.data();
+}
+
+CServerProcess::~CServerProcess()
+{
+    if (m_nPid > 0 && !m_bExited)
+    {
+        kill(m_nPid, SIGKILL);
+        WaitExit(5000);
+    }
+    if (m_Reader.joinable())
+        m_Reader.join();
+    std::error_code ec;
+    if (getenv("KALO_KEEP_TEST_DIRS") == nullptr)
+        fs::remove_all(m_strDir, ec);
+}
+
+std::string CServerProcess::PathOf(const std::string &strRelative) const
+{
+    return m_strDir + "/" + strRelative;
+}
+
+void CServerProcess::WriteFile(const std::string &strRelative, const std::string &strContent) const
+{
+    fs::path path = PathOf(strRelative);
+    fs::create_directories(path.parent_path());
+    std::ofstream out(path, std::ios::binary | std::ios::trunc);
+    out << strContent;
+}
+
+std::string CServerProcess::ReadFile(const std::string &strRelative) const
+{
+    std::ifstream in(PathOf(strRelative), std::ios::binary);
+    std::stringstream ss;
+    ss << in.rdbuf();
+    return ss.str();
+}
+
+bool CServerProcess::FileExists(const std::string &strRelative) const
+{
+    return fs::exists(PathOf(strRelative));
+}
+
+void CServerProcess::InstallPlugin(const std::string &strName) const
+{
+    fs::create_directories(PathOf("plugins"));
+    fs::copy_file(TestPluginDir() + "/" + strName + ".so", PathOf("plugins/" + strName + ".so"),
+                  fs::copy_options::overwrite_existing);
+}
+
+std::string CServerProcess::ServerBinary()
+{
+    return KALO_SERVER_BIN;
+}
+
+std::string CServerProcess::TestPluginDir()
+{
+    return KALO_TEST_PLUGIN_DIR;
+}
+
+bool CServerProcess::Start(const std::vector<std::string> &vecArgs)
+{
+    int fds[2];
+    if (pipe(fds) != 0)
+        return false;
+    std::string strBinary = ServerBinary();
+    pid_t pid = fork();
+    if (pid < 0)
+        return false;
+    if (pid == 0)
+    {
+        dup2(fds[1], STDOUT_FILENO);
+        dup2(fds[1], STDERR_FILENO);
+        close(fds[0]);
+        close(fds[1]);
+        if (chdir(m_strDir.c_str()) != 0)
+            _exit(127);
+        std::vector<char *> vecArgv;
+        vecArgv.push_back(const_cast<char *>(strBinary.c_str()));
+        for (const std::string &s : vecArgs)
+            vecArgv.push_back(const_cast<char *>(s.c_str()));
+        vecArgv.push_back(nullptr);
+        execv(strBinary.c_str(), vecArgv.data());
+        _exit(127);
+    }
+    close(fds[1]);
+    m_nPid = pid;
+    m_Reader = std::thread(&CServerProcess::ReadLoop, this, fds[0]);
+    return true;
+}
+
+void CServerProcess::ReadLoop(int nFd)
+{
+    char buf[4096];
+    for (;;)
+    {
+        ssize_t n = read(nFd, buf, sizeof(buf));
+        if (n < 0 && errno == EINTR)
+            continue;
+        if (n <= 0)
+            break;
+        std::lock_guard<std::mutex> lock(m_Mutex);
+        m_strOutput.append(buf, static_cast<size_t>(n));
+        m_Cond.notify_all();
+    }
+    close(nFd);
+}
+
+static size_t CountOccurrences(const std::string &strHaystack, const std::string &strNeedle)
+{
+    size_t nCount = 0;
+    for (size_t nPos = strHaystack.find(strNeedle); nPos != std::string::npos;
+         nPos = strHaystack.find(strNeedle, nPos + strNeedle.size()))
+        ++nCount;
+    return nCount;
+}
+
+bool CServerProcess::WaitForOutput(const std::string &strText, int nTimeoutMs)
+{
+    return WaitForOutputCount(strText, 1, nTimeoutMs);
+}
+
+bool CServerProcess::WaitForOutputCount(const std::string &strText, size_t nCount, int nTimeoutMs)
+{
+    std::unique_lock<std::mutex> lock(m_Mutex);
+    return m_Cond.wait_for(lock, std::chrono::milliseconds(nTimeoutMs),
+                           [&] { return CountOccurrences(m_strOutput, strText) >= nCount; });
+}
+
+std::string CServerProcess::GetOutput()
+{
+    std::lock_guard<std::mutex> lock(m_Mutex);
+    return m_strOutput;
+}
+
+size_t CServerProcess::CountOutput(const std::string &strText)
+{
+    std::lock_guard<std::mutex> lock(m_Mutex);
+    return CountOccurrences(m_strOutput, strText);
+}
+
+bool CServerProcess::Signal(int nSignal)
+{
+    return m_nPid > 0 && !m_bExited && kill(m_nPid, nSignal) == 0;
+}
+
+bool CServerProcess::IsRunning()
+{
+    if (m_nPid <= 0 || m_bExited)
+        return false;
+    int nStatus = 0;
+    pid_t r = waitpid(m_nPid, &nStatus, WNOHANG);
+    if (r == m_nPid)
+    {
+        m_bExited = true;
+        m_nExitCode = WIFEXITED(nStatus) ? WEXITSTATUS(nStatus) : 128 + WTERMSIG(nStatus);
+        return false;
+    }
+    return true;
+}
+
+int CServerProcess::WaitExit(int nTimeoutMs)
+{
+    auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(nTimeoutMs);
+    while (IsRunning())
+    {
+        if (std::chrono::steady_clock::now() >= deadline)
+            return -1;
+        usleep(2000);
+    }
+    if (m_Reader.joinable())
+        m_Reader.join();
+    return m_nExitCode;
+}
+
+uint16_t CServerProcess::FindFreeUdpPort()
+{
+    int fd = socket(AF_INET, SOCK_DGRAM, 0);
+    sockaddr_in addr{};
+    addr.sin_family = AF_INET;
+    addr.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+    addr.sin_port = 0;
+    bind(fd, reinterpret_cast<sockaddr *>(&addr), sizeof(addr));
+    socklen_t len = sizeof(addr);
+    getsockname(fd, reinterpret_cast<sockaddr *>(&addr), &len);
+    close(fd);
+    return ntohs(addr.sin_port);
+}

@@ -1,0 +1,60 @@
+// Runs the real server binary in a temporary folder for one test: writes the
+// files the case needs, starts it with arguments, collects its console output
+// and waits for lines or for its exit with a deadline.
+#pragma once
+
+#include <condition_variable>
+#include <cstdint>
+#include <mutex>
+#include <string>
+#include <sys/types.h>
+#include <thread>
+#include <vector>
+
+class CServerProcess
+{
+public:
+    CServerProcess();
+    ~CServerProcess();
+    CServerProcess(const CServerProcess &) = delete;
+    CServerProcess &operator=(const CServerProcess &) = delete;
+
+    const std::string &GetDir() const { return m_strDir; }
+    std::string PathOf(const std::string &strRelative) const;
+    void WriteFile(const std::string &strRelative, const std::string &strContent) const;
+    std::string ReadFile(const std::string &strRelative) const;
+    bool FileExists(const std::string &strRelative) const;
+    // Copies build/<config>/test-plugins/NAME.so to plugins/NAME.so.
+    void InstallPlugin(const std::string &strName) const;
+
+    // Starts the server with these arguments (after the program name).
+    bool Start(const std::vector<std::string> &vecArgs = {});
+    // Waits until the console output holds the text (from its start).
+    bool WaitForOutput(const std::string &strText, int nTimeoutMs = 10000);
+    // Waits until the text occurs at least nCount times.
+    bool WaitForOutputCount(const std::string &strText, size_t nCount, int nTimeoutMs = 10000);
+    std::string GetOutput();
+    size_t CountOutput(const std::string &strText);
+    bool Signal(int nSignal);
+    // The exit code, or -1 on timeout, or 128 + the signal when killed by one.
+    int WaitExit(int nTimeoutMs = 10000);
+    bool IsRunning();
+    pid_t GetPid() const { return m_nPid; }
+
+    // A UDP port on 127.0.0.1 that nothing was bound to a moment ago.
+    static uint16_t FindFreeUdpPort();
+    static std::string ServerBinary();
+    static std::string TestPluginDir();
+
+private:
+    void ReadLoop(int nFd);
+
+    std::string m_strDir;
+    pid_t m_nPid = -1;
+    int m_nExitCode = -1;
+    bool m_bExited = false;
+    std::thread m_Reader;
+    std::mutex m_Mutex;
+    std::condition_variable m_Cond;
+    std::string m_strOutput;
+};
