@@ -1,0 +1,79 @@
+#include "server/core/Log.h"
+
+#include <cstring>
+
+static FILE *g_pLogFile = nullptr;
+
+bool OpenLogFile(const char *szPath)
+{
+    g_pLogFile = fopen(szPath, "a");
+    return g_pLogFile != nullptr;
+}
+
+void CloseLogFile()
+{
+    if (g_pLogFile != nullptr)
+    {
+        fclose(g_pLogFile);
+        g_pLogFile = nullptr;
+    }
+}
+
+bool IsLogFileOpen()
+{
+    return g_pLogFile != nullptr;
+}
+
+void LogPrintf(const char *szFormat, ...)
+{
+    char szLine[LOG_LINE_SIZE];
+    szLine[0] = '\0';
+    va_list args;
+    va_start(args, szFormat);
+    vsnprintf(szLine, sizeof(szLine), szFormat, args);
+    va_end(args);
+    puts(szLine);
+    if (g_pLogFile != nullptr)
+    {
+        fprintf(g_pLogFile, "%s\n", szLine);
+        // Flushed per line so that a crash loses nothing and a reader sees
+        // each line as it is written.
+        fflush(g_pLogFile);
+    }
+}
+
+int FormatBoundedV(char *szBuffer, size_t nSize, const char *szFormat, va_list args)
+{
+    if (nSize == 0)
+        return -1;
+    szBuffer[0] = '\0';
+    int nLength = vsnprintf(szBuffer, nSize, szFormat, args);
+    szBuffer[nSize - 1] = '\0';
+    if (nLength < 0)
+        return -1;
+    if (static_cast<size_t>(nLength) >= nSize)
+        return static_cast<int>(nSize + 1);
+    return nLength;
+}
+
+bool FormatBounded(char *szBuffer, size_t nSize, const char *szFormat, ...)
+{
+    if (nSize == 0)
+        return false;
+    va_list args;
+    va_start(args, szFormat);
+    int nLength = FormatBoundedV(szBuffer, nSize, szFormat, args);
+    va_end(args);
+    return nLength >= 0 && static_cast<size_t>(nLength) < nSize;
+}
+
+bool CopyBounded(char *szDestination, const char *szSource, size_t nSize)
+{
+    if (nSize == 0 || szDestination == nullptr)
+        return false;
+    size_t nLength = strnlen(szSource, nSize);
+    size_t nCopy = nLength < nSize ? nLength : nSize - 1;
+    memcpy(szDestination, szSource, nCopy);
+    memset(szDestination + nCopy, 0, nSize - nCopy);
+    return nLength < nSize;
+}

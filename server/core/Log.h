@@ -1,0 +1,34 @@
+// The one road of every operator line (console and server_log.txt), and the
+// bounded text helpers the whole server formats and copies with.
+#pragma once
+
+#include <cstdarg>
+#include <cstddef>
+#include <cstdio>
+
+// A log line holds at most this many characters; longer text is cut.
+constexpr size_t LOG_LINE_SIZE = 512;
+
+// Formats printf-style, cut to 511 characters; prints on the console and,
+// while the log file is open, appends the line to it. Text composed elsewhere
+// must be passed as the argument of "%s", never as the format.
+void LogPrintf(const char *szFormat, ...) __attribute__((format(printf, 1, 2)));
+
+// Opens server_log.txt (in the working directory) for appending; false when
+// it cannot be opened, in which case lines go to the console only.
+bool OpenLogFile(const char *szPath);
+void CloseLogFile();
+bool IsLogFileOpen();
+
+// True when the whole formatted text fitted (its length is below nSize).
+// The buffer always ends with a zero (nothing is written when nSize is 0).
+bool FormatBounded(char *szBuffer, size_t nSize, const char *szFormat, ...) __attribute__((format(printf, 3, 4)));
+
+// The length of the formatted text when it fitted; nSize + 1 when it was cut;
+// -1 when formatting failed. The buffer is emptied first and always ends with
+// a zero (when nSize is not 0).
+int FormatBoundedV(char *szBuffer, size_t nSize, const char *szFormat, va_list args);
+
+// True when the source fitted. nSize 0 writes nothing and answers false;
+// otherwise the rest of the destination is zero-filled.
+bool CopyBounded(char *szDestination, const char *szSource, size_t nSize);
