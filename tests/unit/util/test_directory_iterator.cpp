@@ -1,39 +1,15 @@
 #include "common/DirectoryIterator.h"
+#include "tests/unit/util/TempDir.h"
 
 #include <filesystem>
-#include <fstream>
 #include <gtest/gtest.h>
 #include <string>
-#include <unistd.h>
 #include <utility>
 #include <vector>
 
 namespace
 {
 namespace fs = std::filesystem;
-
-class CTempDir
-{
-public:
-    CTempDir()
-    {
-        std::string strTemplate = (fs::temp_directory_path() / "kalo-diriter-XXXXXX").string();
-        m_strPath = mkdtemp(strTemplate.data());
-    }
-    ~CTempDir()
-    {
-        std::error_code ec;
-        fs::remove_all(m_strPath, ec);
-    }
-    const std::string &Path() const { return m_strPath; }
-    void WriteFile(const std::string &strRelative, const std::string &strContent = "x") const
-    {
-        std::ofstream(m_strPath + "/" + strRelative, std::ios::binary) << strContent;
-    }
-
-private:
-    std::string m_strPath;
-};
 
 std::vector<std::pair<std::string, bool>> List(const std::string &strFolder)
 {

@@ -1,0 +1,52 @@
+#include "server/network/QuerySnapshot.h"
+
+#include "common/Utils.h"
+
+#include <cstring>
+
+void ClearQuerySnapshot(SQuerySnapshot &Snapshot)
+{
+    memset(&Snapshot, 0, sizeof(Snapshot));
+}
+
+void SetQuerySnapshotSettings(SQuerySnapshot &Snapshot, const char *szVersion, bool bPassword, uint16_t nMaxPlayers,
+                              const char *szServerName, const char *szGameMode, const char *szMapName)
+{
+    SafeStrCopy(Snapshot.szVersion, szVersion, sizeof(Snapshot.szVersion));
+    Snapshot.bPassword = bPassword;
+    Snapshot.nMaxPlayers = nMaxPlayers;
+    SafeStrCopy(Snapshot.szServerName, szServerName, sizeof(Snapshot.szServerName));
+    SafeStrCopy(Snapshot.szGameMode, szGameMode, sizeof(Snapshot.szGameMode));
+    SafeStrCopy(Snapshot.szMapName, szMapName, sizeof(Snapshot.szMapName));
+}
+
+void SetQuerySnapshotPlayer(SQuerySnapshot &Snapshot, int nSlot, const char *szName)
+{
+    if (nSlot < 0 || nSlot >= QUERY_MAX_PLAYERS)
+        return;
+    SQuerySnapshot::SPlayer &Player = Snapshot.aPlayers[nSlot];
+    bool bWasPresent = Player.bPresent;
+    Player.bPresent = szName != nullptr;
+    SafeStrCopy(Player.szName, szName != nullptr ? szName : "", sizeof(Player.szName));
+    if (Player.bPresent && !bWasPresent)
+        ++Snapshot.nPlayerCount;
+    else if (!Player.bPresent && bWasPresent)
+        --Snapshot.nPlayerCount;
+}
+
+CQuerySnapshot::CQuerySnapshot()
+{
+    ClearQuerySnapshot(m_Data);
+}
+
+void CQuerySnapshot::Publish(const SQuerySnapshot &Snapshot)
+{
+    std::lock_guard<std::mutex> Lock(m_Mutex);
+    m_Data = Snapshot;
+}
+
+CQuerySnapshot &GetQuerySnapshot()
+{
+    static CQuerySnapshot s_Snapshot;
+    return s_Snapshot;
+}
