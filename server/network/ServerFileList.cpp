@@ -1,5 +1,6 @@
 #include "server/network/ServerFileList.h"
 
+#include "common/WireWriter.h"
 #include "server/core/Log.h"
 
 #include <cstring>
@@ -53,4 +54,20 @@ void CServerFileList::CollectFiles(std::vector<SNetFileEntry> &vecFiles) const
         for (size_t i = 0; i < pSlot->GetInstanceCount(); ++i)
             vecFiles.push_back({pSlot->GetDigest().data(), pSlot->GetInstance(i)->GetName()});
     }
+}
+
+int WriteJoinCatalogue(CWireWriter &Writer, const CServerFileList *pStore)
+{
+    std::vector<SNetFileEntry> vecFiles;
+    if (pStore != nullptr)
+        pStore->CollectFiles(vecFiles);
+    size_t nCount = vecFiles.size() < JOIN_CATALOGUE_MAX_ENTRIES ? vecFiles.size() : JOIN_CATALOGUE_MAX_ENTRIES;
+    Writer.WriteUInt8(static_cast<uint8_t>(nCount));
+    for (size_t i = 0; i < nCount; ++i)
+    {
+        Writer.WriteBytes(vecFiles[i].pDigest, SHA1_DIGEST_SIZE);
+        // Catalogue names are at most 127 characters, so the length byte holds them.
+        Writer.WriteText(vecFiles[i].szName, 8);
+    }
+    return static_cast<int>(nCount);
 }

@@ -37,3 +37,15 @@ protected:
     // the catalogue would have to cut, or a size a slot cannot hold.
     bool AcceptFile(const char *szRelativeName, uint64_t nSize) override;
 };
+
+class CWireWriter;
+
+// The join reply holds at most this many catalogue entries (its count is one byte).
+constexpr size_t JOIN_CATALOGUE_MAX_ENTRIES = 255;
+
+// Writes the join reply's catalogue: a uint8 count, then per entry the
+// 20-byte digest, a uint8 name length and the name. A store of more than 255
+// entries is offered with its first 255 in digest order; no store writes
+// count 0. Answers the number of entries written: the player is marked as
+// downloading when it is not 0.
+int WriteJoinCatalogue(CWireWriter &Writer, const CServerFileList *pStore);
