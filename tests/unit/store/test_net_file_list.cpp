@@ -1,5 +1,6 @@
 #include "common/NetFileList.h"
 #include "server/network/ServerFileList.h"
+#include "tests/unit/store/StoreTest.h"
 #include "tests/unit/util/TempDir.h"
 
 #include <cstring>
@@ -12,13 +13,6 @@
 
 namespace
 {
-SFileDigest DigestOf(const std::string &strContent)
-{
-    uint8_t aDigest[SHA1_DIGEST_SIZE];
-    ComputeSHA1(aDigest, strContent.data(), strContent.size());
-    return MakeFileDigest(aDigest);
-}
-
 using VCatalogue = std::vector<std::pair<SFileDigest, std::string>>;
 
 VCatalogue Catalogue(const CServerFileList &Store)

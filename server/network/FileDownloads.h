@@ -1,0 +1,26 @@
+// Store downloads to players: a client that lacks files of the join
+// catalogue asks for them by digest (message 184); the files found go out as
+// one set through RakNet's file-list transfer, read from disk on its reader
+// thread. When a set has been pushed, the transport raises 256 for the
+// player's slot on the main thread, which clears his downloading flag.
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+
+class CFileSendList;
+class CServerFileList;
+class CWireReader;
+
+// Bytes of one part read from disk and sent at a time.
+constexpr uint32_t FILE_SEND_PART_SIZE = 1048576;
+// Files of a store download travel on their own ordering channel, so large
+// files never hold up the game messages on channel 0.
+constexpr int FILE_SEND_CHANNEL = 1;
+
+// Reads nCount digests and adds each file the store holds, by reference, to
+// the list. A digest the store does not know is skipped in silence. A file
+// no longer on disk with its catalogued size is skipped with a log line:
+// RakNet's reader would otherwise push empty parts of it for ever and the set
+// would never complete. Answers the number of files added.
+int AddRequestedFiles(const CServerFileList *pStore, CWireReader &Reader, int nCount, CFileSendList &List);

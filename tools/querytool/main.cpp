@@ -1,0 +1,150 @@
+// kalo-query HOST PORT [i|c|p]...: sends each query to the server's game
+// port and prints the decoded reply (all three when none is named).
+// Exit code 0 when every query was answered, 1 otherwise, 2 on bad usage.
+#include <arpa/inet.h>
+#include <cstdint>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <netinet/in.h>
+#include <poll.h>
+#include <string>
+#include <sys/socket.h>
+#include <unistd.h>
+#include <vector>
+
+namespace
+{
+constexpr int REPLY_TIMEOUT_MS = 2000;
+
+class CReplyReader
+{
+public:
+    CReplyReader(const uint8_t *pData, size_t nLength) : m_pData(pData), m_nLength(nLength) {}
+    bool Has(size_t nBytes) const { return m_nLength - m_nPos >= nBytes; }
+    uint32_t Little(size_t nBytes)
+    {
+        uint32_t nValue = 0;
+        for (size_t i = 0; i < nBytes && Has(1); ++i)
+            nValue |= static_cast<uint32_t>(m_pData[m_nPos++]) << (8 * i);
+        return nValue;
+    }
+    std::string Bytes(size_t nBytes)
+    {
+        size_t nTake = Has(nBytes) ? nBytes : m_nLength - m_nPos;
+        std::string strOut(reinterpret_cast<const char *>(m_pData + m_nPos), nTake);
+        m_nPos += nTake;
+        return strOut;
+    }
+    void Skip(size_t nBytes) { m_nPos += Has(nBytes) ? nBytes : m_nLength - m_nPos; }
+
+private:
+    const uint8_t *m_pData;
+    size_t m_nLength;
+    size_t m_nPos = 0;
+};
+
+void PrintInfo(CReplyReader &Reader)
+{
+    std::string strVersion = Reader.Bytes(12);
+    printf("version:     %s\n", strVersion.c_str());
+    printf("password:    %s\n", Reader.Little(1) ? "yes" : "no");
+    unsigned nPlayers = Reader.Little(2);
+    unsigned nMax = Reader.Little(2);
+    printf("players:     %u / %u\n", nPlayers, nMax);
+    const char *aszLabels[] = {"server name: ", "game mode:   ", "map:         "};
+    for (const char *szLabel : aszLabels)
+    {
+        uint32_t nLength = Reader.Little(4);
+        printf("%s%s\n", szLabel, Reader.Bytes(nLength).c_str());
+    }
+}
+
+void PrintPlayers(CReplyReader &Reader)
+{
+    unsigned nCount = Reader.Little(2);
+    printf("players:     %u\n", nCount);
+    for (unsigned i = 0; i < nCount && Reader.Has(1); ++i)
+    {
+        uint32_t nLength = Reader.Little(1);
+        printf("  %s\n", Reader.Bytes(nLength).c_str());
+    }
+}
+
+// Sends one query and waits for its reply; false when none came in time.
+bool AskOnce(int nSocket, const sockaddr_in &Server, char cOpcode)
+{
+    std::vector<uint8_t> vecQuery = {'K', 'A', 'L', 'O', 'k', 'q', 't', 'o', 'o', 'l', static_cast<uint8_t>(cOpcode)};
+    if (cOpcode == 'p')
+        vecQuery.insert(vecQuery.end(), {1, 2, 3, 4});
+    if (sendto(nSocket, vecQuery.data(), vecQuery.size(), 0, reinterpret_cast<const sockaddr *>(&Server),
+               sizeof(Server)) < 0)
+    {
+        perror("sendto");
+        return false;
+    }
+    pollfd Poll = {nSocket, POLLIN, 0};
+    if (poll(&Poll, 1, REPLY_TIMEOUT_MS) <= 0)
+    {
+        printf("'%c': no reply\n", cOpcode);
+        return false;
+    }
+    uint8_t aReply[4096];
+    ssize_t nGot = recv(nSocket, aReply, sizeof(aReply), 0);
+    if (nGot < 11 || memcmp(aReply, "KL04", 4) != 0 || aReply[10] != static_cast<uint8_t>(cOpcode))
+    {
+        printf("'%c': unexpected reply of %zd bytes\n", cOpcode, nGot);
+        return false;
+    }
+    printf("'%c': %zd bytes\n", cOpcode, nGot);
+    CReplyReader Reader(aReply, static_cast<size_t>(nGot));
+    Reader.Skip(11);
+    if (cOpcode == 'i')
+        PrintInfo(Reader);
+    else if (cOpcode == 'c')
+        PrintPlayers(Reader);
+    else
+        printf("echo:        %s\n", nGot == 15 && memcmp(aReply + 4, vecQuery.data() + 4, 11) == 0 ? "ok" : "wrong");
+    return true;
+}
+}
+
+int main(int argc, char **argv)
+{
+    if (argc < 3)
+    {
+        fprintf(stderr, "usage: %s HOST PORT [i|c|p]...\n", argv[0]);
+        return 2;
+    }
+    sockaddr_in Server = {};
+    Server.sin_family = AF_INET;
+    char *szEnd = nullptr;
+    long nPort = strtol(argv[2], &szEnd, 10);
+    if (inet_pton(AF_INET, argv[1], &Server.sin_addr) != 1 || *szEnd != '\0' || nPort < 1 || nPort > 65535)
+    {
+        fprintf(stderr, "%s: HOST must be a dotted IPv4 address and PORT 1..65535\n", argv[0]);
+        return 2;
+    }
+    Server.sin_port = htons(static_cast<uint16_t>(nPort));
+    std::string strOps;
+    for (int i = 3; i < argc; ++i)
+        strOps += argv[i];
+    if (strOps.empty())
+        strOps = "icp";
+    if (strOps.find_first_not_of("icp") != std::string::npos)
+    {
+        fprintf(stderr, "%s: queries are i, c and p\n", argv[0]);
+        return 2;
+    }
+    int nSocket = socket(AF_INET, SOCK_DGRAM, 0);
+    if (nSocket < 0)
+    {
+        perror("socket");
+        return 1;
+    }
+    bool bAll = true;
+    for (char cOpcode : strOps)
+        bAll = AskOnce(nSocket, Server, cOpcode) && bAll;
+    close(nSocket);
+    return bAll ? 0 : 1;
+}
