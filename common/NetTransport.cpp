@@ -1,0 +1,395 @@
+#include "common/NetTransport.h"
+
+#include "common/WireReader.h"
+
+#include <MessageIdentifiers.h>
+#include <cstring>
+
+namespace
+{
+// The peer always has room for every slot; the player limit is the separate
+// maximum of incoming connections.
+constexpr unsigned PEER_CONNECTIONS = CNetTransport::MAX_SLOTS;
+// Disconnection notices get this long to leave before the socket closes.
+constexpr unsigned SHUTDOWN_GRACE_MS = 100;
+// RakNet copies the bind address into a fixed field; a dotted IPv4 text
+// never needs more.
+constexpr size_t MAX_BIND_HOST_LENGTH = 15;
+
+struct SDeliveryTable
+{
+    bool abKnown[256] = {};
+    SDeliveryClass aClasses[256] = {};
+
+    void Set(int nFirst, int nLast, PacketPriority ePriority, PacketReliability eReliability)
+    {
+        for (int n = nFirst; n <= nLast; ++n)
+        {
+            abKnown[n] = true;
+            aClasses[n] = SDeliveryClass{ePriority, eReliability, 0};
+        }
+    }
+
+    SDeliveryTable()
+    {
+        const int aReliableOrdered[][2] = {
+            {152, 153}, {155, 157}, {166, 169}, {175, 175}, {179, 183}, {190, 190}, {192, 196},
+            {199, 200}, {208, 220}, {223, 223}, {225, 226}, {228, 231}, {233, 249},
+        };
+        const int aReliable[][2] = {
+            {154, 154}, {158, 165}, {170, 174}, {176, 178}, {184, 189}, {191, 191}, {197, 197},
+            {201, 207}, {221, 222}, {224, 224}, {227, 227}, {250, 250},
+        };
+        const int aUnreliable[][2] = {{147, 151}, {198, 198}};
+        for (const auto &range : aReliableOrdered)
+            Set(range[0], range[1], HIGH_PRIORITY, RELIABLE_ORDERED);
+        for (const auto &range : aReliable)
+            Set(range[0], range[1], HIGH_PRIORITY, RELIABLE);
+        for (const auto &range : aUnreliable)
+            Set(range[0], range[1], HIGH_PRIORITY, UNRELIABLE);
+        // The only low-priority game message.
+        Set(251, 251, LOW_PRIORITY, RELIABLE_ORDERED);
+    }
+};
+
+const SDeliveryTable g_DeliveryTable;
+
+// RakNet's own notices are single bytes it produces itself. The same byte
+// behind a timestamp is a message a client sent, and must not pass for one.
+bool IsNoticeFromRakNet(const RakNet::Packet *pPacket, uint8_t nNotice)
+{
+    return pPacket->length >= 1 && pPacket->data[0] == nNotice;
+}
+
+void SetConnectionPassword(RakNet::RakPeerInterface *pPeer, const char *szPassword)
+{
+    // The bytes a client must present: the text and its terminating zero,
+    // or that zero alone when there is no password.
+    if (szPassword == nullptr)
+        szPassword = "";
+    pPeer->SetIncomingPassword(szPassword, static_cast<int>(strlen(szPassword) + 1));
+}
+} // namespace
+
+CNetTransport::CNetTransport() = default;
+
+CNetTransport::~CNetTransport()
+{
+    Shutdown();
+}
+
+bool CNetTransport::IsDottedIpv4(const char *szText)
+{
+    if (szText == nullptr || strlen(szText) > MAX_BIND_HOST_LENGTH)
+        return false;
+    const char *p = szText;
+    for (int nOctet = 0; nOctet < 4; ++nOctet)
+    {
+        if (nOctet > 0 && *p++ != '.')
+            return false;
+        int nValue = 0;
+        int nDigits = 0;
+        while (*p >= '0' && *p <= '9' && nDigits < 3)
+        {
+            nValue = nValue * 10 + (*p++ - '0');
+            ++nDigits;
+        }
+        if (nDigits == 0 || nValue > 255)
+            return false;
+    }
+    return *p == '\0';
+}
+
+bool CNetTransport::StartServer(int32_t nMaxIncoming, int32_t nPort, const char *szPassword, const char *szBindHost)
+{
+    if (m_pPeer != nullptr || nPort < 1 || nPort > 65535)
+        return false;
+    const bool bBindAll = szBindHost == nullptr || szBindHost[0] == '\0';
+    if (!bBindAll && !IsDottedIpv4(szBindHost))
+        return false;
+
+    RakNet::SocketDescriptor socket;
+    socket.port = static_cast<unsigned short>(nPort);
+    socket.socketFamily = AF_INET;
+    if (!bBindAll)
+        CopyBindHost(socket, szBindHost);
+
+    CServerPeer *pPeer = new CServerPeer();
+    pPeer->SetQueryHook(m_pfnQueryHook);
+    if (pPeer->Startup(PEER_CONNECTIONS, &socket, 1) != RakNet::RAKNET_STARTED)
+    {
+        delete pPeer;
+        return false;
+    }
+    m_pPeer = pPeer;
+    SetMaxIncomingConnections(nMaxIncoming);
+    m_pPeer->SetOccasionalPing(true);
+    SetConnectionPassword(m_pPeer, szPassword);
+
+    m_pFileListTransfer = RakNet::FileListTransfer::GetInstance();
+    m_pPeer->AttachPlugin(m_pFileListTransfer);
+    m_pFileListTransfer->StartIncrementalReadThreads(1);
+
+    m_bServerMode = true;
+    return true;
+}
+
+void CNetTransport::CopyBindHost(RakNet::SocketDescriptor &socket, const char *szBindHost)
+{
+    static_assert(sizeof(socket.hostAddress) > MAX_BIND_HOST_LENGTH, "a dotted address must fit");
+    memset(socket.hostAddress, 0, sizeof(socket.hostAddress));
+    memcpy(socket.hostAddress, szBindHost, strlen(szBindHost));
+}
+
+void CNetTransport::Shutdown()
+{
+    if (m_pPeer == nullptr)
+        return;
+    m_pPeer->Shutdown(SHUTDOWN_GRACE_MS, 0, LOW_PRIORITY);
+    if (m_pFileListTransfer != nullptr)
+    {
+        m_pPeer->DetachPlugin(m_pFileListTransfer);
+        RakNet::FileListTransfer::DestroyInstance(m_pFileListTransfer);
+        m_pFileListTransfer = nullptr;
+    }
+    delete m_pPeer;
+    m_pPeer = nullptr;
+    m_bServerMode = false;
+    for (RakNet::RakNetGUID &guid : m_aSlotGuids)
+        guid = RakNet::UNASSIGNED_RAKNET_GUID;
+}
+
+bool CNetTransport::RegisterHandler(int32_t nNumber, ClientMessageHandler pfnHandler)
+{
+    if (nNumber < FIRST_HANDLED_NUMBER || nNumber > LAST_HANDLED_NUMBER)
+        return false;
+    m_apfnHandlers[nNumber - FIRST_HANDLED_NUMBER] = pfnHandler;
+    return true;
+}
+
+void CNetTransport::Dispatch(int32_t nNumber, int32_t nSlot, int32_t nRawNumber, const uint8_t *pPayload,
+                             uint32_t nLength)
+{
+    if (nNumber < FIRST_HANDLED_NUMBER || nNumber > LAST_HANDLED_NUMBER)
+        return;
+    const ClientMessageHandler pfnHandler = m_apfnHandlers[nNumber - FIRST_HANDLED_NUMBER];
+    if (pfnHandler != nullptr)
+        pfnHandler(nSlot, nRawNumber, pPayload, nLength);
+}
+
+void CNetTransport::SetQueryHook(NetQueryHook pfnHook)
+{
+    m_pfnQueryHook = pfnHook;
+    if (m_pPeer != nullptr)
+        m_pPeer->SetQueryHook(pfnHook);
+}
+
+void CNetTransport::Process()
+{
+    if (m_pPeer == nullptr || !m_bServerMode)
+        return;
+    DispatchFinishedPushes();
+    for (RakNet::Packet *pPacket = m_pPeer->Receive(); pPacket != nullptr; pPacket = m_pPeer->Receive())
+    {
+        RouteMessage(pPacket);
+        m_pPeer->DeallocatePacket(pPacket);
+    }
+}
+
+void CNetTransport::DispatchFinishedPushes()
+{
+}
+
+int32_t CNetTransport::FindSlot(const RakNet::Packet *pPacket) const
+{
+    const int nIndex = m_pPeer->GetIndexFromSystemAddress(pPacket->systemAddress);
+    return nIndex >= 0 && nIndex < MAX_SLOTS ? nIndex : -1;
+}
+
+void CNetTransport::RouteMessage(RakNet::Packet *pPacket)
+{
+    int nNumber = 0;
+    size_t nOffset = 0;
+    if (!ParseMessageId(pPacket->data, pPacket->length, nNumber, nOffset))
+        return;
+    const int32_t nSlot = FindSlot(pPacket);
+    if (nSlot < 0)
+        return;
+    const uint8_t *pPayload = pPacket->data + nOffset;
+    const uint32_t nLength = static_cast<uint32_t>(pPacket->length - nOffset);
+    RakNet::RakNetGUID &slotGuid = m_aSlotGuids[nSlot];
+
+    if (IsNoticeFromRakNet(pPacket, ID_NEW_INCOMING_CONNECTION))
+    {
+        slotGuid = pPacket->guid;
+        Dispatch(CPKT_NEW_CONNECTION, nSlot, ID_NEW_INCOMING_CONNECTION, pPayload, nLength);
+        return;
+    }
+    // Only the connection the slot was announced with may leave it: the
+    // notice of one already kicked must not remove the slot's next occupant.
+    if (IsNoticeFromRakNet(pPacket, ID_DISCONNECTION_NOTIFICATION) ||
+        IsNoticeFromRakNet(pPacket, ID_CONNECTION_LOST))
+    {
+        if (slotGuid != pPacket->guid)
+            return;
+        slotGuid = RakNet::UNASSIGNED_RAKNET_GUID;
+        Dispatch(CPKT_CONNECTION_LOST, nSlot, nNumber, pPayload, nLength);
+        return;
+    }
+    if (nNumber == CPKT_CONNECTION_LOST || nNumber == CPKT_NEW_CONNECTION || nNumber == CPKT_FILE_PUSH_DONE)
+        return;
+    if (slotGuid != pPacket->guid)
+        return;
+    Dispatch(nNumber, nSlot, nNumber, pPayload, nLength);
+}
+
+bool CNetTransport::WriteMessageId(RakNet::BitStream &stream, int32_t nNumber)
+{
+    uint8_t aBytes[2];
+    const size_t nLength = CWireWriter::EncodeMessageId(nNumber, aBytes);
+    if (nLength == 0)
+        return false;
+    stream.WriteBits(aBytes, static_cast<RakNet::BitSize_t>(nLength * 8), true);
+    return true;
+}
+
+bool CNetTransport::GetDeliveryClass(int32_t nNumber, SDeliveryClass &deliveryClass)
+{
+    if (nNumber < 0 || nNumber > 255 || !g_DeliveryTable.abKnown[nNumber])
+        return false;
+    deliveryClass = g_DeliveryTable.aClasses[nNumber];
+    return true;
+}
+
+bool CNetTransport::SendToTarget(const RakNet::BitStream &stream, const SDeliveryClass &deliveryClass,
+                                 const RakNet::AddressOrGUID &target, bool bBroadcast)
+{
+    if (m_pPeer == nullptr || stream.GetNumberOfBitsUsed() == 0)
+        return false;
+    return m_pPeer->Send(&stream, deliveryClass.ePriority, deliveryClass.eReliability, deliveryClass.nChannel, target,
+                         bBroadcast) != 0;
+}
+
+bool CNetTransport::SendToPlayer(int32_t nSlot, const RakNet::BitStream &stream, PacketPriority ePriority,
+                                 PacketReliability eReliability, char nChannel)
+{
+    if (nSlot == -1)
+        return SendToAll(stream, ePriority, eReliability, nChannel);
+    if (!IsSlotConnected(nSlot))
+        return false;
+    return SendToTarget(stream, SDeliveryClass{ePriority, eReliability, nChannel},
+                        RakNet::AddressOrGUID(m_aSlotGuids[nSlot]), false);
+}
+
+bool CNetTransport::SendToAll(const RakNet::BitStream &stream, PacketPriority ePriority,
+                              PacketReliability eReliability, char nChannel)
+{
+    return SendToTarget(stream, SDeliveryClass{ePriority, eReliability, nChannel},
+                        RakNet::AddressOrGUID(RakNet::UNASSIGNED_SYSTEM_ADDRESS), true);
+}
+
+bool CNetTransport::SendToAllExcept(int32_t nSlot, const RakNet::BitStream &stream, PacketPriority ePriority,
+                                    PacketReliability eReliability, char nChannel)
+{
+    if (!IsSlotConnected(nSlot))
+        return SendToAll(stream, ePriority, eReliability, nChannel);
+    return SendToTarget(stream, SDeliveryClass{ePriority, eReliability, nChannel},
+                        RakNet::AddressOrGUID(m_aSlotGuids[nSlot]), true);
+}
+
+bool CNetTransport::SendToPlayer(int32_t nSlot, const CWireWriter &message)
+{
+    SDeliveryClass deliveryClass;
+    if (!GetDeliveryClass(message.GetMessageNumber(), deliveryClass))
+        return false;
+    return SendToPlayer(nSlot, message.GetStream(), deliveryClass.ePriority, deliveryClass.eReliability,
+                        deliveryClass.nChannel);
+}
+
+bool CNetTransport::SendToAll(const CWireWriter &message)
+{
+    SDeliveryClass deliveryClass;
+    if (!GetDeliveryClass(message.GetMessageNumber(), deliveryClass))
+        return false;
+    return SendToAll(message.GetStream(), deliveryClass.ePriority, deliveryClass.eReliability, deliveryClass.nChannel);
+}
+
+bool CNetTransport::SendToAllExcept(int32_t nSlot, const CWireWriter &message)
+{
+    SDeliveryClass deliveryClass;
+    if (!GetDeliveryClass(message.GetMessageNumber(), deliveryClass))
+        return false;
+    return SendToAllExcept(nSlot, message.GetStream(), deliveryClass.ePriority, deliveryClass.eReliability,
+                           deliveryClass.nChannel);
+}
+
+bool CNetTransport::IsSlotConnected(int32_t nSlot) const
+{
+    return m_pPeer != nullptr && nSlot >= 0 && nSlot < MAX_SLOTS &&
+           m_aSlotGuids[nSlot] != RakNet::UNASSIGNED_RAKNET_GUID;
+}
+
+void CNetTransport::KickPlayer(int32_t nSlot, bool bSilent)
+{
+    if (!IsSlotConnected(nSlot))
+        return;
+    m_pPeer->CloseConnection(RakNet::AddressOrGUID(m_aSlotGuids[nSlot]), !bSilent, 0, LOW_PRIORITY);
+    m_aSlotGuids[nSlot] = RakNet::UNASSIGNED_RAKNET_GUID;
+}
+
+void CNetTransport::BanAddress(const char *szIp)
+{
+    if (m_pPeer != nullptr && szIp != nullptr)
+        m_pPeer->AddToBanList(szIp, 0);
+}
+
+void CNetTransport::UnbanAddress(const char *szIp)
+{
+    if (m_pPeer != nullptr && szIp != nullptr)
+        m_pPeer->RemoveFromBanList(szIp);
+}
+
+bool CNetTransport::IsBanned(const char *szIp)
+{
+    return m_pPeer != nullptr && szIp != nullptr && m_pPeer->IsBanned(szIp);
+}
+
+uint32_t CNetTransport::GetPlayerIP(int32_t nSlot)
+{
+    if (m_pPeer == nullptr)
+        return 0;
+    const RakNet::RakNetGUID guid =
+        nSlot >= 0 && nSlot < MAX_SLOTS ? m_aSlotGuids[nSlot] : RakNet::UNASSIGNED_RAKNET_GUID;
+    return CServerPeer::PackIpv4(m_pPeer->GetSystemAddressFromGuid(guid));
+}
+
+int32_t CNetTransport::GetPlayerPing(int32_t nSlot)
+{
+    if (m_pPeer == nullptr)
+        return -1;
+    const RakNet::RakNetGUID guid =
+        nSlot >= 0 && nSlot < MAX_SLOTS ? m_aSlotGuids[nSlot] : RakNet::UNASSIGNED_RAKNET_GUID;
+    return m_pPeer->GetLastPing(RakNet::AddressOrGUID(guid));
+}
+
+int32_t CNetTransport::GetMaxIncomingConnections() const
+{
+    return m_pPeer != nullptr ? static_cast<int32_t>(m_pPeer->GetMaximumIncomingConnections()) : 0;
+}
+
+void CNetTransport::SetMaxIncomingConnections(int32_t nMax)
+{
+    if (m_pPeer == nullptr)
+        return;
+    if (nMax < 0)
+        nMax = 0;
+    if (nMax > MAX_SLOTS)
+        nMax = MAX_SLOTS;
+    m_pPeer->SetMaximumIncomingConnections(static_cast<unsigned short>(nMax));
+}
+
+void CNetTransport::SetPassword(const char *szPassword)
+{
+    if (m_pPeer != nullptr)
+        SetConnectionPassword(m_pPeer, szPassword);
+}

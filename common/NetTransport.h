@@ -1,0 +1,173 @@
+// The server's one network object. It owns the RakNet peer and the file-list
+// transfer plugin, turns each received packet into a message number and a
+// payload for the handler registered for that number, and offers the send
+// operations every other subsystem reaches the players through.
+//
+// Receiving runs on the main thread, once per tick (Process). Which slot a
+// packet belongs to is RakNet's index of its connection (0..99). The
+// transport remembers, per slot, the connection (GUID) it announced with the
+// new-connection notice; a packet is handed on only while its sender is that
+// connection, so nothing a stale or closed connection sent ever reaches the
+// next occupant of the slot.
+#pragma once
+
+#include "common/ServerPeer.h"
+#include "common/WireWriter.h"
+
+#include <BitStream.h>
+#include <FileListTransfer.h>
+#include <IncrementalReadInterface.h>
+#include <PacketPriority.h>
+#include <RakNetTypes.h>
+#include <cstdint>
+
+// A client-message handler: the sender's slot (0..99), the number as it
+// arrived (for the connection notices 145 and 146 RakNet's own notice
+// number: 19 new connection, 21 disconnection, 22 connection lost), the
+// payload after the number and its length. The payload is valid only during
+// the call. The result is not read.
+typedef int32_t (*ClientMessageHandler)(int32_t nSlot, int32_t nRawNumber, const uint8_t *pPayload, uint32_t nLength);
+
+// Message numbers the transport produces itself and never takes from the wire.
+enum ENetInternalMessage
+{
+    CPKT_CONNECTION_LOST = 145,
+    CPKT_NEW_CONNECTION = 146,
+    // A file push to a player ended; raised from the end-of-push queue.
+    CPKT_FILE_PUSH_DONE = 256,
+};
+
+// How one message number goes out: priority, reliability and ordering
+// channel, as RakNet's enumeration values.
+struct SDeliveryClass
+{
+    PacketPriority ePriority;
+    PacketReliability eReliability;
+    char nChannel;
+};
+
+class CNetTransport
+{
+public:
+    static constexpr int MAX_SLOTS = 100;
+    static constexpr int FIRST_HANDLED_NUMBER = 145;
+    static constexpr int LAST_HANDLED_NUMBER = 344;
+    static constexpr int HANDLER_COUNT = LAST_HANDLED_NUMBER - FIRST_HANDLED_NUMBER + 1;
+    // File transfers travel beside the game messages on their own channel.
+    static constexpr char FILE_CHANNEL = 1;
+
+    CNetTransport();
+    // Shuts the peer down (see Shutdown) and frees it and the plugin.
+    ~CNetTransport();
+    CNetTransport(const CNetTransport &) = delete;
+    CNetTransport &operator=(const CNetTransport &) = delete;
+
+    // Starts the peer on one UDP socket: the port, bound to szBindHost when
+    // it is not empty (else to every local address); nMaxIncoming as the
+    // player limit; the join password's bytes and their terminating zero as
+    // the connection password (a single zero byte without one). False when
+    // the bind host is not a dotted IPv4 address of at most 15 characters or
+    // the peer does not start; nothing is set up then.
+    bool StartServer(int32_t nMaxIncoming, int32_t nPort, const char *szPassword, const char *szBindHost);
+    // Closes every connection with a 100 ms grace period (the disconnection
+    // notices go on channel 0 with low priority) and stops the peer. Safe to
+    // call twice; the destructor calls it.
+    void Shutdown();
+    bool IsStarted() const { return m_bServerMode; }
+
+    // Stores the handler for 145..344 (registering again replaces); false
+    // and nothing stored outside that range.
+    bool RegisterHandler(int32_t nNumber, ClientMessageHandler pfnHandler);
+    // Calls the handler of nNumber, if one is set, with the rest.
+    void Dispatch(int32_t nNumber, int32_t nSlot, int32_t nRawNumber, const uint8_t *pPayload, uint32_t nLength);
+
+    // The receive loop of one tick: every pending packet, in arrival order.
+    void Process();
+
+    // The datagram hook of the query responder (see ServerPeer.h). May be set
+    // before or after the start.
+    void SetQueryHook(NetQueryHook pfnHook);
+
+    // Writes a message number by the wire convention (see WireWriter.h).
+    static bool WriteMessageId(RakNet::BitStream &stream, int32_t nNumber);
+    // The delivery class of a server message; false for a number the server
+    // does not send.
+    static bool GetDeliveryClass(int32_t nNumber, SDeliveryClass &deliveryClass);
+
+    // Sending. The bytes sent are the stream's bits rounded up to whole
+    // bytes; one stream may be sent any number of times. Nothing is sent by
+    // a transport that is not started or to a slot without a connection. The
+    // forms taking a CWireWriter use the delivery class of the message's
+    // number and send nothing for a number without one. All answer whether
+    // the message was handed to RakNet.
+    // To the slot's connection; a slot of -1 sends to every connection.
+    bool SendToPlayer(int32_t nSlot, const RakNet::BitStream &stream, PacketPriority ePriority,
+                      PacketReliability eReliability, char nChannel);
+    bool SendToPlayer(int32_t nSlot, const CWireWriter &message);
+    // To every connection.
+    bool SendToAll(const RakNet::BitStream &stream, PacketPriority ePriority, PacketReliability eReliability,
+                   char nChannel);
+    bool SendToAll(const CWireWriter &message);
+    // To every connection but the slot's.
+    bool SendToAllExcept(int32_t nSlot, const RakNet::BitStream &stream, PacketPriority ePriority,
+                         PacketReliability eReliability, char nChannel);
+    bool SendToAllExcept(int32_t nSlot, const CWireWriter &message);
+
+    // Closes the slot's connection on channel 0 with low priority, with
+    // RakNet's disconnection notice unless silent. Whatever the connection
+    // still had queued is dropped, and no connection notice follows for it.
+    void KickPlayer(int32_t nSlot, bool bSilent);
+
+    // RakNet's ban list (with its '*' wildcards), without expiry. The
+    // ban-list file is the server's.
+    void BanAddress(const char *szIp);
+    void UnbanAddress(const char *szIp);
+    bool IsBanned(const char *szIp);
+
+    // The slot's IPv4 address with its first octet in the lowest byte, and
+    // its last ping in ms; what RakNet answers for a system it does not know
+    // when the slot has no connection.
+    uint32_t GetPlayerIP(int32_t nSlot);
+    int32_t GetPlayerPing(int32_t nSlot);
+    // True while the slot holds a connection the transport has announced.
+    bool IsSlotConnected(int32_t nSlot) const;
+
+    int32_t GetMaxIncomingConnections() const;
+    // The player limit; kept within 0..100.
+    void SetMaxIncomingConnections(int32_t nMax);
+    // The connection password, as StartServer sets it.
+    void SetPassword(const char *szPassword);
+
+    // For the download store: the file-list transfer plugin (attached to the
+    // peer at the start, one reader thread) and the reader of file parts that
+    // every file send is given. Null before the start.
+    RakNet::FileListTransfer *GetFileListTransfer() { return m_pFileListTransfer; }
+    RakNet::IncrementalReadInterface *GetIncrementalReader() { return &m_IncrementalReader; }
+    RakNet::RakPeerInterface *GetPeer() { return m_pPeer; }
+
+    // A text is a bind address the socket can take: four dotted decimal
+    // octets 0..255, at most 15 characters.
+    static bool IsDottedIpv4(const char *szText);
+
+private:
+    static void CopyBindHost(RakNet::SocketDescriptor &socket, const char *szBindHost);
+    void RouteMessage(RakNet::Packet *pPacket);
+    int32_t FindSlot(const RakNet::Packet *pPacket) const;
+    // The end-of-push seam: the download store's progress callback queues,
+    // under its own lock, the address of each player whose pushed file set
+    // has gone out; this empties that queue at the start of every receive
+    // loop and dispatches CPKT_FILE_PUSH_DONE for each address's slot. Empty
+    // until the store lands.
+    void DispatchFinishedPushes();
+    bool SendToTarget(const RakNet::BitStream &stream, const SDeliveryClass &deliveryClass,
+                      const RakNet::AddressOrGUID &target, bool bBroadcast);
+
+    bool m_bServerMode = false;
+    CServerPeer *m_pPeer = nullptr;
+    RakNet::FileListTransfer *m_pFileListTransfer = nullptr;
+    ClientMessageHandler m_apfnHandlers[HANDLER_COUNT] = {};
+    RakNet::IncrementalReadInterface m_IncrementalReader;
+    NetQueryHook m_pfnQueryHook = nullptr;
+    // The connection announced in each slot; UNASSIGNED_RAKNET_GUID when none.
+    RakNet::RakNetGUID m_aSlotGuids[MAX_SLOTS];
+};

@@ -1,0 +1,34 @@
+#include "common/ServerPeer.h"
+
+#include <cstring>
+
+uint32_t CServerPeer::PackIpv4(const RakNet::SystemAddress &address)
+{
+    // sin_addr holds the octets in network order: first octet first in memory.
+    uint8_t aOctets[4];
+    memcpy(aOctets, &address.address.addr4.sin_addr.s_addr, sizeof(aOctets));
+    return static_cast<uint32_t>(aOctets[0]) | static_cast<uint32_t>(aOctets[1]) << 8 |
+           static_cast<uint32_t>(aOctets[2]) << 16 | static_cast<uint32_t>(aOctets[3]) << 24;
+}
+
+void CServerPeer::OnRNS2Recv(RakNet::RNS2RecvStruct *pRecv)
+{
+    const NetQueryHook pfnHook = m_pfnQueryHook.load();
+    if (pfnHook != nullptr && pRecv->bytesRead >= 1)
+    {
+        SIncomingDatagram datagram;
+        datagram.pSocket = pRecv->socket;
+        datagram.sender = pRecv->systemAddress;
+        datagram.nSenderIp = PackIpv4(pRecv->systemAddress);
+        datagram.nSenderPort = pRecv->systemAddress.GetPort();
+        datagram.pData = reinterpret_cast<const uint8_t *>(pRecv->data);
+        datagram.nLength = static_cast<uint32_t>(pRecv->bytesRead);
+        if (pfnHook(datagram))
+        {
+            DeallocRNS2RecvStruct(pRecv, _FILE_AND_LINE_);
+            return;
+        }
+    }
+    PushBufferedPacket(pRecv);
+    quitAndDataEvents.SetEvent();
+}
