@@ -88,7 +88,8 @@ ETestConnect CTestClient::Connect(uint16_t nPort, const std::string &strPassword
     m_eDisconnect = ETestDisconnect::None;
     m_Received.clear();
     const RakNet::ConnectionAttemptResult eAttempt =
-        m_pPeer->Connect("127.0.0.1", nPort, strPasswordBytes.empty() ? nullptr : strPasswordBytes.data(),
+        // Never a null pointer, even for no bytes: RakNet copies from it.
+        m_pPeer->Connect("127.0.0.1", nPort, strPasswordBytes.data(),
                          static_cast<int>(strPasswordBytes.size()), nullptr, 0, CONNECT_ATTEMPTS,
                          CONNECT_ATTEMPT_INTERVAL_MS);
     if (eAttempt != RakNet::CONNECTION_ATTEMPT_STARTED)
