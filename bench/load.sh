@@ -1,0 +1,239 @@
+#!/usr/bin/env bash
+# The load runs of `make bench`: the same load (100 players at 20 Hz, all
+# within stream distance of each other, 60 s measured) first against the bare
+# RakNet relay, then against kalo-server with the benchtick plugin, each on a
+# free loopback port in a temporary folder; then both side by side.
+#
+#   bench/load.sh [build folder]            (default build/bench)
+#
+# Settings from the environment:
+#   LOAD_CLIENTS (100), LOAD_RATE (20), LOAD_SECONDS (60), LOAD_WARMUP (3),
+#   LOAD_RUNS ("baseline server"), LOAD_PERF (unset; 1 = perf profile of the
+#   server during its window, report in the temp folder, kept),
+#   LOAD_KEEP (unset; 1 = keep the temp folder).
+#
+# Every process started here is stopped here, by its own pid; every run is
+# bounded in time.
+set -uo pipefail
+
+BUILD=$(cd "${1:-build/bench}" && pwd)
+CLIENTS=${LOAD_CLIENTS:-100}
+RATE=${LOAD_RATE:-20}
+SECONDS_MEASURED=${LOAD_SECONDS:-60}
+WARMUP=${LOAD_WARMUP:-3}
+RUNS=${LOAD_RUNS:-baseline server}
+JOIN_TIMEOUT=30
+# A run's processes never outlive this.
+LIMIT=$((JOIN_TIMEOUT + WARMUP + SECONDS_MEASURED + 60))
+
+LOADGEN=$BUILD/kalo-loadgen
+BASELINE=$BUILD/kalo-relay-baseline
+SERVER=$BUILD/kalo-server
+PLUGIN=$BUILD/bench-plugins/benchtick.so
+
+WORK=$(mktemp -d /tmp/kalo-load.XXXXXX)
+STARTED_PIDS=()
+
+cleanup() {
+    local pid
+    for pid in "${STARTED_PIDS[@]}"; do
+        kill -TERM "$pid" 2>/dev/null
+    done
+    if [ -z "${LOAD_KEEP:-}" ] && [ -z "${LOAD_PERF:-}" ]; then
+        rm -rf "$WORK"
+    else
+        echo "load: files kept in $WORK"
+    fi
+}
+trap cleanup EXIT
+
+for binary in "$LOADGEN" "$BASELINE"; do
+    if [ ! -x "$binary" ]; then
+        echo "load: $binary is missing; build with make bench" >&2
+        exit 1
+    fi
+done
+
+# A UDP port nobody listens on, from a range clear of the usual services.
+free_udp_port() {
+    local port
+    for _ in $(seq 1 200); do
+        port=$((20000 + RANDOM % 40000))
+        if [ -z "$(ss -Hlun "sport = :$port" 2>/dev/null)" ]; then
+            echo "$port"
+            return 0
+        fi
+    done
+    return 1
+}
+
+# Waits (at most 10 s) until the process listens on the UDP port.
+wait_listening() {
+    local pid=$1 port=$2
+    for _ in $(seq 1 200); do
+        kill -0 "$pid" 2>/dev/null || return 1
+        if [ -n "$(ss -Hlun "sport = :$port" 2>/dev/null)" ]; then
+            return 0
+        fi
+        sleep 0.05
+    done
+    return 1
+}
+
+# SIGTERM, then up to 10 s for a clean exit, then SIGKILL.
+stop_process() {
+    local pid=$1
+    kill -TERM "$pid" 2>/dev/null || return 0
+    for _ in $(seq 1 200); do
+        kill -0 "$pid" 2>/dev/null || { wait "$pid" 2>/dev/null; return 0; }
+        sleep 0.05
+    done
+    kill -KILL "$pid" 2>/dev/null
+    wait "$pid" 2>/dev/null
+}
+
+run_loadgen() {
+    local port=$1 pid=$2 report=$3
+    timeout "$LIMIT" "$LOADGEN" --port "$port" --clients "$CLIENTS" --rate "$RATE" \
+        --duration "$SECONDS_MEASURED" --warmup "$WARMUP" --join-timeout "$JOIN_TIMEOUT" \
+        --server-pid "$pid" --report "$report"
+}
+
+run_baseline() {
+    local port
+    port=$(free_udp_port) || { echo "load: no free port" >&2; return 1; }
+    echo "== relay baseline on 127.0.0.1:$port"
+    "$BASELINE" --port "$port" --bind 127.0.0.1 --max-seconds "$LIMIT" >"$WORK/baseline.out" 2>&1 &
+    local pid=$!
+    STARTED_PIDS+=("$pid")
+    if ! wait_listening "$pid" "$port"; then
+        echo "load: the relay baseline did not start:" >&2
+        cat "$WORK/baseline.out" >&2
+        return 1
+    fi
+    run_loadgen "$port" "$pid" "$WORK/baseline.report"
+    stop_process "$pid"
+}
+
+run_server() {
+    if [ ! -x "$SERVER" ] || [ ! -f "$PLUGIN" ]; then
+        echo "load: $SERVER or $PLUGIN is missing; skipping the server run" >&2
+        return 1
+    fi
+    local port dir="$WORK/server"
+    port=$(free_udp_port) || { echo "load: no free port" >&2; return 1; }
+    mkdir -p "$dir/plugins" "$dir/store"
+    cp "$PLUGIN" "$dir/plugins/benchtick.so"
+    cat >"$dir/server.cfg" <<EOF
+servername Kalo load benchmark
+maxplayers 100
+port $port
+bindhost 127.0.0.1
+plugins benchtick
+EOF
+    echo "== kalo-server on 127.0.0.1:$port"
+    (cd "$dir" && KALO_BENCH_TICK_FILE="$dir/bench-tick.txt" exec "$SERVER" -port "$port" -bindip 127.0.0.1 \
+        -maxplayers 100) >"$WORK/server.out" 2>&1 &
+    local pid=$!
+    STARTED_PIDS+=("$pid")
+    if ! wait_listening "$pid" "$port"; then
+        echo "load: kalo-server did not start:" >&2
+        tail -20 "$WORK/server.out" >&2
+        stop_process "$pid"
+        return 1
+    fi
+    local perf_pid=""
+    if [ -n "${LOAD_PERF:-}" ] && command -v perf >/dev/null; then
+        # Sample the middle of the window: after the handshake and warm-up.
+        (sleep $((WARMUP + 10)) && exec timeout $((SECONDS_MEASURED - 15)) perf record -F 999 -g -p "$pid" \
+            -o "$WORK/server.perf" >"$WORK/perf.out" 2>&1) &
+        perf_pid=$!
+        STARTED_PIDS+=("$perf_pid")
+    fi
+    run_loadgen "$port" "$pid" "$WORK/server.report"
+    [ -n "$perf_pid" ] && wait "$perf_pid" 2>/dev/null
+    stop_process "$pid"
+    if [ -n "$perf_pid" ] && [ -f "$WORK/server.perf" ]; then
+        perf report -i "$WORK/server.perf" --no-children --percent-limit 1 --stdio 2>/dev/null \
+            | grep -v '^$' | head -60 >"$WORK/server.perf.txt"
+        echo "load: perf profile of the server in $WORK/server.perf.txt"
+    fi
+    tick_stats "$dir/bench-tick.txt" "$WORK/server.report" >"$WORK/server.tick"
+}
+
+# Median and 99th percentile of the tick's main-thread CPU time and of the
+# frame interval, over the frames inside the loadgen's window; and the
+# profiler sections of the reports inside it, as mean microseconds per tick.
+tick_stats() {
+    local file=$1 report=$2 start end
+    [ -f "$file" ] && [ -f "$report" ] || return 0
+    start=$(sed -n 's/^window_start_ns=//p' "$report")
+    end=$(sed -n 's/^window_end_ns=//p' "$report")
+    awk -F'\t' -v s="$start" -v e="$end" '$1 == "frame" && $2 >= s && $2 <= e { print $4 }' "$file" \
+        | sort -n | awk '{ v[NR] = $1 } END { if (NR) printf "tick_cpu_median_us=%s\ntick_cpu_p99_us=%s\ntick_cpu_max_us=%s\nticks=%d\n", v[int((NR + 1) / 2)], v[int(NR * 0.99 + 0.999999)], v[NR], NR }'
+    awk -F'\t' -v s="$start" -v e="$end" '$1 == "frame" && $2 >= s && $2 <= e { print $3 }' "$file" \
+        | sort -n | awk '{ v[NR] = $1 } END { if (NR) printf "interval_median_us=%s\ninterval_p99_us=%s\n", v[int((NR + 1) / 2)], v[int(NR * 0.99 + 0.999999)] }'
+    awk -F'\t' -v s="$start" -v e="$end" '
+        $1 == "frame" { frames++ }
+        $1 == "section" && $3 == 0 { n = frames - last; last = frames }
+        $1 == "section" && $2 >= s && $2 <= e && n > 0 { gsub(/ /, "_", $4); printf "section_%s_us_per_tick=%.1f\n", $4, $5 / n }
+    ' "$file"
+}
+
+value() {
+    [ -f "$1" ] && sed -n "s/^$2=//p" "$1" | tail -1
+}
+
+ratio() {
+    awk -v a="$1" -v b="$2" 'BEGIN { if (a != "" && b != "" && b + 0 > 0) printf "%.2f", a / b; else printf "-" }'
+}
+
+row() {
+    local label=$1 base=$2 server=$3 target=${4:-}
+    printf "%-34s %14s %14s %8s  %s\n" "$label" "${base:--}" "${server:--}" "$(ratio "$server" "$base")" "$target"
+}
+
+print_table() {
+    local b=$WORK/baseline.report s=$WORK/server.report t=$WORK/server.tick
+    local base_peak server_peak tick
+    base_peak=$(awk -v k="$(value "$b" server_peak_kib)" 'BEGIN { if (k != "") printf "%.1f", k / 1024 }')
+    server_peak=$(awk -v k="$(value "$s" server_peak_kib)" 'BEGIN { if (k != "") printf "%.1f", k / 1024 }')
+    tick=$(value "$t" interval_median_us)
+    echo
+    echo "load: $CLIENTS players at $RATE Hz within stream distance, ${SECONDS_MEASURED} s measured"
+    printf "%-34s %14s %14s %8s  %s\n" "" "relay baseline" "kalo-server" "ratio" "target"
+    row "players spawned" "$(value "$b" spawned)" "$(value "$s" spawned)"
+    row "players dropped" "$(value "$b" dropped)" "$(value "$s" dropped)" "" "none"
+    row "reports sent per s" "$(value "$b" sent_per_s)" "$(value "$s" sent_per_s)"
+    row "relays received per s" "$(value "$b" relayed_per_s)" "$(value "$s" relayed_per_s)"
+    row "far-player lists (window)" "$(value "$b" far_lists)" "$(value "$s" far_lists)"
+    row "creates / destroys (window)" "$(value "$b" creates)/$(value "$b" destroys)" \
+        "$(value "$s" creates)/$(value "$s" destroys)"
+    row "server CPU per relay (us)" "$(value "$b" server_cpu_us_per_relay)" \
+        "$(value "$s" server_cpu_us_per_relay)" "ratio <= 1.3"
+    row "server CPU in window (s)" "$(value "$b" server_cpu_s)" "$(value "$s" server_cpu_s)"
+    row "resident memory peak (MiB)" "$base_peak" "$server_peak" "" "< 128 MiB"
+    row "relay delay median (ms)" "$(value "$b" delay_median_ms)" "$(value "$s" delay_median_ms)"
+    local p99_target=""
+    if [ -n "$(value "$b" delay_p99_ms)" ] && [ -n "$tick" ]; then
+        p99_target=$(awk -v p="$(value "$b" delay_p99_ms)" -v t="$tick" 'BEGIN { printf "<= %.2f ms (1.5 x base + 1 tick)", 1.5 * p + t / 1000 }')
+    fi
+    row "relay delay p99 (ms)" "$(value "$b" delay_p99_ms)" "$(value "$s" delay_p99_ms)" "$p99_target"
+    row "tick CPU median (us)" "" "$(value "$t" tick_cpu_median_us)"
+    row "tick CPU p99 (us)" "" "$(value "$t" tick_cpu_p99_us)" "< 2000 us"
+    row "frame interval median (us)" "" "$(value "$t" interval_median_us)"
+    row "frame interval p99 (us)" "" "$(value "$t" interval_p99_us)"
+    if [ -f "$t" ] && grep -q '^section_' "$t"; then
+        echo "profiler sections of kalo-server (mean us per tick, last report):"
+        grep '^section_' "$t" | tail -8 | sed 's/^section_/  /; s/_us_per_tick=/: /; s/_/ /g'
+    fi
+}
+
+for run in $RUNS; do
+    case $run in
+        baseline) run_baseline || echo "load: the baseline run failed" >&2 ;;
+        server) run_server || echo "load: the server run failed" >&2 ;;
+        *) echo "load: unknown run $run" >&2 ;;
+    esac
+done
+print_table

@@ -1,0 +1,83 @@
+/*
+ * benchtick: measures the server's tick from inside, for the load benchmark.
+ *
+ * On every frame event it writes one line with the time since the previous
+ * frame event (wall clock, which includes the main loop's sleep), the CPU
+ * time the main thread used in that span (the tick's own work, without the
+ * sleep) and the seconds the server itself passed to the event. On every
+ * performance report it writes the profiler sums. Times are CLOCK_MONOTONIC,
+ * the clock the load generator stamps its window with, so a script can keep
+ * the frames inside the measured window.
+ *
+ * The file is $KALO_BENCH_TICK_FILE, else bench-tick.txt in the server's
+ * folder. Lines, tab-separated:
+ *   frame   <monotonic ns> <interval us> <main-thread cpu us> <event seconds x 1e6>
+ *   section <monotonic ns> <index> <name> <sum us>
+ */
+#include <kalo/plugin.h>
+
+#include <stdint.h>
+#include <stdio.h>
+#include <stdlib.h>
+#include <time.h>
+
+static FILE *s_pFile;
+static int64_t s_nLastWallNs = -1;
+static int64_t s_nLastCpuNs;
+/* Frame lines are buffered (a minute is about 12000 of them) and flushed
+ * with each report and at shut-down, so the tick pays no write per frame. */
+static char s_aBuffer[1 << 20];
+
+static int64_t ReadClockNs(clockid_t nClock)
+{
+    struct timespec ts;
+    clock_gettime(nClock, &ts);
+    return (int64_t)ts.tv_sec * 1000000000 + ts.tv_nsec;
+}
+
+static void OnServerFrame(float fSeconds)
+{
+    const int64_t nWallNs = ReadClockNs(CLOCK_MONOTONIC);
+    const int64_t nCpuNs = ReadClockNs(CLOCK_THREAD_CPUTIME_ID);
+    if (s_pFile != NULL && s_nLastWallNs >= 0)
+        fprintf(s_pFile, "frame\t%lld\t%.1f\t%.1f\t%.1f\n", (long long)nWallNs, (nWallNs - s_nLastWallNs) / 1000.0,
+            (nCpuNs - s_nLastCpuNs) / 1000.0, fSeconds * 1e6);
+    s_nLastWallNs = nWallNs;
+    s_nLastCpuNs = nCpuNs;
+}
+
+static void OnServerPerformanceReport(uint32_t nCount, const char **apNames, const uint64_t *aSums)
+{
+    const long long nWallNs = (long long)ReadClockNs(CLOCK_MONOTONIC);
+    if (s_pFile == NULL)
+        return;
+    for (uint32_t i = 0; i < nCount; ++i)
+        fprintf(s_pFile, "section\t%lld\t%u\t%s\t%llu\n", nWallNs, i, apNames[i] != NULL ? apNames[i] : "",
+            (unsigned long long)aSums[i]);
+    fflush(s_pFile);
+}
+
+static void OnServerShutdown(void)
+{
+    if (s_pFile == NULL)
+        return;
+    fclose(s_pFile);
+    s_pFile = NULL;
+}
+
+KALO_PLUGIN_EXPORT uint32_t KaloPluginInit(PluginFunctionTable *pFunctions, PluginCallbackTable *pCallbacks,
+    PluginInfoRecord *pInfo)
+{
+    (void)pFunctions;
+    const char *szPath = getenv("KALO_BENCH_TICK_FILE");
+    s_pFile = fopen(szPath != NULL && szPath[0] != '\0' ? szPath : "bench-tick.txt", "w");
+    if (s_pFile == NULL)
+        return 0;
+    setvbuf(s_pFile, s_aBuffer, _IOFBF, sizeof(s_aBuffer));
+    pInfo->m_nApiMajor = 2;
+    pInfo->m_nApiMinor = 0;
+    pCallbacks->OnServerFrame = OnServerFrame;
+    pCallbacks->OnServerPerformanceReport = OnServerPerformanceReport;
+    pCallbacks->OnServerShutdown = OnServerShutdown;
+    return 1;
+}

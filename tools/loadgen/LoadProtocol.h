@@ -1,0 +1,61 @@
+// The few messages of the game protocol a load client speaks, and how a
+// report carries its sequence number so that an observer can tell which
+// report a relay stems from.
+//
+// The sequence rides in the heading: the server stores a reported heading and
+// relays it unchanged, and no rule looks at it, so it is the one field that
+// carries data through without touching the anticheat (health, armour and
+// weapons) or raising per-message plugin events (keys, sync bytes and
+// flags). The low 12 bits of the sequence become heading = n / 1024, which a
+// float holds exactly (0 .. 4 radians, a plausible heading).
+#pragma once
+
+#include "common/WireBlock.h"
+
+#include <cstdint>
+
+namespace LoadProtocol
+{
+constexpr int MSG_ONFOOT_SYNC = 147;
+constexpr int MSG_JOIN_REQUEST = 152;
+constexpr int MSG_PLAYER_CREATE = 156;
+constexpr int MSG_PLAYER_DESTROY = 157;
+constexpr int MSG_CLASS_REQUEST = 164;
+constexpr int MSG_SPAWN_REQUEST = 165;
+constexpr int MSG_SPAWNED = 166;
+constexpr int MSG_JOIN_ACCEPTED = 175;
+constexpr int MSG_JOIN_REFUSED = 176;
+constexpr int MSG_CLASS_REPLY = 178;
+constexpr int MSG_FORCE_SPAWN = 182;
+constexpr int MSG_FAR_PLAYERS = 198;
+
+constexpr uint32_t JOIN_MAGIC = 0x4B414C4F;
+constexpr uint32_t CLIENT_VERSION = 67000;
+constexpr size_t ONFOOT_RECORD_SIZE = 40;
+
+constexpr uint32_t SEQUENCE_BITS = 12;
+constexpr uint32_t SEQUENCE_MASK = (1u << SEQUENCE_BITS) - 1;
+
+struct SOnFootReport
+{
+    float m_fX = 0.0f, m_fY = 0.0f, m_fZ = 0.0f;
+    float m_fHeading = 0.0f;
+    float m_fVelocityX = 0.0f, m_fVelocityY = 0.0f, m_fVelocityZ = 0.0f;
+    uint16_t m_nKeys = 0;
+    uint16_t m_nSurface = 0;
+    uint16_t m_nAmmo = 0;
+    uint8_t m_nHealth = 100;
+    uint8_t m_nArmour = 0;
+    uint8_t m_nSyncByte = 0;
+    uint8_t m_nSyncByte2 = 0;
+    uint8_t m_nWeapon = 0;
+    uint8_t m_nSyncFlags = 0;
+};
+
+// The record's image, field by field in its own order (the writer reverses it).
+void PutOnFootReport(const SOnFootReport &report, CWireBlock &block);
+void GetOnFootReport(CWireBlock &block, SOnFootReport &report);
+
+float HeadingFromSequence(uint32_t nSequence);
+uint32_t SequenceFromHeading(float fHeading);
+} // namespace LoadProtocol
