@@ -4,6 +4,7 @@
 
 #include <MessageIdentifiers.h>
 #include <cstring>
+#include <vector>
 
 namespace
 {
@@ -53,6 +54,8 @@ struct SDeliveryTable
 };
 
 const SDeliveryTable g_DeliveryTable;
+// Handlers always get a valid pointer, even with nothing behind it.
+const uint8_t g_aNoPayload[1] = {0};
 
 // RakNet's own notices are single bytes it produces itself. The same byte
 // behind a timestamp is a message a client sent, and must not pass for one.
@@ -128,6 +131,10 @@ bool CNetTransport::StartServer(int32_t nMaxIncoming, int32_t nPort, const char 
 
     m_pFileListTransfer = RakNet::FileListTransfer::GetInstance();
     m_pPeer->AttachPlugin(m_pFileListTransfer);
+    m_pFileListTransfer->AddCallback(&ServerFileListCB);
+    // Pushes a previous transport of this process finished are not ours.
+    std::vector<RakNet::SystemAddress> stale;
+    ServerFileListCB.TakeCompletedPushes(stale);
     m_pFileListTransfer->StartIncrementalReadThreads(1);
 
     m_bServerMode = true;
@@ -198,6 +205,34 @@ void CNetTransport::Process()
 
 void CNetTransport::DispatchFinishedPushes()
 {
+    std::vector<RakNet::SystemAddress> addresses;
+    ServerFileListCB.TakeCompletedPushes(addresses);
+    for (const RakNet::SystemAddress &address : addresses)
+    {
+        const int32_t nSlot = FindAnnouncedSlot(address);
+        if (nSlot >= 0)
+            Dispatch(CPKT_FILE_PUSH_DONE, nSlot, CPKT_FILE_PUSH_DONE, g_aNoPayload, 0);
+    }
+}
+
+int32_t CNetTransport::FindAnnouncedSlot(const RakNet::SystemAddress &address) const
+{
+    const int nIndex = m_pPeer->GetIndexFromSystemAddress(address);
+    if (nIndex < 0 || nIndex >= MAX_SLOTS || m_aSlotGuids[nIndex] == RakNet::UNASSIGNED_RAKNET_GUID)
+        return -1;
+    return m_pPeer->GetGuidFromSystemAddress(address) == m_aSlotGuids[nIndex] ? nIndex : -1;
+}
+
+bool CNetTransport::SendFiles(uint16_t nSetId, int32_t nSlot, CFileSendList &list)
+{
+    if (!IsSlotConnected(nSlot) || m_pFileListTransfer == nullptr)
+        return false;
+    const RakNet::SystemAddress address = m_pPeer->GetSystemAddressFromGuid(m_aSlotGuids[nSlot]);
+    if (address == RakNet::UNASSIGNED_SYSTEM_ADDRESS)
+        return false;
+    m_pFileListTransfer->Send(&list.GetList(), m_pPeer, address, nSetId, HIGH_PRIORITY, FILE_CHANNEL,
+                              &m_IncrementalReader, FILE_PART_SIZE);
+    return true;
 }
 
 int32_t CNetTransport::FindSlot(const RakNet::Packet *pPacket) const

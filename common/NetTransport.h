@@ -12,6 +12,7 @@
 #pragma once
 
 #include "common/ServerPeer.h"
+#include "common/NetFileListTransfer.h"
 #include "common/WireWriter.h"
 
 #include <BitStream.h>
@@ -53,8 +54,10 @@ public:
     static constexpr int FIRST_HANDLED_NUMBER = 145;
     static constexpr int LAST_HANDLED_NUMBER = 344;
     static constexpr int HANDLER_COUNT = LAST_HANDLED_NUMBER - FIRST_HANDLED_NUMBER + 1;
-    // File transfers travel beside the game messages on their own channel.
+    // File transfers travel beside the game messages on their own channel,
+    // read from disk and sent in parts of this size.
     static constexpr char FILE_CHANNEL = 1;
+    static constexpr unsigned FILE_PART_SIZE = 1048576;
 
     CNetTransport();
     // Shuts the peer down (see Shutdown) and frees it and the plugin.
@@ -138,9 +141,16 @@ public:
     // The connection password, as StartServer sets it.
     void SetPassword(const char *szPassword);
 
+    // Hands the list to the file-list transfer for the slot's connection
+    // under the client's set id, high priority on the file channel, read part
+    // by part from disk on the transfer's reader thread. The caller deletes
+    // the list right after. False (nothing sent) without a connection.
+    bool SendFiles(uint16_t nSetId, int32_t nSlot, CFileSendList &list);
+
     // For the download store: the file-list transfer plugin (attached to the
-    // peer at the start, one reader thread) and the reader of file parts that
-    // every file send is given. Null before the start.
+    // peer at the start with ServerFileListCB as its callback, one reader
+    // thread) and the reader of file parts that every file send is given.
+    // Null before the start.
     RakNet::FileListTransfer *GetFileListTransfer() { return m_pFileListTransfer; }
     RakNet::IncrementalReadInterface *GetIncrementalReader() { return &m_IncrementalReader; }
     RakNet::RakPeerInterface *GetPeer() { return m_pPeer; }
@@ -153,12 +163,15 @@ private:
     static void CopyBindHost(RakNet::SocketDescriptor &socket, const char *szBindHost);
     void RouteMessage(RakNet::Packet *pPacket);
     int32_t FindSlot(const RakNet::Packet *pPacket) const;
-    // The end-of-push seam: the download store's progress callback queues,
-    // under its own lock, the address of each player whose pushed file set
-    // has gone out; this empties that queue at the start of every receive
-    // loop and dispatches CPKT_FILE_PUSH_DONE for each address's slot. Empty
-    // until the store lands.
+    // The transfer's reader thread queues, in ServerFileListCB, the address
+    // of each player whose pushed file set has gone out; at the start of
+    // every receive loop this empties that queue and dispatches
+    // CPKT_FILE_PUSH_DONE for each address whose connection still holds its
+    // slot. An address without one by then is dropped.
     void DispatchFinishedPushes();
+    // The slot of the connection at that address while it is the one the
+    // slot was announced with; -1 otherwise.
+    int32_t FindAnnouncedSlot(const RakNet::SystemAddress &address) const;
     bool SendToTarget(const RakNet::BitStream &stream, const SDeliveryClass &deliveryClass,
                       const RakNet::AddressOrGUID &target, bool bBroadcast);
 

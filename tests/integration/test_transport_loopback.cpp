@@ -493,3 +493,37 @@ TEST(TransportLoopback, ShutdownNotifiesEveryConnection)
     }
     EXPECT_EQ(client.WaitForDisconnect(), ETestDisconnect::Notified);
 }
+
+TEST(TransportLoopback, TheEndOfAFilePushIs256ForTheSlot)
+{
+    char szPath[] = "/tmp/kalo-transport-push-XXXXXX";
+    const int nFd = mkstemp(szPath);
+    ASSERT_GE(nFd, 0);
+    const std::string strContent(3000, 'z');
+    ASSERT_EQ(write(nFd, strContent.data(), strContent.size()), static_cast<ssize_t>(strContent.size()));
+    close(nFd);
+
+    CPumpedTransport server;
+    ASSERT_TRUE(server.Start(nullptr));
+    CTestClient client;
+    ASSERT_TRUE(ConnectAndAnnounce(client, server.GetPort()));
+    server.Locked([&](CNetTransport &t) {
+        CFileSendList list;
+        list.AddFileReference(szPath, "a.txt", static_cast<uint32_t>(strContent.size()));
+        EXPECT_TRUE(t.SendFiles(5, 0, list));
+        EXPECT_FALSE(t.SendFiles(5, 1, list));
+    });
+    SDispatched entry;
+    ASSERT_TRUE(g_Recorder.WaitFor(256, entry));
+    EXPECT_EQ(entry.nSlot, 0);
+    EXPECT_EQ(entry.nRaw, 256);
+    EXPECT_TRUE(entry.payload.empty());
+
+    // A push that ends for an address no longer connected raises nothing.
+    RakNet::SystemAddress gone("127.0.0.1", 1);
+    ServerFileListCB.OnFilePushesComplete(gone, 6);
+    ASSERT_TRUE(client.SendMessage(200, {1}));
+    ASSERT_TRUE(g_Recorder.WaitFor(200, entry));
+    EXPECT_EQ(g_Recorder.Count(256), 1u);
+    unlink(szPath);
+}
