@@ -14,20 +14,12 @@ uint32_t CServerPeer::PackIpv4(const RakNet::SystemAddress &address)
 void CServerPeer::OnRNS2Recv(RakNet::RNS2RecvStruct *pRecv)
 {
     const NetQueryHook pfnHook = m_pfnQueryHook.load();
-    if (pfnHook != nullptr && pRecv->bytesRead >= 1)
+    if (pfnHook != nullptr && pRecv->bytesRead >= 1 &&
+        pfnHook(pRecv->socket, pRecv->systemAddress.address.addr4.sin_addr.s_addr, pRecv->systemAddress.GetPort(),
+                reinterpret_cast<const uint8_t *>(pRecv->data), static_cast<size_t>(pRecv->bytesRead)))
     {
-        SIncomingDatagram datagram;
-        datagram.pSocket = pRecv->socket;
-        datagram.sender = pRecv->systemAddress;
-        datagram.nSenderIp = PackIpv4(pRecv->systemAddress);
-        datagram.nSenderPort = pRecv->systemAddress.GetPort();
-        datagram.pData = reinterpret_cast<const uint8_t *>(pRecv->data);
-        datagram.nLength = static_cast<uint32_t>(pRecv->bytesRead);
-        if (pfnHook(datagram))
-        {
-            DeallocRNS2RecvStruct(pRecv, _FILE_AND_LINE_);
-            return;
-        }
+        DeallocRNS2RecvStruct(pRecv, _FILE_AND_LINE_);
+        return;
     }
     PushBufferedPacket(pRecv);
     quitAndDataEvents.SetEvent();

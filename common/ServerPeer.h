@@ -10,28 +10,18 @@
 #include <RakNetTypes.h>
 #include <RakPeer.h>
 #include <atomic>
+#include <cstddef>
 #include <cstdint>
 
-// One datagram as it arrived, for the query hook. The bytes are valid only
-// during the call.
-struct SIncomingDatagram
-{
-    // The socket it arrived on; a reply goes out through it.
-    RakNet::RakNetSocket2 *pSocket;
-    // The sender as RakNet names it (for replying through pSocket).
-    RakNet::SystemAddress sender;
-    // The sender's IPv4 address with its first octet in the lowest byte
-    // (a.b.c.d is a | b << 8 | c << 16 | d << 24), and its port.
-    uint32_t nSenderIp;
-    uint16_t nSenderPort;
-    const uint8_t *pData;
-    uint32_t nLength;
-};
-
+// The query hook: offered every datagram as it arrived, with the socket it
+// came in on (a reply goes out through it), the sender's IPv4 address as it
+// arrived (network order: the first octet is the first byte in memory), the
+// sender's port in host order, and the bytes, valid only during the call.
 // Answers true when it took the datagram (it goes no further), false to pass
-// it on to RakNet. Runs on a RakNet receive thread, never on the main thread:
+// it on to RakNet. Runs on RakNet's receive thread, never on the main thread:
 // it must touch no live server state.
-typedef bool (*NetQueryHook)(const SIncomingDatagram &datagram);
+typedef bool (*NetQueryHook)(RakNet::RakNetSocket2 *pSocket, uint32_t nAddress, uint16_t nPort,
+                             const uint8_t *pData, size_t nLength);
 
 class CServerPeer : public RakNet::RakPeer
 {

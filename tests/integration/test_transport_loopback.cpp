@@ -415,18 +415,23 @@ TEST(TransportLoopback, BannedAddressesGetRakNetsAnswer)
 
 namespace
 {
+struct SHookSeen
+{
+    RakNet::RakNetSocket2 *pSocket;
+    uint32_t nAddress;
+    uint16_t nPort;
+    std::vector<uint8_t> bytes;
+};
 std::mutex g_HookMutex;
-std::vector<SIncomingDatagram> g_HookSeen;
-std::vector<std::vector<uint8_t>> g_HookBytes;
+std::vector<SHookSeen> g_HookSeen;
 
 // Takes datagrams that start with "KQ", passes the rest on.
-bool QueryHook(const SIncomingDatagram &datagram)
+bool QueryHook(RakNet::RakNetSocket2 *pSocket, uint32_t nAddress, uint16_t nPort, const uint8_t *pData, size_t nLength)
 {
-    if (datagram.nLength < 2 || datagram.pData[0] != 'K' || datagram.pData[1] != 'Q')
+    if (nLength < 2 || pData[0] != 'K' || pData[1] != 'Q')
         return false;
     std::lock_guard<std::mutex> lock(g_HookMutex);
-    g_HookSeen.push_back(datagram);
-    g_HookBytes.emplace_back(datagram.pData, datagram.pData + datagram.nLength);
+    g_HookSeen.push_back(SHookSeen{pSocket, nAddress, nPort, std::vector<uint8_t>(pData, pData + nLength)});
     return true;
 }
 
@@ -468,10 +473,10 @@ TEST(TransportLoopback, TheQueryHookSeesDatagramsFirstAndTakesItsOwn)
     ASSERT_EQ(HookCount(), 200u);
     {
         std::lock_guard<std::mutex> lock(g_HookMutex);
-        EXPECT_EQ(g_HookSeen[0].nSenderIp, 0x0100007Fu);
-        EXPECT_EQ(g_HookSeen[0].nSenderPort, ntohs(local.sin_port));
+        EXPECT_EQ(g_HookSeen[0].nAddress, htonl(INADDR_LOOPBACK));
+        EXPECT_EQ(g_HookSeen[0].nPort, ntohs(local.sin_port));
         EXPECT_NE(g_HookSeen[0].pSocket, nullptr);
-        EXPECT_EQ(g_HookBytes[0], (std::vector<uint8_t>{'K', 'Q', 1, 2}));
+        EXPECT_EQ(g_HookSeen[0].bytes, (std::vector<uint8_t>{'K', 'Q', 1, 2}));
     }
     // What the hook passes on still reaches RakNet.
     CTestClient client;
@@ -479,7 +484,6 @@ TEST(TransportLoopback, TheQueryHookSeesDatagramsFirstAndTakesItsOwn)
     server.Locked([](CNetTransport &t) { t.SetQueryHook(nullptr); });
     std::lock_guard<std::mutex> lock(g_HookMutex);
     g_HookSeen.clear();
-    g_HookBytes.clear();
 }
 
 TEST(TransportLoopback, ShutdownNotifiesEveryConnection)
