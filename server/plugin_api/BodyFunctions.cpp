@@ -1,0 +1,313 @@
+// Plugin functions 121 to 166: player body, vehicle seat, weapons and camera.
+// Functions whose subsystem this build does not provide yet fail with
+// PLUGIN_ERROR_UNAVAILABLE and their failure result, zeroing the outputs
+// they would have written; the subsystem's developer fills them in.
+#include "server/plugin_api/FunctionTable.h"
+#include "server/plugin_api/PluginError.h"
+#include "server/plugin_api/SharedChecks.h"
+
+static int32_t SetPlayerHealth(int32_t /*nPlayer*/, float /*fHealth*/)
+{
+    return SetPluginError(PLUGIN_ERROR_UNAVAILABLE);
+}
+
+static float GetPlayerHealth(int32_t /*nPlayer*/)
+{
+    SetPluginError(PLUGIN_ERROR_UNAVAILABLE);
+    return 0.0f;
+}
+
+static int32_t SetPlayerArmour(int32_t /*nPlayer*/, float /*fArmour*/)
+{
+    return SetPluginError(PLUGIN_ERROR_UNAVAILABLE);
+}
+
+static float GetPlayerArmour(int32_t /*nPlayer*/)
+{
+    SetPluginError(PLUGIN_ERROR_UNAVAILABLE);
+    return 0.0f;
+}
+
+static int32_t SetPlayerOptionByte(int32_t /*nPlayer*/, int32_t /*nValue*/)
+{
+    return SetPluginError(PLUGIN_ERROR_UNAVAILABLE);
+}
+
+static int32_t GetPlayerOptionByte(int32_t /*nPlayer*/)
+{
+    SetPluginError(PLUGIN_ERROR_UNAVAILABLE);
+    return 0;
+}
+
+static int32_t SetPlayerPosition(int32_t /*nPlayer*/, float /*fX*/, float /*fY*/, float /*fZ*/)
+{
+    return SetPluginError(PLUGIN_ERROR_UNAVAILABLE);
+}
+
+static int32_t GetPlayerPosition(int32_t /*nPlayer*/, float *pfX, float *pfY, float *pfZ)
+{
+    ZeroOutputs(pfX, pfY, pfZ);
+    return SetPluginError(PLUGIN_ERROR_UNAVAILABLE);
+}
+
+static int32_t SetPlayerVelocity(int32_t /*nPlayer*/, float /*fX*/, float /*fY*/, float /*fZ*/)
+{
+    return SetPluginError(PLUGIN_ERROR_UNAVAILABLE);
+}
+
+static int32_t GetPlayerVelocity(int32_t /*nPlayer*/, float *pfX, float *pfY, float *pfZ)
+{
+    ZeroOutputs(pfX, pfY, pfZ);
+    return SetPluginError(PLUGIN_ERROR_UNAVAILABLE);
+}
+
+static int32_t AddPlayerSpeed(int32_t /*nPlayer*/, float /*fX*/, float /*fY*/, float /*fZ*/)
+{
+    return SetPluginError(PLUGIN_ERROR_UNAVAILABLE);
+}
+
+static int32_t SetPlayerHeading(int32_t /*nPlayer*/, float /*fHeading*/)
+{
+    return SetPluginError(PLUGIN_ERROR_UNAVAILABLE);
+}
+
+static float GetPlayerHeading(int32_t /*nPlayer*/)
+{
+    SetPluginError(PLUGIN_ERROR_UNAVAILABLE);
+    return 0.0f;
+}
+
+static int32_t SetPlayerAlpha(int32_t /*nPlayer*/, int32_t /*nAlpha*/, int32_t /*nDuration*/)
+{
+    return SetPluginError(PLUGIN_ERROR_UNAVAILABLE);
+}
+
+static int32_t GetPlayerAlpha(int32_t /*nPlayer*/)
+{
+    SetPluginError(PLUGIN_ERROR_UNAVAILABLE);
+    return 0;
+}
+
+static int32_t GetPlayerAimVector2(int32_t /*nPlayer*/, float *pfX, float *pfY, float *pfZ)
+{
+    ZeroOutputs(pfX, pfY, pfZ);
+    return SetPluginError(PLUGIN_ERROR_UNAVAILABLE);
+}
+
+static int32_t GetPlayerAimVector1(int32_t /*nPlayer*/, float *pfX, float *pfY, float *pfZ)
+{
+    ZeroOutputs(pfX, pfY, pfZ);
+    return SetPluginError(PLUGIN_ERROR_UNAVAILABLE);
+}
+
+static uint8_t IsPlayerSyncFlag0Set(int32_t /*nPlayer*/)
+{
+    SetPluginError(PLUGIN_ERROR_UNAVAILABLE);
+    return 0;
+}
+
+static uint8_t IsPlayerSyncFlag1Set(int32_t /*nPlayer*/)
+{
+    SetPluginError(PLUGIN_ERROR_UNAVAILABLE);
+    return 0;
+}
+
+static int32_t GetPlayerSyncByte(int32_t /*nPlayer*/)
+{
+    SetPluginError(PLUGIN_ERROR_UNAVAILABLE);
+    return 0;
+}
+
+static int32_t GetPlayerKeys(int32_t /*nPlayer*/)
+{
+    SetPluginError(PLUGIN_ERROR_UNAVAILABLE);
+    return 0;
+}
+
+static int32_t PutPlayerInVehicle(int32_t /*nPlayer*/, int32_t /*nVehicle*/, uint32_t /*nSeat*/, int32_t /*nEvict*/, int32_t /*nMode*/)
+{
+    return SetPluginError(PLUGIN_ERROR_UNAVAILABLE);
+}
+
+static int32_t RemovePlayerFromVehicle(int32_t /*nPlayer*/)
+{
+    return SetPluginError(PLUGIN_ERROR_UNAVAILABLE);
+}
+
+static int32_t GetPlayerVehicleEntryState(int32_t /*nPlayer*/)
+{
+    SetPluginError(PLUGIN_ERROR_UNAVAILABLE);
+    return 0;
+}
+
+static int32_t GetPlayerSeat(int32_t /*nPlayer*/)
+{
+    SetPluginError(PLUGIN_ERROR_UNAVAILABLE);
+    return 0;
+}
+
+static int32_t GetPlayerTargetVehicle(int32_t /*nPlayer*/)
+{
+    SetPluginError(PLUGIN_ERROR_UNAVAILABLE);
+    return 0;
+}
+
+static int32_t GivePlayerWeapon(int32_t /*nPlayer*/, int32_t /*nWeapon*/, int32_t /*nAmmo*/)
+{
+    return SetPluginError(PLUGIN_ERROR_UNAVAILABLE);
+}
+
+static int32_t SetPlayerWeapon(int32_t /*nPlayer*/, int32_t /*nWeapon*/, int32_t /*nAmmo*/)
+{
+    return SetPluginError(PLUGIN_ERROR_UNAVAILABLE);
+}
+
+static int32_t GetPlayerWeapon(int32_t /*nPlayer*/)
+{
+    SetPluginError(PLUGIN_ERROR_UNAVAILABLE);
+    return 0;
+}
+
+static int32_t GetPlayerWeaponAmmo(int32_t /*nPlayer*/)
+{
+    SetPluginError(PLUGIN_ERROR_UNAVAILABLE);
+    return 0;
+}
+
+static int32_t SetPlayerWeaponSlot(int32_t /*nPlayer*/, uint32_t /*nSlot*/)
+{
+    return SetPluginError(PLUGIN_ERROR_UNAVAILABLE);
+}
+
+static int32_t GetPlayerWeaponSlot(int32_t /*nPlayer*/)
+{
+    SetPluginError(PLUGIN_ERROR_UNAVAILABLE);
+    return 0;
+}
+
+static int32_t GetPlayerWeaponInSlot(int32_t /*nPlayer*/, uint32_t /*nSlot*/)
+{
+    SetPluginError(PLUGIN_ERROR_UNAVAILABLE);
+    return 0;
+}
+
+static int32_t GetPlayerAmmoInSlot(int32_t /*nPlayer*/, uint32_t /*nSlot*/)
+{
+    SetPluginError(PLUGIN_ERROR_UNAVAILABLE);
+    return 0;
+}
+
+static int32_t RemovePlayerWeapon(int32_t /*nPlayer*/, int32_t /*nWeapon*/)
+{
+    return SetPluginError(PLUGIN_ERROR_UNAVAILABLE);
+}
+
+static int32_t RemoveAllPlayerWeapons(int32_t /*nPlayer*/)
+{
+    return SetPluginError(PLUGIN_ERROR_UNAVAILABLE);
+}
+
+static int32_t SetPlayerCamera(int32_t /*nPlayer*/, float /*fCameraX*/, float /*fCameraY*/, float /*fCameraZ*/, float /*fLookAtX*/, float /*fLookAtY*/, float /*fLookAtZ*/)
+{
+    return SetPluginError(PLUGIN_ERROR_UNAVAILABLE);
+}
+
+static int32_t RestorePlayerCamera(int32_t /*nPlayer*/)
+{
+    return SetPluginError(PLUGIN_ERROR_UNAVAILABLE);
+}
+
+static uint8_t IsPlayerCameraSet(int32_t /*nPlayer*/)
+{
+    SetPluginError(PLUGIN_ERROR_UNAVAILABLE);
+    return 0;
+}
+
+static int32_t SendPlayerEvent167(int32_t /*nPlayer*/, int32_t /*nA*/, int32_t /*nB*/)
+{
+    return SetPluginError(PLUGIN_ERROR_UNAVAILABLE);
+}
+
+static int32_t GetPlayerSurfaceVehicle(int32_t /*nPlayer*/)
+{
+    SetPluginError(PLUGIN_ERROR_UNAVAILABLE);
+    return 0;
+}
+
+static int32_t GetPlayerSurfaceObject(int32_t /*nPlayer*/)
+{
+    SetPluginError(PLUGIN_ERROR_UNAVAILABLE);
+    return 0;
+}
+
+static uint8_t IsPlayerAway(int32_t /*nPlayer*/)
+{
+    SetPluginError(PLUGIN_ERROR_UNAVAILABLE);
+    return 0;
+}
+
+static int32_t GetPlayerSpectateTarget(int32_t /*nPlayer*/)
+{
+    SetPluginError(PLUGIN_ERROR_UNAVAILABLE);
+    return 0;
+}
+
+static int32_t SetPlayerSpectateTarget(int32_t /*nPlayer*/, int32_t /*nTarget*/)
+{
+    return SetPluginError(PLUGIN_ERROR_UNAVAILABLE);
+}
+
+static int32_t SendPlayerFourStrings(int32_t /*nPlayer*/, const char * /*szText1*/, int32_t /*nNumber*/, const char * /*szText2*/, const char * /*szText3*/, const char * /*szText4*/)
+{
+    return SetPluginError(PLUGIN_ERROR_UNAVAILABLE);
+}
+
+void FillBodyFunctions(PluginFunctionTable &table)
+{
+    table.SetPlayerHealth = SetPlayerHealth;
+    table.GetPlayerHealth = GetPlayerHealth;
+    table.SetPlayerArmour = SetPlayerArmour;
+    table.GetPlayerArmour = GetPlayerArmour;
+    table.SetPlayerOptionByte = SetPlayerOptionByte;
+    table.GetPlayerOptionByte = GetPlayerOptionByte;
+    table.SetPlayerPosition = SetPlayerPosition;
+    table.GetPlayerPosition = GetPlayerPosition;
+    table.SetPlayerVelocity = SetPlayerVelocity;
+    table.GetPlayerVelocity = GetPlayerVelocity;
+    table.AddPlayerSpeed = AddPlayerSpeed;
+    table.SetPlayerHeading = SetPlayerHeading;
+    table.GetPlayerHeading = GetPlayerHeading;
+    table.SetPlayerAlpha = SetPlayerAlpha;
+    table.GetPlayerAlpha = GetPlayerAlpha;
+    table.GetPlayerAimVector2 = GetPlayerAimVector2;
+    table.GetPlayerAimVector1 = GetPlayerAimVector1;
+    table.IsPlayerSyncFlag0Set = IsPlayerSyncFlag0Set;
+    table.IsPlayerSyncFlag1Set = IsPlayerSyncFlag1Set;
+    table.GetPlayerSyncByte = GetPlayerSyncByte;
+    table.GetPlayerKeys = GetPlayerKeys;
+    table.PutPlayerInVehicle = PutPlayerInVehicle;
+    table.RemovePlayerFromVehicle = RemovePlayerFromVehicle;
+    table.GetPlayerVehicleEntryState = GetPlayerVehicleEntryState;
+    table.GetPlayerSeat = GetPlayerSeat;
+    table.GetPlayerTargetVehicle = GetPlayerTargetVehicle;
+    table.GivePlayerWeapon = GivePlayerWeapon;
+    table.SetPlayerWeapon = SetPlayerWeapon;
+    table.GetPlayerWeapon = GetPlayerWeapon;
+    table.GetPlayerWeaponAmmo = GetPlayerWeaponAmmo;
+    table.SetPlayerWeaponSlot = SetPlayerWeaponSlot;
+    table.GetPlayerWeaponSlot = GetPlayerWeaponSlot;
+    table.GetPlayerWeaponInSlot = GetPlayerWeaponInSlot;
+    table.GetPlayerAmmoInSlot = GetPlayerAmmoInSlot;
+    table.RemovePlayerWeapon = RemovePlayerWeapon;
+    table.RemoveAllPlayerWeapons = RemoveAllPlayerWeapons;
+    table.SetPlayerCamera = SetPlayerCamera;
+    table.RestorePlayerCamera = RestorePlayerCamera;
+    table.IsPlayerCameraSet = IsPlayerCameraSet;
+    table.SendPlayerEvent167 = SendPlayerEvent167;
+    table.GetPlayerSurfaceVehicle = GetPlayerSurfaceVehicle;
+    table.GetPlayerSurfaceObject = GetPlayerSurfaceObject;
+    table.IsPlayerAway = IsPlayerAway;
+    table.GetPlayerSpectateTarget = GetPlayerSpectateTarget;
+    table.SetPlayerSpectateTarget = SetPlayerSpectateTarget;
+    table.SendPlayerFourStrings = SendPlayerFourStrings;
+}

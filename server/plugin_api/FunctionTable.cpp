@@ -1,0 +1,16 @@
+#include "server/plugin_api/FunctionTable.h"
+
+#include <cstring>
+
+void BuildPluginFunctionTable(PluginFunctionTable *pTable)
+{
+    memset(pTable, 0, sizeof(*pTable));
+    pTable->nSize = sizeof(*pTable);
+    FillServerFunctions(*pTable);
+    FillSettingsFunctions(*pTable);
+    FillWorldFunctions(*pTable);
+    FillPlayerFunctions(*pTable);
+    FillBodyFunctions(*pTable);
+    FillVehicleFunctions(*pTable);
+    FillEntityFunctions(*pTable);
+}

@@ -1,0 +1,17 @@
+// Builds the plugin function table: the size word and the 276 functions in
+// slot order. Each group of slots lives in its own file and fills its own
+// part, so that the subsystem behind a group owns one file.
+#pragma once
+
+#include "kalo/plugin.h"
+
+// Fills every slot; called once by the plugin host's constructor.
+void BuildPluginFunctionTable(PluginFunctionTable *pTable);
+
+void FillServerFunctions(PluginFunctionTable &table);   // 1 to 14
+void FillSettingsFunctions(PluginFunctionTable &table); // 15 to 49
+void FillWorldFunctions(PluginFunctionTable &table);    // 50 to 74
+void FillPlayerFunctions(PluginFunctionTable &table);   // 75 to 120
+void FillBodyFunctions(PluginFunctionTable &table);     // 121 to 166
+void FillVehicleFunctions(PluginFunctionTable &table);  // 167 to 225
+void FillEntityFunctions(PluginFunctionTable &table);   // 226 to 276

@@ -1,0 +1,171 @@
+// Plugin functions 1 to 14: the server version and settings, the plugins
+// themselves, the clock, the log, the last error and the text and data
+// messages to clients. The server's own log lines and chat lines to all
+// players go through slots 10 and 13 as well.
+#include <cstring>
+#include <strings.h>
+
+#include "GetTime.h"
+#include "server/core/Globals.h"
+#include "server/core/Log.h"
+#include "server/core/PluginHost.h"
+#include "server/plugin_api/FunctionTable.h"
+#include "server/plugin_api/PluginError.h"
+#include "server/plugin_api/SharedChecks.h"
+
+static int32_t GetServerVersion()
+{
+    SetPluginError(PLUGIN_ERROR_NONE);
+    return KALO_SERVER_VERSION;
+}
+
+static int32_t GetServerSettings(ServerSettingsRecord *pSettings)
+{
+    if (pSettings == nullptr)
+        return SetPluginError(PLUGIN_ERROR_NULL_ARGUMENT);
+    // The settings live in the server object, which is not published
+    // during entry points; the copy comes with its settings getters.
+    return SetPluginError(PLUGIN_ERROR_UNAVAILABLE);
+}
+
+static int32_t SetPluginExports(int32_t nPluginId, void *pExports, uint32_t nSize)
+{
+    if (g_pPluginHost == nullptr || !g_pPluginHost->SetExports(nPluginId, pExports, nSize))
+        return SetPluginError(PLUGIN_ERROR_NO_SUCH_ENTITY);
+    return SetPluginError(PLUGIN_ERROR_NONE);
+}
+
+static int32_t GetPluginCount()
+{
+    SetPluginError(PLUGIN_ERROR_NONE);
+    return g_pPluginHost != nullptr ? g_pPluginHost->GetCount() : 0;
+}
+
+static int32_t GetPluginInfo(int32_t nPluginId, PluginInfoRecord *pInfo)
+{
+    if (pInfo == nullptr)
+        return SetPluginError(PLUGIN_ERROR_NULL_ARGUMENT);
+    const PluginInfoRecord *pRecord = g_pPluginHost != nullptr ? g_pPluginHost->GetInfo(nPluginId) : nullptr;
+    if (pRecord == nullptr)
+        return SetPluginError(PLUGIN_ERROR_NO_SUCH_ENTITY);
+    // The caller's size field says how much of the record it has room for;
+    // copying the raw bytes also overwrites that field with ours.
+    size_t nCopy = pInfo->nSize < sizeof(PluginInfoRecord) ? pInfo->nSize : sizeof(PluginInfoRecord);
+    memcpy(pInfo, pRecord, nCopy);
+    return SetPluginError(PLUGIN_ERROR_NONE);
+}
+
+static int32_t FindPlugin(const char *szName)
+{
+    // A null name would crash the comparison; it gets the table's code for
+    // a missing pointer instead.
+    if (szName == nullptr)
+    {
+        SetPluginError(PLUGIN_ERROR_NULL_ARGUMENT);
+        return -1;
+    }
+    SetPluginError(PLUGIN_ERROR_NONE);
+    int32_t nCount = g_pPluginHost != nullptr ? g_pPluginHost->GetCount() : 0;
+    for (int32_t nId = 0; nId < nCount; ++nId)
+    {
+        if (strncasecmp(szName, g_pPluginHost->GetInfo(nId)->szName, sizeof(PluginInfoRecord::szName)) == 0)
+            return nId;
+    }
+    return -1;
+}
+
+static void *GetPluginExports(int32_t nPluginId, uint32_t *pnSize)
+{
+    // The size output is required; a null one is refused like any missing
+    // pointer instead of being written through.
+    if (pnSize == nullptr)
+    {
+        SetPluginError(PLUGIN_ERROR_NULL_ARGUMENT);
+        return nullptr;
+    }
+    *pnSize = 0;
+    if (g_pPluginHost == nullptr || !g_pPluginHost->IsValidId(nPluginId))
+    {
+        SetPluginError(PLUGIN_ERROR_NO_SUCH_ENTITY);
+        return nullptr;
+    }
+    SetPluginError(PLUGIN_ERROR_NONE);
+    return g_pPluginHost->GetExports(nPluginId, pnSize);
+}
+
+static int32_t SendPluginCommand(uint32_t nCommandId, const char *szFormat, ...)
+{
+    if (szFormat == nullptr)
+        return SetPluginError(PLUGIN_ERROR_NULL_ARGUMENT);
+    va_list args;
+    va_start(args, szFormat);
+    int32_t nCode = FormatPluginText(szFormat, args);
+    va_end(args);
+    if (g_pPluginHost != nullptr)
+        g_pPluginHost->OnPluginCommand(nCommandId, GetPluginText());
+    return SetPluginError(nCode);
+}
+
+static uint64_t GetClockTime()
+{
+    SetPluginError(PLUGIN_ERROR_NONE);
+    return RakNet::GetTimeUS() / 1000;
+}
+
+static int32_t LogMessage(const char *szFormat, ...)
+{
+    if (szFormat == nullptr)
+        return SetPluginError(PLUGIN_ERROR_NULL_ARGUMENT);
+    va_list args;
+    va_start(args, szFormat);
+    int32_t nCode = FormatPluginText(szFormat, args);
+    va_end(args);
+    LogPrintf("%s", GetPluginText());
+    return SetPluginError(nCode);
+}
+
+static int32_t GetLastErrorCode()
+{
+    return GetPluginError();
+}
+
+// Slots 12 to 14 need the player pool and the transport; until they exist
+// only the argument tests that come before the look-up are made.
+static int32_t SendScriptData(int32_t /*nPlayer*/, const void *pData, uint32_t /*nSize*/)
+{
+    if (pData == nullptr)
+        return SetPluginError(PLUGIN_ERROR_NULL_ARGUMENT);
+    return SetPluginError(PLUGIN_ERROR_UNAVAILABLE);
+}
+
+static int32_t SendClientMessage(int32_t /*nPlayer*/, uint32_t /*nColour*/, const char *szFormat, ...)
+{
+    if (szFormat == nullptr)
+        return SetPluginError(PLUGIN_ERROR_NULL_ARGUMENT);
+    return SetPluginError(PLUGIN_ERROR_UNAVAILABLE);
+}
+
+static int32_t SendGameMessage(int32_t /*nPlayer*/, int32_t /*nType*/, const char *szFormat, ...)
+{
+    if (szFormat == nullptr)
+        return SetPluginError(PLUGIN_ERROR_NULL_ARGUMENT);
+    return SetPluginError(PLUGIN_ERROR_UNAVAILABLE);
+}
+
+void FillServerFunctions(PluginFunctionTable &table)
+{
+    table.GetServerVersion = GetServerVersion;
+    table.GetServerSettings = GetServerSettings;
+    table.SetPluginExports = SetPluginExports;
+    table.GetPluginCount = GetPluginCount;
+    table.GetPluginInfo = GetPluginInfo;
+    table.FindPlugin = FindPlugin;
+    table.GetPluginExports = GetPluginExports;
+    table.SendPluginCommand = SendPluginCommand;
+    table.GetClockTime = GetClockTime;
+    table.LogMessage = LogMessage;
+    table.GetLastErrorCode = GetLastErrorCode;
+    table.SendScriptData = SendScriptData;
+    table.SendClientMessage = SendClientMessage;
+    table.SendGameMessage = SendGameMessage;
+}

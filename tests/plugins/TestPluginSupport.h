@@ -1,0 +1,35 @@
+/* Shared by the test plugins: declaring the interface version and reading
+   a number the test left in the plugin's working folder. */
+#ifndef KALO_TEST_PLUGIN_SUPPORT_H
+#define KALO_TEST_PLUGIN_SUPPORT_H
+
+#include <stdio.h>
+
+#include "kalo/plugin.h"
+
+static inline void DeclareApiVersion(PluginInfoRecord *pInfo, uint16_t nMajor, uint16_t nMinor)
+{
+    pInfo->nApiMajor = nMajor;
+    pInfo->nApiMinor = nMinor;
+}
+
+/* An initialise callback that refuses. */
+static inline uint8_t AnswerFalse(void)
+{
+    return 0;
+}
+
+/* The first integer of the file, or nDefault when there is none. */
+static inline long ReadNumberFile(const char *szPath, long nDefault)
+{
+    FILE *pFile = fopen(szPath, "r");
+    if (pFile == NULL)
+        return nDefault;
+    long nValue = nDefault;
+    if (fscanf(pFile, "%ld", &nValue) != 1)
+        nValue = nDefault;
+    fclose(pFile);
+    return nValue;
+}
+
+#endif

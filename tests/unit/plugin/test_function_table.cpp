@@ -1,0 +1,190 @@
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <cstring>
+#include <string>
+
+#include "PluginTestSupport.h"
+#include "server/plugin_api/PluginError.h"
+
+namespace
+{
+using FunctionAddress = void (*)();
+
+FunctionAddress SlotAddress(const PluginFunctionTable &table, int nSlot)
+{
+    FunctionAddress pfn;
+    memcpy(&pfn, reinterpret_cast<const char *>(&table) + nSlot * sizeof(void *), sizeof(pfn));
+    return pfn;
+}
+} // namespace
+
+TEST(PluginFunctionTable, SizeWordAndEverySlotFilled)
+{
+    CPublishedHost host;
+    const PluginFunctionTable &table = host.Functions();
+    EXPECT_EQ(table.nSize, sizeof(PluginFunctionTable));
+    for (int nSlot = 1; nSlot <= 276; ++nSlot)
+        EXPECT_NE(SlotAddress(table, nSlot), nullptr) << "slot " << nSlot;
+}
+
+TEST(PluginFunctionTable, LastErrorIsReadWithoutChangingIt)
+{
+    CPublishedHost host;
+    PluginFunctionTable &table = host.Functions();
+    EXPECT_EQ(table.GetPlayerScore(5), 0);
+    EXPECT_EQ(table.GetLastErrorCode(), PLUGIN_ERROR_NO_SUCH_ENTITY);
+    EXPECT_EQ(table.GetLastErrorCode(), PLUGIN_ERROR_NO_SUCH_ENTITY);
+    // A following successful call sets 0 again.
+    EXPECT_EQ(table.GetServerVersion(), 67000);
+    EXPECT_EQ(table.GetLastErrorCode(), PLUGIN_ERROR_NONE);
+}
+
+// Functions whose subsystem is not built yet fail with the unavailable code
+// and the failure result of their kind.
+TEST(PluginFunctionTable, UnavailableFunctionsFailWithTheirFailureResult)
+{
+    CPublishedHost host;
+    PluginFunctionTable &table = host.Functions();
+    EXPECT_EQ(table.KickPlayer(0), PLUGIN_ERROR_UNAVAILABLE);
+    EXPECT_EQ(table.CreateVehicle(130, 1, 0, 0, 0, 0, 0, 0), -1);
+    EXPECT_EQ(GetPluginError(), PLUGIN_ERROR_UNAVAILABLE);
+    EXPECT_EQ(table.IsPlayerAdmin(0), 0);
+    EXPECT_EQ(table.GetVehicleHealth(1), 0.0f);
+    EXPECT_EQ(table.GetModelHandlingRule(130, 1), 0.0);
+    float fX = 1, fZ = 3;
+    EXPECT_EQ(table.GetPlayerPosition(0, &fX, nullptr, &fZ), PLUGIN_ERROR_UNAVAILABLE);
+    EXPECT_EQ(fX, 0.0f);
+    EXPECT_EQ(fZ, 0.0f);
+}
+
+TEST(PluginFunctionTable, FormattedTextIsCutAt8191Characters)
+{
+    CPublishedHost host;
+    PluginFunctionTable &table = host.Functions();
+    const std::string strFits(8191, 'a');
+    const std::string strTooLong(8192, 'a');
+    testing::internal::CaptureStdout();
+    EXPECT_EQ(table.LogMessage("%s", strFits.c_str()), PLUGIN_ERROR_NONE);
+    EXPECT_EQ(table.LogMessage("%s", strTooLong.c_str()), PLUGIN_ERROR_INPUT_TOO_LARGE);
+    // Plugin text is never used as a format.
+    EXPECT_EQ(table.LogMessage("%s", "100%d"), PLUGIN_ERROR_NONE);
+    std::string strOutput = testing::internal::GetCapturedStdout();
+    EXPECT_NE(strOutput.find("100%d"), std::string::npos);
+    EXPECT_EQ(table.LogMessage(nullptr), PLUGIN_ERROR_NULL_ARGUMENT);
+    EXPECT_EQ(table.GetLastErrorCode(), PLUGIN_ERROR_NULL_ARGUMENT);
+}
+
+TEST(PluginFunctionTable, ShutdownRaisesTheQuitFlag)
+{
+    CPublishedHost host;
+    g_bQuit.store(false);
+    EXPECT_EQ(host.Functions().ShutdownServer(), PLUGIN_ERROR_NONE);
+    EXPECT_TRUE(g_bQuit.load());
+    g_bQuit.store(false);
+}
+
+TEST(PluginFunctionTable, ClockTimeIsMonotonicMilliseconds)
+{
+    CPublishedHost host;
+    uint64_t nFirst = host.Functions().GetClockTime();
+    EXPECT_EQ(GetPluginError(), PLUGIN_ERROR_NONE);
+    EXPECT_GE(host.Functions().GetClockTime(), nFirst);
+}
+
+TEST(PluginFunctionTable, PluginRecordsAndExports)
+{
+    CPublishedHost host;
+    PluginFunctionTable &table = host.Functions();
+    host.AddPlugin("first");
+    host.AddPlugin("Second");
+    EXPECT_EQ(table.GetPluginCount(), 2);
+
+    PluginInfoRecord info;
+    memset(&info, 0xAB, sizeof(info));
+    info.nSize = 48;
+    EXPECT_EQ(table.GetPluginInfo(1, &info), PLUGIN_ERROR_NONE);
+    EXPECT_EQ(info.nPluginId, 1);
+    EXPECT_STREQ(info.szName, "Second");
+    EXPECT_EQ(info.nApiMajor, 2);
+
+    // A record that says it holds 8 bytes gets the size and the id only.
+    memset(&info, 0xAB, sizeof(info));
+    info.nSize = 8;
+    EXPECT_EQ(table.GetPluginInfo(1, &info), PLUGIN_ERROR_NONE);
+    EXPECT_EQ(info.nSize, 48u);
+    EXPECT_EQ(info.nPluginId, 1);
+    EXPECT_EQ(static_cast<unsigned char>(info.szName[0]), 0xABu);
+    // Size 0 copies nothing, still with code 0.
+    info.nSize = 0;
+    EXPECT_EQ(table.GetPluginInfo(0, &info), PLUGIN_ERROR_NONE);
+    EXPECT_EQ(info.nSize, 0u);
+    EXPECT_EQ(table.GetPluginInfo(2, &info), PLUGIN_ERROR_NO_SUCH_ENTITY);
+    EXPECT_EQ(table.GetPluginInfo(0, nullptr), PLUGIN_ERROR_NULL_ARGUMENT);
+
+    EXPECT_EQ(table.FindPlugin("second"), 1);
+    EXPECT_EQ(table.FindPlugin("third"), -1);
+    EXPECT_EQ(GetPluginError(), PLUGIN_ERROR_NONE);
+    EXPECT_EQ(table.FindPlugin(nullptr), -1);
+    EXPECT_EQ(GetPluginError(), PLUGIN_ERROR_NULL_ARGUMENT);
+
+    uint32_t nSize = 99;
+    EXPECT_EQ(table.GetPluginExports(0, &nSize), nullptr);
+    EXPECT_EQ(nSize, 0u);
+    EXPECT_EQ(GetPluginError(), PLUGIN_ERROR_NONE);
+    int nExported = 0;
+    EXPECT_EQ(table.SetPluginExports(0, &nExported, 4), PLUGIN_ERROR_NONE);
+    EXPECT_EQ(table.GetPluginExports(0, &nSize), &nExported);
+    EXPECT_EQ(nSize, 4u);
+    for (int32_t nBadId : {-1, 2})
+    {
+        nSize = 99;
+        EXPECT_EQ(table.GetPluginExports(nBadId, &nSize), nullptr);
+        EXPECT_EQ(nSize, 0u);
+        EXPECT_EQ(GetPluginError(), PLUGIN_ERROR_NO_SUCH_ENTITY);
+        EXPECT_EQ(table.SetPluginExports(nBadId, &nExported, 4), PLUGIN_ERROR_NO_SUCH_ENTITY);
+    }
+    EXPECT_EQ(table.GetPluginExports(0, nullptr), nullptr);
+    EXPECT_EQ(GetPluginError(), PLUGIN_ERROR_NULL_ARGUMENT);
+}
+
+namespace
+{
+std::vector<std::string> g_vecCommands;
+PluginFunctionTable *g_pCommandTable = nullptr;
+
+uint8_t RecordCommand(uint32_t nCommandId, const char *szText)
+{
+    g_vecCommands.push_back(std::to_string(nCommandId) + ":" + szText);
+    return 0;
+}
+
+// Formats again from inside its callback: the plugins after it see the new
+// text, since the one shared buffer is what they are handed.
+uint8_t ReformatCommand(uint32_t nCommandId, const char *szText)
+{
+    g_vecCommands.push_back(std::to_string(nCommandId) + ":" + szText);
+    if (nCommandId == 1)
+        g_pCommandTable->LogMessage("%s", "rewritten");
+    return 1;
+}
+} // namespace
+
+TEST(PluginFunctionTable, PluginCommandReachesEveryPluginInOrder)
+{
+    CPublishedHost host;
+    g_pCommandTable = &host.Functions();
+    g_vecCommands.clear();
+    host.AddPlugin("a").OnPluginCommand = ReformatCommand;
+    host.AddPlugin("b");
+    host.AddPlugin("c").OnPluginCommand = RecordCommand;
+    testing::internal::CaptureStdout();
+    EXPECT_EQ(host.Functions().SendPluginCommand(0, ""), PLUGIN_ERROR_NONE);
+    EXPECT_EQ(host.Functions().SendPluginCommand(1, "go %d", 5), PLUGIN_ERROR_NONE);
+    testing::internal::GetCapturedStdout();
+    EXPECT_EQ(g_vecCommands, (std::vector<std::string>{"0:", "0:", "1:go 5", "1:rewritten"}));
+    EXPECT_EQ(host.Functions().SendPluginCommand(2, nullptr), PLUGIN_ERROR_NULL_ARGUMENT);
+    EXPECT_EQ(g_vecCommands.size(), 4u);
+    // The plugins' answers are ignored.
+    EXPECT_TRUE(host->OnPluginCommand(3, "x"));
+}
