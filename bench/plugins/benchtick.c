@@ -46,7 +46,7 @@ static void OnServerFrame(float fSeconds)
     s_nLastCpuNs = nCpuNs;
 }
 
-static void OnServerPerformanceReport(uint32_t nCount, const char **apNames, const uint64_t *aSums)
+static void OnServerPerformanceReport(uint32_t nCount, const char *const *apNames, const uint64_t *aSums)
 {
     const long long nWallNs = (long long)ReadClockNs(CLOCK_MONOTONIC);
     if (s_pFile == NULL)
@@ -65,7 +65,7 @@ static void OnServerShutdown(void)
     s_pFile = NULL;
 }
 
-KALO_PLUGIN_EXPORT uint32_t KaloPluginInit(PluginFunctionTable *pFunctions, PluginCallbackTable *pCallbacks,
+KALO_PLUGIN_EXPORT int32_t KaloPluginInit(PluginFunctionTable *pFunctions, PluginCallbackTable *pCallbacks,
     PluginInfoRecord *pInfo)
 {
     (void)pFunctions;

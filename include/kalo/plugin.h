@@ -85,22 +85,22 @@ typedef enum EEntityPoolKind
    may use nPluginVersion freely (the server never reads it). */
 typedef struct PluginInfoRecord
 {
-    uint32_t nSize;        /* 48 */
-    int32_t nPluginId;     /* place in load order, 0 first */
-    char szName[32];       /* the name from the plugins setting, zero-terminated */
-    uint32_t nPluginVersion;
-    uint16_t nApiMajor;    /* must be KALO_PLUGIN_API_MAJOR */
-    uint16_t nApiMinor;    /* must be KALO_PLUGIN_API_MINOR */
+    uint32_t m_nSize;        /* 48 */
+    int32_t m_nPluginId;     /* place in load order, 0 first */
+    char m_szName[32];       /* the name from the plugins setting, zero-terminated */
+    uint32_t m_nPluginVersion;
+    uint16_t m_nApiMajor;    /* must be KALO_PLUGIN_API_MAJOR */
+    uint16_t m_nApiMinor;    /* must be KALO_PLUGIN_API_MINOR */
 } PluginInfoRecord;
 
 /* Filled by GetServerSettings; nSize is neither read nor written. */
 typedef struct ServerSettingsRecord
 {
-    uint32_t nSize;
-    char szServerName[128];
-    uint32_t nMaxPlayers;
-    uint32_t nPort;
-    uint32_t nFlags;       /* always 0 */
+    uint32_t m_nSize;
+    char m_szServerName[128];
+    uint32_t m_nMaxPlayers;
+    uint32_t m_nPort;
+    uint32_t m_nFlags;       /* always 0 */
 } ServerSettingsRecord;
 
 /* Event callbacks. Decisions answer 0 for false, anything else for true.
@@ -149,13 +149,13 @@ typedef void (*PFN_OnPickupRespawn)(int32_t nPickup);
 typedef void (*PFN_OnCheckpointEntered)(int32_t nCheckpoint, int32_t nPlayer);
 typedef void (*PFN_OnCheckpointExited)(int32_t nCheckpoint, int32_t nPlayer);
 typedef void (*PFN_OnEntityPoolChange)(int32_t nKind, int32_t nId, int32_t bDeleted);
-typedef void (*PFN_OnServerPerformanceReport)(int32_t nCount, const char *const *ppNames, const uint64_t *pSums);
+typedef void (*PFN_OnServerPerformanceReport)(uint32_t nCount, const char *const *ppNames, const uint64_t *pSums);
 
 /* The events a plugin handles; slots left NULL are skipped. The plugin may
    change its slots at any time; the server reads them at every event. */
 typedef struct PluginCallbackTable
 {
-    uint32_t nSize;        /* sizeof(PluginCallbackTable), set by the server */
+    uint32_t m_nSize;        /* sizeof(PluginCallbackTable), set by the server */
     PFN_OnServerInitialise OnServerInitialise; /* 1 */
     PFN_OnServerShutdown OnServerShutdown; /* 2 */
     PFN_OnServerFrame OnServerFrame; /* 3 */
@@ -484,7 +484,7 @@ typedef uint8_t (*PFN_IsObjectReportFlag2Set)(int32_t nObject);
 
 typedef struct PluginFunctionTable
 {
-    uint32_t nSize;        /* sizeof(PluginFunctionTable) */
+    uint32_t m_nSize;        /* sizeof(PluginFunctionTable) */
     /* Server, plugins, log and messages */
     PFN_GetServerVersion GetServerVersion; /* 1 */
     PFN_GetServerSettings GetServerSettings; /* 2 */
@@ -783,16 +783,16 @@ KALO_PLUGIN_EXPORT int32_t KaloPluginInit(PluginFunctionTable *pFunctions, Plugi
 
 /* Layout checks: every offset is pinned. */
 KALO_STATIC_ASSERT(sizeof(PluginInfoRecord) == 48, "info record size");
-KALO_STATIC_ASSERT(offsetof(PluginInfoRecord, nPluginId) == 4, "info record id");
-KALO_STATIC_ASSERT(offsetof(PluginInfoRecord, szName) == 8, "info record name");
-KALO_STATIC_ASSERT(offsetof(PluginInfoRecord, nPluginVersion) == 40, "info record plugin word");
-KALO_STATIC_ASSERT(offsetof(PluginInfoRecord, nApiMajor) == 44, "info record major");
-KALO_STATIC_ASSERT(offsetof(PluginInfoRecord, nApiMinor) == 46, "info record minor");
+KALO_STATIC_ASSERT(offsetof(PluginInfoRecord, m_nPluginId) == 4, "info record id");
+KALO_STATIC_ASSERT(offsetof(PluginInfoRecord, m_szName) == 8, "info record name");
+KALO_STATIC_ASSERT(offsetof(PluginInfoRecord, m_nPluginVersion) == 40, "info record plugin word");
+KALO_STATIC_ASSERT(offsetof(PluginInfoRecord, m_nApiMajor) == 44, "info record major");
+KALO_STATIC_ASSERT(offsetof(PluginInfoRecord, m_nApiMinor) == 46, "info record minor");
 KALO_STATIC_ASSERT(sizeof(ServerSettingsRecord) == 144, "settings record size");
-KALO_STATIC_ASSERT(offsetof(ServerSettingsRecord, szServerName) == 4, "settings record name");
-KALO_STATIC_ASSERT(offsetof(ServerSettingsRecord, nMaxPlayers) == 132, "settings record limit");
-KALO_STATIC_ASSERT(offsetof(ServerSettingsRecord, nPort) == 136, "settings record port");
-KALO_STATIC_ASSERT(offsetof(ServerSettingsRecord, nFlags) == 140, "settings record flags");
+KALO_STATIC_ASSERT(offsetof(ServerSettingsRecord, m_szServerName) == 4, "settings record name");
+KALO_STATIC_ASSERT(offsetof(ServerSettingsRecord, m_nMaxPlayers) == 132, "settings record limit");
+KALO_STATIC_ASSERT(offsetof(ServerSettingsRecord, m_nPort) == 136, "settings record port");
+KALO_STATIC_ASSERT(offsetof(ServerSettingsRecord, m_nFlags) == 140, "settings record flags");
 KALO_STATIC_ASSERT(sizeof(PluginCallbackTable) == 45 * sizeof(void *), "callback table size");
 KALO_STATIC_ASSERT(sizeof(PluginFunctionTable) == 277 * sizeof(void *), "function table size");
 #if UINTPTR_MAX == 0xFFFFFFFFu

@@ -431,5 +431,5 @@ void CPluginHost::OnEntityPoolChange(EEntityPoolKind eKind, int32_t nId, bool bD
 void CPluginHost::OnServerPerformanceReport(uint32_t nCount, const char *const *ppNames, const uint64_t *pSums)
 {
     CEventPass pass;
-    RunPass(&PluginCallbackTable::OnServerPerformanceReport, pass, static_cast<int32_t>(nCount), ppNames, pSums);
+    RunPass(&PluginCallbackTable::OnServerPerformanceReport, pass, nCount, ppNames, pSums);
 }

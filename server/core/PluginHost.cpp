@@ -70,12 +70,12 @@ int32_t CPluginHost::AttachPlugin(const char *szName, const char *szPath, PFN_Ka
     const int32_t nId = m_nCount;
     PluginInfoRecord &info = m_aInfo[nId];
     memset(&info, 0, sizeof(info));
-    info.nSize = sizeof(info);
-    info.nPluginId = nId;
-    CopyBounded(info.szName, szName, sizeof(info.szName));
+    info.m_nSize = sizeof(info);
+    info.m_nPluginId = nId;
+    CopyBounded(info.m_szName, szName, sizeof(info.m_szName));
     PluginCallbackTable &callbacks = m_aCallbacks[nId];
     memset(&callbacks, 0, sizeof(callbacks));
-    callbacks.nSize = sizeof(callbacks);
+    callbacks.m_nSize = sizeof(callbacks);
     m_apExports[nId] = nullptr;
     m_anExportsSize[nId] = 0;
     m_apLibraries[nId] = pLibrary;
@@ -89,11 +89,11 @@ int32_t CPluginHost::AttachPlugin(const char *szName, const char *szPath, PFN_Ka
         printf("Plugin error >> %s in '%s' returned 0.\n", PLUGIN_ENTRY_POINT, szPath);
         return 0;
     }
-    if (info.nApiMajor != KALO_PLUGIN_API_MAJOR || info.nApiMinor != KALO_PLUGIN_API_MINOR)
+    if (info.m_nApiMajor != KALO_PLUGIN_API_MAJOR || info.m_nApiMinor != KALO_PLUGIN_API_MINOR)
     {
         --m_nCount;
         printf("Plugin error >> '%s' plugin is for incompatible API version %d.%d (current is %d.%d).\n", szPath,
-               info.nApiMajor, info.nApiMinor, KALO_PLUGIN_API_MAJOR, KALO_PLUGIN_API_MINOR);
+               info.m_nApiMajor, info.m_nApiMinor, KALO_PLUGIN_API_MAJOR, KALO_PLUGIN_API_MINOR);
         return 0;
     }
     return nResult;

@@ -5,7 +5,7 @@
 void BuildPluginFunctionTable(PluginFunctionTable *pTable)
 {
     memset(pTable, 0, sizeof(*pTable));
-    pTable->nSize = sizeof(*pTable);
+    pTable->m_nSize = sizeof(*pTable);
     FillServerFunctions(*pTable);
     FillSettingsFunctions(*pTable);
     FillWorldFunctions(*pTable);

@@ -50,7 +50,7 @@ static int32_t GetPluginInfo(int32_t nPluginId, PluginInfoRecord *pInfo)
         return SetPluginError(PLUGIN_ERROR_NO_SUCH_ENTITY);
     // The caller's size field says how much of the record it has room for;
     // copying the raw bytes also overwrites that field with ours.
-    size_t nCopy = pInfo->nSize < sizeof(PluginInfoRecord) ? pInfo->nSize : sizeof(PluginInfoRecord);
+    size_t nCopy = pInfo->m_nSize < sizeof(PluginInfoRecord) ? pInfo->m_nSize : sizeof(PluginInfoRecord);
     memcpy(pInfo, pRecord, nCopy);
     return SetPluginError(PLUGIN_ERROR_NONE);
 }
@@ -68,7 +68,7 @@ static int32_t FindPlugin(const char *szName)
     int32_t nCount = g_pPluginHost != nullptr ? g_pPluginHost->GetCount() : 0;
     for (int32_t nId = 0; nId < nCount; ++nId)
     {
-        if (strncasecmp(szName, g_pPluginHost->GetInfo(nId)->szName, sizeof(PluginInfoRecord::szName)) == 0)
+        if (strncasecmp(szName, g_pPluginHost->GetInfo(nId)->m_szName, sizeof(PluginInfoRecord::m_szName)) == 0)
             return nId;
     }
     return -1;

@@ -9,8 +9,8 @@
 
 static inline void DeclareApiVersion(PluginInfoRecord *pInfo, uint16_t nMajor, uint16_t nMinor)
 {
-    pInfo->nApiMajor = nMajor;
-    pInfo->nApiMinor = nMinor;
+    pInfo->m_nApiMajor = nMajor;
+    pInfo->m_nApiMinor = nMinor;
 }
 
 /* An initialise callback that refuses. */

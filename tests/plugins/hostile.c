@@ -674,7 +674,7 @@ static void OnEntityPoolChange(int32_t nKind, int32_t nId, int32_t bDeleted)
     CallEverything();
 }
 
-static void OnServerPerformanceReport(int32_t nCount, const char *const *ppNames, const uint64_t *pSums)
+static void OnServerPerformanceReport(uint32_t nCount, const char *const *ppNames, const uint64_t *pSums)
 {
     (void)nCount;
     (void)ppNames;

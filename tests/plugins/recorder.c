@@ -24,12 +24,12 @@ static void Record(const char *szFormat, ...)
     fflush(g_pFile);
 }
 
-static void RecordReport(int32_t nCount, const char *const *ppNames, const uint64_t *pSums)
+static void RecordReport(uint32_t nCount, const char *const *ppNames, const uint64_t *pSums)
 {
     if (g_pFile == NULL)
         return;
-    fprintf(g_pFile, "OnServerPerformanceReport %d", (int)nCount);
-    for (int32_t n = 0; n < nCount; ++n)
+    fprintf(g_pFile, "OnServerPerformanceReport %u", (unsigned)nCount);
+    for (uint32_t n = 0; n < nCount; ++n)
         fprintf(g_pFile, " \"%s\"=%llu", ppNames[n], (unsigned long long)pSums[n]);
     fputc('\n', g_pFile);
     fflush(g_pFile);
@@ -265,7 +265,7 @@ static void OnEntityPoolChange(int32_t nKind, int32_t nId, int32_t bDeleted)
     Record("OnEntityPoolChange %d %d %d", (int)nKind, (int)nId, (int)bDeleted);
 }
 
-static void OnServerPerformanceReport(int32_t nCount, const char *const *ppNames, const uint64_t *pSums)
+static void OnServerPerformanceReport(uint32_t nCount, const char *const *ppNames, const uint64_t *pSums)
 {
     RecordReport(nCount, ppNames, pSums);
 }
@@ -273,14 +273,14 @@ static void OnServerPerformanceReport(int32_t nCount, const char *const *ppNames
 int32_t KaloPluginInit(PluginFunctionTable *pFunctions, PluginCallbackTable *pCallbacks, PluginInfoRecord *pInfo)
 {
     char szPath[64];
-    snprintf(szPath, sizeof(szPath), "%s-events.txt", pInfo->szName);
+    snprintf(szPath, sizeof(szPath), "%s-events.txt", pInfo->m_szName);
     g_pFile = fopen(szPath, "w");
-    snprintf(szPath, sizeof(szPath), "%s-answer.txt", pInfo->szName);
+    snprintf(szPath, sizeof(szPath), "%s-answer.txt", pInfo->m_szName);
     g_nAnswer = ReadNumberFile(szPath, 1) != 0;
     Record("KaloPluginInit size=%u id=%d name=\"%s\" word=%u version=%u.%u callbacks=%u functions=%u count=%d found=%d",
-           (unsigned)pInfo->nSize, (int)pInfo->nPluginId, pInfo->szName, (unsigned)pInfo->nPluginVersion,
-           (unsigned)pInfo->nApiMajor, (unsigned)pInfo->nApiMinor, (unsigned)pCallbacks->nSize,
-           (unsigned)pFunctions->nSize, (int)pFunctions->GetPluginCount(), (int)pFunctions->FindPlugin(pInfo->szName));
+           (unsigned)pInfo->m_nSize, (int)pInfo->m_nPluginId, pInfo->m_szName, (unsigned)pInfo->m_nPluginVersion,
+           (unsigned)pInfo->m_nApiMajor, (unsigned)pInfo->m_nApiMinor, (unsigned)pCallbacks->m_nSize,
+           (unsigned)pFunctions->m_nSize, (int)pFunctions->GetPluginCount(), (int)pFunctions->FindPlugin(pInfo->m_szName));
     pCallbacks->OnServerInitialise = OnServerInitialise;
     pCallbacks->OnServerShutdown = OnServerShutdown;
     pCallbacks->OnServerFrame = OnServerFrame;

@@ -13,8 +13,8 @@
 // Declares interface 2.0 and accepts.
 inline int32_t AcceptingEntryPoint(PluginFunctionTable *, PluginCallbackTable *, PluginInfoRecord *pInfo)
 {
-    pInfo->nApiMajor = KALO_PLUGIN_API_MAJOR;
-    pInfo->nApiMinor = KALO_PLUGIN_API_MINOR;
+    pInfo->m_nApiMajor = KALO_PLUGIN_API_MAJOR;
+    pInfo->m_nApiMinor = KALO_PLUGIN_API_MINOR;
     return 1;
 }
 

@@ -429,7 +429,7 @@ TEST_F(DispatchTest, ServerEventsPassTheirArgumentsThrough)
     callbacks.OnEntityPoolChange = [](int32_t nKind, int32_t nId, int32_t bDeleted) {
         s_strSeen += "pool " + std::to_string(nKind) + " " + std::to_string(nId) + " " + std::to_string(bDeleted) + ";";
     };
-    callbacks.OnServerPerformanceReport = [](int32_t nCount, const char *const *ppNames, const uint64_t *pSums) {
+    callbacks.OnServerPerformanceReport = [](uint32_t nCount, const char *const *ppNames, const uint64_t *pSums) {
         s_strSeen += "report " + std::to_string(nCount) + " " + ppNames[1] + " " + std::to_string(pSums[1]) + ";";
     };
     callbacks.OnIncomingConnection = [](char *szName, uint32_t nSize, const char *szPassword, const char *szAddress) {

@@ -23,7 +23,7 @@ TEST(PluginFunctionTable, SizeWordAndEverySlotFilled)
 {
     CPublishedHost host;
     const PluginFunctionTable &table = host.Functions();
-    EXPECT_EQ(table.nSize, sizeof(PluginFunctionTable));
+    EXPECT_EQ(table.m_nSize, sizeof(PluginFunctionTable));
     for (int nSlot = 1; nSlot <= 276; ++nSlot)
         EXPECT_NE(SlotAddress(table, nSlot), nullptr) << "slot " << nSlot;
 }
@@ -102,23 +102,23 @@ TEST(PluginFunctionTable, PluginRecordsAndExports)
 
     PluginInfoRecord info;
     memset(&info, 0xAB, sizeof(info));
-    info.nSize = 48;
+    info.m_nSize = 48;
     EXPECT_EQ(table.GetPluginInfo(1, &info), PLUGIN_ERROR_NONE);
-    EXPECT_EQ(info.nPluginId, 1);
-    EXPECT_STREQ(info.szName, "Second");
-    EXPECT_EQ(info.nApiMajor, 2);
+    EXPECT_EQ(info.m_nPluginId, 1);
+    EXPECT_STREQ(info.m_szName, "Second");
+    EXPECT_EQ(info.m_nApiMajor, 2);
 
     // A record that says it holds 8 bytes gets the size and the id only.
     memset(&info, 0xAB, sizeof(info));
-    info.nSize = 8;
+    info.m_nSize = 8;
     EXPECT_EQ(table.GetPluginInfo(1, &info), PLUGIN_ERROR_NONE);
-    EXPECT_EQ(info.nSize, 48u);
-    EXPECT_EQ(info.nPluginId, 1);
-    EXPECT_EQ(static_cast<unsigned char>(info.szName[0]), 0xABu);
+    EXPECT_EQ(info.m_nSize, 48u);
+    EXPECT_EQ(info.m_nPluginId, 1);
+    EXPECT_EQ(static_cast<unsigned char>(info.m_szName[0]), 0xABu);
     // Size 0 copies nothing, still with code 0.
-    info.nSize = 0;
+    info.m_nSize = 0;
     EXPECT_EQ(table.GetPluginInfo(0, &info), PLUGIN_ERROR_NONE);
-    EXPECT_EQ(info.nSize, 0u);
+    EXPECT_EQ(info.m_nSize, 0u);
     EXPECT_EQ(table.GetPluginInfo(2, &info), PLUGIN_ERROR_NO_SUCH_ENTITY);
     EXPECT_EQ(table.GetPluginInfo(0, nullptr), PLUGIN_ERROR_NULL_ARGUMENT);
 

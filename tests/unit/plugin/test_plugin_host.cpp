@@ -18,7 +18,7 @@ std::vector<SSeenAtEntry> g_vecSeen;
 
 int32_t RecordingEntryPoint(PluginFunctionTable *pFunctions, PluginCallbackTable *pCallbacks, PluginInfoRecord *pInfo)
 {
-    g_vecSeen.push_back({*pInfo, pCallbacks->nSize, pFunctions->GetPluginCount(), pFunctions->FindPlugin(pInfo->szName)});
+    g_vecSeen.push_back({*pInfo, pCallbacks->m_nSize, pFunctions->GetPluginCount(), pFunctions->FindPlugin(pInfo->m_szName)});
     return AcceptingEntryPoint(pFunctions, pCallbacks, pInfo);
 }
 
@@ -30,7 +30,7 @@ int32_t RefusingEntryPoint(PluginFunctionTable *, PluginCallbackTable *, PluginI
 int32_t MinorOneEntryPoint(PluginFunctionTable *pFunctions, PluginCallbackTable *pCallbacks, PluginInfoRecord *pInfo)
 {
     AcceptingEntryPoint(pFunctions, pCallbacks, pInfo);
-    pInfo->nApiMinor = 1;
+    pInfo->m_nApiMinor = 1;
     pCallbacks->OnServerInitialise = [] { return static_cast<uint8_t>(0); };
     return 1;
 }
@@ -49,11 +49,11 @@ TEST_F(PluginHostTest, RecordsAsThePluginSeesThemAtItsEntryPoint)
     m_Host->AttachPlugin("beta", "plugins/beta.so", RecordingEntryPoint, nullptr);
     ASSERT_EQ(g_vecSeen.size(), 2u);
     const SSeenAtEntry &seen = g_vecSeen[1];
-    EXPECT_EQ(seen.info.nSize, 48u);
-    EXPECT_EQ(seen.info.nPluginId, 1);
-    EXPECT_STREQ(seen.info.szName, "beta");
-    EXPECT_EQ(seen.info.nPluginVersion, 0u);
-    EXPECT_EQ(seen.info.nApiMajor, 0);
+    EXPECT_EQ(seen.info.m_nSize, 48u);
+    EXPECT_EQ(seen.info.m_nPluginId, 1);
+    EXPECT_STREQ(seen.info.m_szName, "beta");
+    EXPECT_EQ(seen.info.m_nPluginVersion, 0u);
+    EXPECT_EQ(seen.info.m_nApiMajor, 0);
     EXPECT_EQ(seen.nCallbackTableSize, sizeof(PluginCallbackTable));
     // Already counted, and found by its own name.
     EXPECT_EQ(seen.nCount, 2);
@@ -73,7 +73,7 @@ TEST_F(PluginHostTest, RefusedPluginsGiveTheirIdToTheNext)
               std::string::npos);
     EXPECT_EQ(m_Host->GetCount(), 1);
     ASSERT_EQ(g_vecSeen.size(), 1u);
-    EXPECT_EQ(g_vecSeen[0].info.nPluginId, 0);
+    EXPECT_EQ(g_vecSeen[0].info.m_nPluginId, 0);
     // The refused plugin's callbacks are gone with its slot.
     EXPECT_TRUE(m_Host->OnServerInitialise());
 }
