@@ -90,6 +90,10 @@ bool CNetTransport::IsDottedIpv4(const char *szText)
     {
         if (nOctet > 0 && *p++ != '.')
             return false;
+        // No leading zeros: some address parsers read them as octal, and the
+        // socket must bind the address the operator sees in the log line.
+        if (p[0] == '0' && p[1] >= '0' && p[1] <= '9')
+            return false;
         int nValue = 0;
         int nDigits = 0;
         while (*p >= '0' && *p <= '9' && nDigits < 3)

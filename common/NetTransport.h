@@ -156,7 +156,7 @@ public:
     RakNet::RakPeerInterface *GetPeer() { return m_pPeer; }
 
     // A text is a bind address the socket can take: four dotted decimal
-    // octets 0..255, at most 15 characters.
+    // octets 0..255 without leading zeros, at most 15 characters.
     static bool IsDottedIpv4(const char *szText);
 
 private:

@@ -44,6 +44,9 @@ TEST(NetTransportBindHost, OnlyDottedIpv4OfAtMost15Characters)
         {"::1", false},
         {"1.2.3.4a", false},
         {"0001.2.3.4", false},
+        {"01.2.3.4", false},
+        {"1.2.3.010", false},
+        {"10.0.0.100", true},
         {"", false},
         {"111.111.111.1111", false},
     };
