@@ -11,7 +11,8 @@
 //     ASSERT_TRUE(client.SendJoinRequest(join));
 //     SReceivedMessage reply;
 //     ASSERT_TRUE(client.WaitForMessage(175, reply));
-//     CWireReader reader = reply.Reader();   // decode with the wire helpers
+//     auto pReader = reply.MakeReader();   // decode with the wire helpers
+//     uint8_t nFirst = pReader->ReadUInt8();
 //
 // Everything is single-threaded: received packets are taken from RakNet only
 // inside the Wait* calls and Pump. Every wait has a deadline and answers false
