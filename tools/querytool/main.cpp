@@ -1,11 +1,16 @@
 // kalo-query HOST PORT [i|c|p]...: sends each query to the server's game
 // port and prints the decoded reply (all three when none is named).
+// kalo-query HOST PORT --flood N [PID]: sends N information queries, at most
+// a window of them unanswered at a time, and prints how many were answered,
+// the rate, and (given the server's process id) its resident memory before
+// and after, for checking that queries cost the server no memory.
 // Exit code 0 when every query was answered, 1 otherwise, 2 on bad usage.
 #include <arpa/inet.h>
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <ctime>
 #include <netinet/in.h>
 #include <poll.h>
 #include <string>
@@ -107,6 +112,58 @@ bool AskOnce(int nSocket, const sockaddr_in &Server, char cOpcode)
         printf("echo:        %s\n", nGot == 15 && memcmp(aReply + 4, vecQuery.data() + 4, 11) == 0 ? "ok" : "wrong");
     return true;
 }
+
+long ReadResidentKiB(long nPid)
+{
+    std::string strPath = "/proc/" + std::to_string(nPid) + "/status";
+    FILE *pFile = fopen(strPath.c_str(), "r");
+    if (pFile == nullptr)
+        return -1;
+    char szLine[256];
+    long nKiB = -1;
+    while (fgets(szLine, sizeof(szLine), pFile) != nullptr)
+    {
+        if (strncmp(szLine, "VmRSS:", 6) == 0)
+            nKiB = strtol(szLine + 6, nullptr, 10);
+    }
+    fclose(pFile);
+    return nKiB;
+}
+
+int Flood(int nSocket, const sockaddr_in &Server, long nCount, long nPid)
+{
+    constexpr long WINDOW = 64;
+    const uint8_t aQuery[11] = {'K', 'A', 'L', 'O', 'f', 'l', 'o', 'o', 'd', '!', 'i'};
+    long nRssBefore = nPid > 0 ? ReadResidentKiB(nPid) : -1;
+    timespec Start, End;
+    clock_gettime(CLOCK_MONOTONIC, &Start);
+    long nSent = 0, nAnswered = 0, nLost = 0;
+    while (nAnswered + nLost < nCount)
+    {
+        while (nSent < nCount && nSent - nAnswered - nLost < WINDOW)
+        {
+            sendto(nSocket, aQuery, sizeof(aQuery), 0, reinterpret_cast<const sockaddr *>(&Server), sizeof(Server));
+            ++nSent;
+        }
+        pollfd Poll = {nSocket, POLLIN, 0};
+        if (poll(&Poll, 1, REPLY_TIMEOUT_MS) <= 0)
+        {
+            // Whatever is still outstanding after the timeout is lost.
+            nLost = nSent - nAnswered;
+            continue;
+        }
+        uint8_t aReply[512];
+        if (recv(nSocket, aReply, sizeof(aReply), 0) > 0)
+            ++nAnswered;
+    }
+    clock_gettime(CLOCK_MONOTONIC, &End);
+    double fSeconds = static_cast<double>(End.tv_sec - Start.tv_sec) + (End.tv_nsec - Start.tv_nsec) / 1e9;
+    printf("sent %ld, answered %ld in %.2f s (%.0f queries/s)\n", nSent, nAnswered, fSeconds,
+           fSeconds > 0 ? static_cast<double>(nAnswered) / fSeconds : 0.0);
+    if (nPid > 0)
+        printf("server resident memory: %ld KiB before, %ld KiB after\n", nRssBefore, ReadResidentKiB(nPid));
+    return nAnswered == nCount ? 0 : 1;
+}
 }
 
 int main(int argc, char **argv)
@@ -126,6 +183,17 @@ int main(int argc, char **argv)
         return 2;
     }
     Server.sin_port = htons(static_cast<uint16_t>(nPort));
+    if (argc >= 5 && strcmp(argv[3], "--flood") == 0)
+    {
+        long nCount = strtol(argv[4], nullptr, 10);
+        long nPid = argc >= 6 ? strtol(argv[5], nullptr, 10) : 0;
+        int nSocket = socket(AF_INET, SOCK_DGRAM, 0);
+        if (nCount <= 0 || nSocket < 0)
+            return 2;
+        int nResult = Flood(nSocket, Server, nCount, nPid);
+        close(nSocket);
+        return nResult;
+    }
     std::string strOps;
     for (int i = 3; i < argc; ++i)
         strOps += argv[i];
