@@ -12,12 +12,6 @@ class CFileSendList;
 class CServerFileList;
 class CWireReader;
 
-// Bytes of one part read from disk and sent at a time.
-constexpr uint32_t FILE_SEND_PART_SIZE = 1048576;
-// Files of a store download travel on their own ordering channel, so large
-// files never hold up the game messages on channel 0.
-constexpr int FILE_SEND_CHANNEL = 1;
-
 // Reads nCount digests and adds each file the store holds, by reference, to
 // the list. A digest the store does not know is skipped in silence. A file
 // no longer on disk with its catalogued size is skipped with a log line:

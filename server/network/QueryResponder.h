@@ -8,15 +8,11 @@
 // the published query snapshot, under its lock, and never allocates.
 #pragma once
 
+#include "common/ServerPeer.h"
 #include "server/network/QuerySnapshot.h"
 
 #include <cstddef>
 #include <cstdint>
-
-namespace RakNet
-{
-class RakNetSocket2;
-}
 
 class CQueryResponder
 {
@@ -48,9 +44,13 @@ private:
     uint8_t m_aPingReply[PING_SIZE];
 };
 
-// The transport's datagram hook: true when the datagram was a query and is
-// consumed (a reply went out from the game socket, or its send failed);
-// false when RakNet should process it. nAddress is the IPv4 address as it
-// arrived (network order), nPort in host order.
+// True when the datagram was a query and is consumed (a reply went out from
+// the game socket, or its send failed); false when RakNet should process it.
+// nAddress is the sender's IPv4 address with its first octet in the lowest
+// byte, nPort in host order.
 bool HandleServerQuery(RakNet::RakNetSocket2 *pSocket, uint32_t nAddress, uint16_t nPort, const uint8_t *pData,
                        size_t nLength);
+
+// The transport's datagram hook (CNetTransport::SetQueryHook): every
+// datagram goes through HandleServerQuery.
+bool ServerQueryHook(const SIncomingDatagram &Datagram);
