@@ -143,18 +143,9 @@ bool HandleServerQuery(RakNet::RakNetSocket2 *pSocket, uint32_t nAddress, uint16
     Params.data = reinterpret_cast<char *>(const_cast<uint8_t *>(pReply));
     Params.length = static_cast<int>(nReplyLength);
     Params.systemAddress.address.addr4.sin_family = AF_INET;
-    // sin_addr holds the octets in network order, the first one first.
-    const uint8_t aOctets[4] = {static_cast<uint8_t>(nAddress), static_cast<uint8_t>(nAddress >> 8),
-                                static_cast<uint8_t>(nAddress >> 16), static_cast<uint8_t>(nAddress >> 24)};
-    memcpy(&Params.systemAddress.address.addr4.sin_addr.s_addr, aOctets, sizeof(aOctets));
+    Params.systemAddress.address.addr4.sin_addr.s_addr = nAddress;
     Params.systemAddress.SetPortHostOrder(nPort);
     // A failed send is the browser's loss; the datagram was still ours.
     pSocket->Send(&Params, __FILE__, __LINE__);
     return true;
-}
-
-bool ServerQueryHook(const SIncomingDatagram &Datagram)
-{
-    return HandleServerQuery(Datagram.pSocket, Datagram.nSenderIp, Datagram.nSenderPort, Datagram.pData,
-                             Datagram.nLength);
 }

@@ -44,13 +44,11 @@ private:
     uint8_t m_aPingReply[PING_SIZE];
 };
 
+// The transport's datagram hook (CNetTransport::SetQueryHook).
 // True when the datagram was a query and is consumed (a reply went out from
 // the game socket, or its send failed); false when RakNet should process it.
-// nAddress is the sender's IPv4 address with its first octet in the lowest
-// byte, nPort in host order.
+// nAddress is the sender's IPv4 address as it arrived (network order), nPort
+// in host order.
 bool HandleServerQuery(RakNet::RakNetSocket2 *pSocket, uint32_t nAddress, uint16_t nPort, const uint8_t *pData,
                        size_t nLength);
 
-// The transport's datagram hook (CNetTransport::SetQueryHook): every
-// datagram goes through HandleServerQuery.
-bool ServerQueryHook(const SIncomingDatagram &Datagram);
