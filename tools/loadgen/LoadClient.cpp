@@ -3,6 +3,7 @@
 #include "common/WireReader.h"
 #include "common/WireWriter.h"
 #include "tools/loadgen/LoadProtocol.h"
+#include "tools/testclient/TestClient.h"
 
 #include <MessageIdentifiers.h>
 #include <RakPeerInterface.h>
@@ -260,15 +261,13 @@ void CLoadClient::SendJoinRequest()
     snprintf(szName, sizeof(szName), "%s%03d", m_Settings.m_szNamePrefix.c_str(), m_nIndex);
     char szUniqueId[42];
     snprintf(szUniqueId, sizeof(szUniqueId), "loadgen-%03d", m_nIndex);
-    CWireWriter writer(MSG_JOIN_REQUEST);
-    writer.WriteUInt32(JOIN_MAGIC);
-    writer.WriteUInt32(CLIENT_VERSION);
-    writer.WriteText(szName, 8);
-    writer.WriteText(m_Settings.m_szPassword.c_str(), 8);
-    writer.WriteFlag(true);
-    writer.WriteText(szUniqueId, 8);
-    writer.WriteFlag(true);
-    writer.WriteText(szUniqueId, 8);
+    SJoinRequest request;
+    request.strName = szName;
+    request.strPassword = m_Settings.m_szPassword;
+    request.strUniqueId1 = szUniqueId;
+    request.strUniqueId2 = szUniqueId;
+    CWireWriter writer;
+    CTestClient::BuildJoinRequest(request, writer);
     m_pPeer->Send(&writer.GetStream(), HIGH_PRIORITY, RELIABLE_ORDERED, 0, m_ServerAddress, false);
 }
 

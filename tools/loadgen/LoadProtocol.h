@@ -17,7 +17,6 @@
 namespace LoadProtocol
 {
 constexpr int MSG_ONFOOT_SYNC = 147;
-constexpr int MSG_JOIN_REQUEST = 152;
 constexpr int MSG_PLAYER_CREATE = 156;
 constexpr int MSG_PLAYER_DESTROY = 157;
 constexpr int MSG_CLASS_REQUEST = 164;
@@ -29,8 +28,6 @@ constexpr int MSG_CLASS_REPLY = 178;
 constexpr int MSG_FORCE_SPAWN = 182;
 constexpr int MSG_FAR_PLAYERS = 198;
 
-constexpr uint32_t JOIN_MAGIC = 0x4B414C4F;
-constexpr uint32_t CLIENT_VERSION = 67000;
 constexpr size_t ONFOOT_RECORD_SIZE = 40;
 
 constexpr uint32_t SEQUENCE_BITS = 12;
