@@ -14,6 +14,9 @@
  *   frame   <monotonic ns> <interval us> <main-thread cpu us> <event seconds x 1e6>
  *   section <monotonic ns> <index> <name> <sum us>
  */
+/* clock_gettime and its clocks are POSIX, not plain C. */
+#define _POSIX_C_SOURCE 200809L
+
 #include <kalo/plugin.h>
 
 #include <stdint.h>
@@ -46,14 +49,14 @@ static void OnServerFrame(float fSeconds)
     s_nLastCpuNs = nCpuNs;
 }
 
-static void OnServerPerformanceReport(uint32_t nCount, const char *const *apNames, const uint64_t *aSums)
+static void OnServerPerformanceReport(uint32_t nCount, const char *const *ppNames, const uint64_t *pSums)
 {
     const long long nWallNs = (long long)ReadClockNs(CLOCK_MONOTONIC);
     if (s_pFile == NULL)
         return;
     for (uint32_t i = 0; i < nCount; ++i)
-        fprintf(s_pFile, "section\t%lld\t%u\t%s\t%llu\n", nWallNs, i, apNames[i] != NULL ? apNames[i] : "",
-            (unsigned long long)aSums[i]);
+        fprintf(s_pFile, "section\t%lld\t%u\t%s\t%llu\n", nWallNs, i, ppNames[i] != NULL ? ppNames[i] : "",
+            (unsigned long long)pSums[i]);
     fflush(s_pFile);
 }
 
@@ -74,8 +77,8 @@ KALO_PLUGIN_EXPORT int32_t KaloPluginInit(PluginFunctionTable *pFunctions, Plugi
     if (s_pFile == NULL)
         return 0;
     setvbuf(s_pFile, s_aBuffer, _IOFBF, sizeof(s_aBuffer));
-    pInfo->m_nApiMajor = 2;
-    pInfo->m_nApiMinor = 0;
+    pInfo->m_nApiMajor = KALO_PLUGIN_API_MAJOR;
+    pInfo->m_nApiMinor = KALO_PLUGIN_API_MINOR;
     pCallbacks->OnServerFrame = OnServerFrame;
     pCallbacks->OnServerPerformanceReport = OnServerPerformanceReport;
     pCallbacks->OnServerShutdown = OnServerShutdown;
