@@ -94,6 +94,8 @@ stop_process() {
 
 run_loadgen() {
     local port=$1 pid=$2 report=$3
+    # Other work on the machine shows in every figure; say how much there was.
+    echo "load: load average $(cut -d' ' -f1-3 /proc/loadavg) on $(nproc) cores"
     timeout "$LIMIT" "$LOADGEN" --port "$port" --clients "$CLIENTS" --rate "$RATE" \
         --duration "$SECONDS_MEASURED" --warmup "$WARMUP" --join-timeout "$JOIN_TIMEOUT" \
         --server-pid "$pid" --report "$report"
@@ -212,6 +214,7 @@ print_table() {
     row "server CPU per relay (us)" "$(value "$b" server_cpu_us_per_relay)" \
         "$(value "$s" server_cpu_us_per_relay)" "ratio <= 1.3"
     row "server CPU in window (s)" "$(value "$b" server_cpu_s)" "$(value "$s" server_cpu_s)"
+    row "loadgen CPU in window (s)" "$(value "$b" loadgen_cpu_s)" "$(value "$s" loadgen_cpu_s)"
     row "resident memory peak (MiB)" "$base_peak" "$server_peak" "" "< 128 MiB"
     row "relay delay median (ms)" "$(value "$b" delay_median_ms)" "$(value "$s" delay_median_ms)"
     local p99_target=""

@@ -19,6 +19,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <ctime>
+#include <sys/resource.h>
 #include <map>
 #include <memory>
 #include <string>
@@ -59,6 +60,13 @@ uint64_t NowUs()
     timespec ts;
     clock_gettime(CLOCK_MONOTONIC, &ts);
     return static_cast<uint64_t>(ts.tv_sec) * 1000000u + static_cast<uint64_t>(ts.tv_nsec) / 1000u;
+}
+
+double ReadOwnCpuSeconds()
+{
+    rusage usage;
+    getrusage(RUSAGE_SELF, &usage);
+    return usage.ru_utime.tv_sec + usage.ru_stime.tv_sec + (usage.ru_utime.tv_usec + usage.ru_stime.tv_usec) / 1e6;
 }
 
 void OnSignal(int)
@@ -225,6 +233,7 @@ struct SRunResult
     int m_nFailedJoin = 0;
     int m_nDropped = 0;
     std::map<std::string, int> m_DropReasons;
+    double m_fOwnCpuSeconds = 0.0;
     bool m_bHaveServer = false;
     SProcessSample m_ServerStart;
     SProcessSample m_ServerEnd;
@@ -258,6 +267,8 @@ void PrintSummary(const SLoadOptions &options, const SRunResult &result, FILE *p
     const double fP99Ms = c.m_Delays.GetPercentileUs(0.99) / 1000.0;
     printf("relay delay      median %.2f ms, 99th percentile %.2f ms, max %.2f ms (%llu samples)\n", fMedianMs,
         fP99Ms, c.m_Delays.GetMaxUs() / 1000.0, (unsigned long long)c.m_Delays.GetCount());
+    printf("loadgen cpu      %.2f s in the window (%.1f%% of one core)\n", result.m_fOwnCpuSeconds,
+        100.0 * result.m_fOwnCpuSeconds / fWindow);
     double fCpuSeconds = 0.0;
     if (result.m_bHaveServer)
     {
@@ -289,6 +300,7 @@ void PrintSummary(const SLoadOptions &options, const SRunResult &result, FILE *p
     AddKey(pReport, "delay_median_ms", fMedianMs);
     AddKey(pReport, "delay_p99_ms", fP99Ms);
     AddKey(pReport, "delay_max_ms", c.m_Delays.GetMaxUs() / 1000.0);
+    AddKey(pReport, "loadgen_cpu_s", result.m_fOwnCpuSeconds);
     if (result.m_bHaveServer)
     {
         AddKey(pReport, "server_cpu_s", fCpuSeconds);
@@ -366,11 +378,13 @@ int main(int argc, char **argv)
 
     SRunResult result;
     result.m_bHaveServer = options.m_nServerPid > 0 && ReadProcessSample(options.m_nServerPid, result.m_ServerStart);
+    const double fOwnCpuStart = ReadOwnCpuSeconds();
     const uint64_t nWindowStartUs = NowUs();
     g_nPhase.store(PHASE_MEASURING);
     WaitUntil(nWindowStartUs + static_cast<uint64_t>(options.m_fDurationSeconds * 1e6), nullptr);
     g_nPhase.store(PHASE_DRAINING);
     const uint64_t nWindowEndUs = NowUs();
+    result.m_fOwnCpuSeconds = ReadOwnCpuSeconds() - fOwnCpuStart;
     if (result.m_bHaveServer)
         result.m_bHaveServer = ReadProcessSample(options.m_nServerPid, result.m_ServerEnd);
     result.m_fWindowSeconds = (nWindowEndUs - nWindowStartUs) / 1e6;
