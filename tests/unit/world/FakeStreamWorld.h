@@ -93,8 +93,9 @@ class CFakeEntities final : public IStreamVehicleSource
 {
 public:
     CFakeEntities(CFakeStreamWorld* pWorld, EStreamKind eKind, uint32_t nCount)
-        : m_pWorld(pWorld), m_eKind(eKind), m_Entities(nCount)
+        : m_pWorld(pWorld), m_eKind(eKind)
     {
+        m_Entities.resize(nCount);
     }
 
     bool Exists(uint32_t nIndex) override { return nIndex < m_Entities.size() && m_Entities[nIndex].bExists; }
