@@ -3,4 +3,9 @@
 set -euo pipefail
 BUILD=${1:-build/bench}
 HERE=$(cd "$(dirname "$0")" && pwd)
+for bin in "$BUILD"/bench-bin/*; do
+    [ -x "$bin" ] || continue
+    echo "== $(basename "$bin")"
+    "$bin" --benchmark_min_time=0.2
+done
 "$HERE/load.sh" "$BUILD"

@@ -232,6 +232,9 @@ void CStreamer::StreamInKindAround(EStreamKind eKind, uint32_t nPlayer, const CV
 // owned by anyone.
 bool CStreamer::WantsStreamIn(EStreamKind eKind, uint32_t nPlayer, uint32_t nEntity, bool bSpectating)
 {
+    // The bit first: most candidates near a player are already streamed in.
+    if (IsStreamed(eKind, nPlayer, nEntity))
+        return false;
     if (eKind == STREAM_KIND_PLAYER)
     {
         if (nEntity == nPlayer || !PlayerExists(nEntity))
@@ -240,8 +243,6 @@ bool CStreamer::WantsStreamIn(EStreamKind eKind, uint32_t nPlayer, uint32_t nEnt
             return false;
     }
     else if (!SourceOf(eKind)->Exists(nEntity))
-        return false;
-    if (IsStreamed(eKind, nPlayer, nEntity))
         return false;
     if (eKind == STREAM_KIND_CHECKPOINT && !bSpectating)
     {

@@ -119,14 +119,21 @@ public:
     uint32_t GetSyncType(uint32_t nId) override { return m_Entities[nId].nSyncType; }
     void ReassignSyncSource(uint32_t nId) override
     {
-        m_Reassigned.push_back(nId);
+        if (m_bRecord)
+            m_Reassigned.push_back(nId);
         m_Entities[nId].nSyncSource = kStreamNoPlayer;
         m_Entities[nId].nSyncType = 0;
     }
-    void ClearSyncSource(uint32_t nId) override { m_Cleared.push_back(nId); }
+    void ClearSyncSource(uint32_t nId) override
+    {
+        if (m_bRecord)
+            m_Cleared.push_back(nId);
+    }
     void OfferNearestPlayer(uint32_t nId, uint32_t nSlot, float fDistance) override
     {
-        m_Offers.push_back(SFakeOffer{nId, nSlot, fDistance});
+        m_nOfferCount++;
+        if (m_bRecord)
+            m_Offers.push_back(SFakeOffer{nId, nSlot, fDistance});
     }
     void ReassignSyncSourcesOf(uint32_t nSlot) override
     {
@@ -139,6 +146,8 @@ public:
     std::vector<uint32_t> m_Reassigned;
     std::vector<uint32_t> m_Cleared;
     std::vector<SFakeOffer> m_Offers;
+    uint64_t m_nOfferCount = 0;
+    bool m_bRecord = true; // off in benchmarks, where the logs would only grow
     // Runs inside GetPosition: an object's timed move finishing.
     std::function<void(uint32_t nIndex)> m_OnGetPosition;
 
