@@ -14,6 +14,10 @@
 // checkpoint id 0..1999. Every call below is made only for an index the
 // source has just answered Exists for, except Exists itself.
 //
+// Exists must answer true from before the entity's first Update* hook (its
+// constructor) until its Remove* hook (its destructor) has returned: the
+// streamer sends nothing about an index its source does not find.
+//
 // Lifetime: calls marked "may raise events" can run plugin code, which may
 // delete any entity. The streamer re-finds everything by index afterwards
 // and never keeps a pointer across them.

@@ -32,6 +32,29 @@ TEST(StreamerDistance, SquaredSumsAllThreeAxesYThenXThenZ)
     EXPECT_EQ(GetDistanceSquared(CVector(2, 10000, 2), CVector(0, 0, 0)), 100000000.0f);
 }
 
+TEST_F(StreamerBookkeeping, StartsIdleWithFiveWorldGridsAndNothingStreamed)
+{
+    CSpatialGrid* grids[] = {m_Streamer.GetPlayerGrid(), m_Streamer.GetVehicleGrid(), m_Streamer.GetPickupGrid(),
+                             m_Streamer.GetObjectGrid(), m_Streamer.GetCheckpointGrid()};
+    for (CSpatialGrid* pGrid : grids)
+    {
+        EXPECT_EQ(pGrid->GetMinX(), -2400.0f);
+        EXPECT_EQ(pGrid->GetMaxY(), 2000.0f);
+        EXPECT_EQ(pGrid->GetCellsX(), 50);
+        EXPECT_EQ(pGrid->GetCellWidth(), 80.0f);
+    }
+    EXPECT_EQ(m_Streamer.GetPlayerPassCursor(), 0u);
+    EXPECT_EQ(m_Streamer.GetVehiclePassCursor(), 1u);
+    EXPECT_EQ(m_Streamer.GetPlayerPassStart(), 0u);
+    EXPECT_EQ(m_Streamer.GetFreeNodeCount(), 0u);
+    // Until a module hands over its source, its kind is empty.
+    CStreamer bare;
+    bare.StreamInVehicle(0, 1);
+    bare.UpdatePlayerStreaming(0);
+    EXPECT_FALSE(bare.IsVehicleStreamed(0, 1));
+    EXPECT_EQ(bare.GetNodeBlockCount(), 0u);
+}
+
 TEST_F(StreamerBookkeeping, RepeatedMarkAddsNoNode)
 {
     m_World.AddEntity(STREAM_KIND_OBJECT, 7, CVector(), 0);
