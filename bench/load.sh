@@ -163,18 +163,26 @@ EOF
     tick_stats "$dir/bench-tick.txt" "$WORK/server.report" >"$WORK/server.tick"
 }
 
-# Median and 99th percentile of the tick's main-thread CPU time and of the
-# frame interval, over the frames inside the loadgen's window; and the
-# profiler sections of the reports inside it, as mean microseconds per tick.
+# Median and 99th percentile of a frame column over the frames inside the
+# loadgen's window, as NAME_median_us, NAME_p99_us and NAME_max_us.
+frame_percentiles() {
+    local file=$1 column=$2 name=$3 start=$4 end=$5
+    awk -F'\t' -v s="$start" -v e="$end" -v c="$column" '$1 == "frame" && $2 >= s && $2 <= e && $c >= 0 { print $c }' \
+        "$file" | sort -n | awk -v n="$name" '{ v[NR] = $1 } END { if (NR) printf "%s_median_us=%s\n%s_p99_us=%s\n%s_max_us=%s\n%s_frames=%d\n", n, v[int((NR + 1) / 2)], n, v[int(NR * 0.99 + 0.999999)], n, v[NR], n, NR }'
+}
+
+# The tick inside the window: the main thread's CPU time per tick (the
+# tick's work), its wait for a CPU per tick (other work on the machine) and
+# the frame interval (work and sleep); and the profiler sections of the
+# reports inside the window as mean microseconds per tick.
 tick_stats() {
     local file=$1 report=$2 start end
     [ -f "$file" ] && [ -f "$report" ] || return 0
     start=$(sed -n 's/^window_start_ns=//p' "$report")
     end=$(sed -n 's/^window_end_ns=//p' "$report")
-    awk -F'\t' -v s="$start" -v e="$end" '$1 == "frame" && $2 >= s && $2 <= e { print $4 }' "$file" \
-        | sort -n | awk '{ v[NR] = $1 } END { if (NR) printf "tick_cpu_median_us=%s\ntick_cpu_p99_us=%s\ntick_cpu_max_us=%s\nticks=%d\n", v[int((NR + 1) / 2)], v[int(NR * 0.99 + 0.999999)], v[NR], NR }'
-    awk -F'\t' -v s="$start" -v e="$end" '$1 == "frame" && $2 >= s && $2 <= e { print $3 }' "$file" \
-        | sort -n | awk '{ v[NR] = $1 } END { if (NR) printf "interval_median_us=%s\ninterval_p99_us=%s\n", v[int((NR + 1) / 2)], v[int(NR * 0.99 + 0.999999)] }'
+    frame_percentiles "$file" 4 tick_cpu "$start" "$end"
+    frame_percentiles "$file" 5 tick_wait "$start" "$end"
+    frame_percentiles "$file" 3 interval "$start" "$end"
     awk -F'\t' -v s="$start" -v e="$end" '
         $1 == "frame" { frames++ }
         $1 == "section" && $3 == 0 { n = frames - last; last = frames }
@@ -224,6 +232,8 @@ print_table() {
     row "relay delay p99 (ms)" "$(value "$b" delay_p99_ms)" "$(value "$s" delay_p99_ms)" "$p99_target"
     row "tick CPU median (us)" "" "$(value "$t" tick_cpu_median_us)"
     row "tick CPU p99 (us)" "" "$(value "$t" tick_cpu_p99_us)" "< 2000 us"
+    row "tick CPU-queue wait median (us)" "" "$(value "$t" tick_wait_median_us)"
+    row "tick CPU-queue wait p99 (us)" "" "$(value "$t" tick_wait_p99_us)"
     row "frame interval median (us)" "" "$(value "$t" interval_median_us)"
     row "frame interval p99 (us)" "" "$(value "$t" interval_p99_us)"
     if [ -f "$t" ] && grep -q '^section_' "$t"; then
