@@ -64,16 +64,17 @@ bool CLoadClient::Start()
     return true;
 }
 
-void CLoadClient::Poll(uint64_t nNowUs, SLoadCounters *pCounters)
+void CLoadClient::Poll(SLoadCounters *pCounters)
 {
     if (m_pPeer == nullptr)
         return;
     for (RakNet::Packet *pPacket = m_pPeer->Receive(); pPacket != nullptr; pPacket = m_pPeer->Receive())
     {
         if (m_eState != LOAD_CLIENT_DROPPED)
-            HandlePacket(*pPacket, nNowUs, pCounters);
+            HandlePacket(*pPacket, MonotonicUs(), pCounters);
         m_pPeer->DeallocatePacket(pPacket);
     }
+    const uint64_t nNowUs = MonotonicUs();
     if (m_eState == LOAD_CLIENT_SPAWNING && m_nSpawnRetryUs != 0 && nNowUs >= m_nSpawnRetryUs)
     {
         m_nSpawnRetryUs = 0;

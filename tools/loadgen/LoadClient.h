@@ -62,9 +62,10 @@ public:
     // Starts the peer and the connection attempt; false (and dropped) when
     // RakNet refuses either.
     bool Start();
-    // Takes every packet the peer holds. Counters are null outside the
-    // measured window: the handshake goes on, nothing is counted.
-    void Poll(uint64_t nNowUs, SLoadCounters *pCounters);
+    // Takes every packet the peer holds, each stamped as it is taken.
+    // Counters are null outside the measured window: the handshake goes on,
+    // nothing is counted.
+    void Poll(SLoadCounters *pCounters);
     // Sends the next report when it is due.
     void SendIfDue(uint64_t nNowUs, SLoadCounters *pCounters);
     // Closes the connection with a notice; Stop then ends the peer.

@@ -1,5 +1,14 @@
 #include "tools/loadgen/LoadStats.h"
 
+#include <ctime>
+
+uint64_t MonotonicUs()
+{
+    timespec ts;
+    clock_gettime(CLOCK_MONOTONIC, &ts);
+    return static_cast<uint64_t>(ts.tv_sec) * 1000000u + static_cast<uint64_t>(ts.tv_nsec) / 1000u;
+}
+
 CDelayHistogram::CDelayHistogram() : m_aBuckets(BUCKET_COUNT, 0)
 {
 }

@@ -8,6 +8,10 @@
 #include <cstdint>
 #include <vector>
 
+// Microseconds of CLOCK_MONOTONIC, the one clock every stamp of a run uses
+// (the server's benchmark plugin stamps its frames with it too).
+uint64_t MonotonicUs();
+
 // Relay delays in buckets of 10 us up to 2 s: percentiles to 10 us without
 // keeping the millions of samples a minute of 100 clients produces.
 class CDelayHistogram

@@ -55,13 +55,6 @@ struct SLoadOptions
     std::string m_szReportPath;
 };
 
-uint64_t NowUs()
-{
-    timespec ts;
-    clock_gettime(CLOCK_MONOTONIC, &ts);
-    return static_cast<uint64_t>(ts.tv_sec) * 1000000u + static_cast<uint64_t>(ts.tv_nsec) / 1000u;
-}
-
 double ReadOwnCpuSeconds()
 {
     rusage usage;
@@ -193,9 +186,9 @@ void RunWorker(std::vector<CLoadClient *> clients, SLoadCounters *pCounters, int
     while (g_nPhase.load(std::memory_order_relaxed) != PHASE_DONE)
     {
         SLoadCounters *pWindow = g_nPhase.load(std::memory_order_relaxed) == PHASE_MEASURING ? pCounters : nullptr;
-        const uint64_t nNowUs = NowUs();
         for (CLoadClient *pClient : clients)
-            pClient->Poll(nNowUs, pWindow);
+            pClient->Poll(pWindow);
+        const uint64_t nNowUs = MonotonicUs();
         for (CLoadClient *pClient : clients)
             pClient->SendIfDue(nNowUs, pWindow);
         std::this_thread::sleep_for(std::chrono::microseconds(nPollUs));
@@ -205,7 +198,7 @@ void RunWorker(std::vector<CLoadClient *> clients, SLoadCounters *pCounters, int
 // Sleeps in short steps until the time or an interruption.
 void WaitUntil(uint64_t nDeadlineUs, const std::vector<std::unique_ptr<CLoadClient>> *pUntilSettled)
 {
-    while (NowUs() < nDeadlineUs && !g_bInterrupted.load())
+    while (MonotonicUs() < nDeadlineUs && !g_bInterrupted.load())
     {
         if (pUntilSettled != nullptr)
         {
@@ -346,7 +339,7 @@ int main(int argc, char **argv)
     signal(SIGTERM, OnSignal);
 
     const int nClients = options.m_Client.m_nClientCount;
-    const uint64_t nBaseUs = NowUs();
+    const uint64_t nBaseUs = MonotonicUs();
     CSendLog sendLog;
     std::vector<std::unique_ptr<CLoadClient>> clients;
     for (int i = 0; i < nClients; ++i)
@@ -373,17 +366,17 @@ int main(int argc, char **argv)
     int nSpawned = 0;
     for (const auto &pClient : clients)
         nSpawned += pClient->GetState() == LOAD_CLIENT_SPAWNED ? 1 : 0;
-    printf("kalo-loadgen: %d of %d players spawned after %.1f s\n", nSpawned, nClients, (NowUs() - nBaseUs) / 1e6);
-    WaitUntil(NowUs() + static_cast<uint64_t>(options.m_fWarmupSeconds * 1e6), nullptr);
+    printf("kalo-loadgen: %d of %d players spawned after %.1f s\n", nSpawned, nClients, (MonotonicUs() - nBaseUs) / 1e6);
+    WaitUntil(MonotonicUs() + static_cast<uint64_t>(options.m_fWarmupSeconds * 1e6), nullptr);
 
     SRunResult result;
     result.m_bHaveServer = options.m_nServerPid > 0 && ReadProcessSample(options.m_nServerPid, result.m_ServerStart);
     const double fOwnCpuStart = ReadOwnCpuSeconds();
-    const uint64_t nWindowStartUs = NowUs();
+    const uint64_t nWindowStartUs = MonotonicUs();
     g_nPhase.store(PHASE_MEASURING);
     WaitUntil(nWindowStartUs + static_cast<uint64_t>(options.m_fDurationSeconds * 1e6), nullptr);
     g_nPhase.store(PHASE_DRAINING);
-    const uint64_t nWindowEndUs = NowUs();
+    const uint64_t nWindowEndUs = MonotonicUs();
     result.m_fOwnCpuSeconds = ReadOwnCpuSeconds() - fOwnCpuStart;
     if (result.m_bHaveServer)
         result.m_bHaveServer = ReadProcessSample(options.m_nServerPid, result.m_ServerEnd);
