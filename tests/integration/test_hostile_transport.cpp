@@ -1,0 +1,254 @@
+// Hostile datagrams against a running RakNet server on loopback. Each attack
+// is sent, then a normal RakNet client must still connect and be answered, the
+// server's resident memory must not have grown by more than a few megabytes,
+// and it must still stop cleanly (in the sanitizer build that includes the
+// leak check at exit).
+#include "harness/ServerProcess.h"
+#include "tools/rakattack/RakAttacks.h"
+
+#include "MessageIdentifiers.h"
+#include "RakPeerInterface.h"
+#include "RakSleep.h"
+
+#include <chrono>
+#include <csignal>
+#include <cstdlib>
+#include <cstring>
+#include <fstream>
+#include <gtest/gtest.h>
+#include <poll.h>
+#include <string>
+#include <sys/wait.h>
+#include <unistd.h>
+
+namespace
+{
+
+// Growth of the resident set an attack may cause. The leaks these tests catch
+// are tens of megabytes to gigabytes; allocator noise is far below this.
+const long MAX_GROWTH_KB = 8 * 1024;
+const int CLIENT_TIMEOUT_MS = 5000;
+
+int64_t NowMs()
+{
+    return std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now().time_since_epoch())
+        .count();
+}
+
+// The bare RakNet echo server, started on a free port. Its sanitizer build
+// gets no quarantine so that freed memory shows as freed in its resident set.
+class CHostileTarget
+{
+public:
+    ~CHostileTarget()
+    {
+        if (m_nPid > 0)
+        {
+            kill(m_nPid, SIGKILL);
+            waitpid(m_nPid, nullptr, 0);
+        }
+        if (m_nOutputFd >= 0)
+            close(m_nOutputFd);
+    }
+
+    // Starts the server and waits until it reports that it listens, so that
+    // nothing else on this machine takes the port in between.
+    bool Start(int nTimeoutMs = 10000)
+    {
+        m_nPort = CServerProcess::FindFreeUdpPort();
+        std::string strPort = std::to_string(m_nPort);
+        std::string strAsan = "quarantine_size_mb=0";
+        if (const char *szAsan = getenv("ASAN_OPTIONS"))
+            strAsan = std::string(szAsan) + ":" + strAsan;
+        int aPipe[2];
+        if (pipe(aPipe) != 0)
+            return false;
+        m_nPid = fork();
+        if (m_nPid == 0)
+        {
+            setenv("ASAN_OPTIONS", strAsan.c_str(), 1);
+            dup2(aPipe[1], STDOUT_FILENO);
+            close(aPipe[0]);
+            close(aPipe[1]);
+            execl(KALO_RAKTARGET_BIN, KALO_RAKTARGET_BIN, strPort.c_str(), (char *)nullptr);
+            _exit(127);
+        }
+        close(aPipe[1]);
+        // Kept open until the server is gone, so that it never writes to a closed pipe.
+        m_nOutputFd = aPipe[0];
+        return m_nPid > 0 && WaitForLine(m_nOutputFd, "listening", nTimeoutMs);
+    }
+
+    bool IsRunning()
+    {
+        return m_nPid > 0 && waitpid(m_nPid, &m_nStatus, WNOHANG) == 0;
+    }
+
+    // Stops the server with SIGTERM and returns its exit code (128 + signal
+    // when a signal ended it, -1 when it did not stop within the deadline).
+    int Stop(int nTimeoutMs = 10000)
+    {
+        if (m_nPid <= 0)
+            return -1;
+        kill(m_nPid, SIGTERM);
+        int64_t nDeadline = NowMs() + nTimeoutMs;
+        while (NowMs() < nDeadline)
+        {
+            if (waitpid(m_nPid, &m_nStatus, WNOHANG) == m_nPid)
+            {
+                m_nPid = -1;
+                return WIFEXITED(m_nStatus) ? WEXITSTATUS(m_nStatus) : 128 + WTERMSIG(m_nStatus);
+            }
+            RakSleep(10);
+        }
+        return -1;
+    }
+
+    long ResidentKb() const
+    {
+        std::ifstream in("/proc/" + std::to_string(m_nPid) + "/status");
+        std::string strLine;
+        while (std::getline(in, strLine))
+            if (strLine.rfind("VmRSS:", 0) == 0)
+                return atol(strLine.c_str() + 6);
+        return -1;
+    }
+
+    uint16_t Port() const { return m_nPort; }
+    CRakBytes Password() const { return CRakBytes{0}; }
+
+private:
+    static bool WaitForLine(int nFd, const char *szText, int nTimeoutMs)
+    {
+        std::string strOutput;
+        int64_t nDeadline = NowMs() + nTimeoutMs;
+        while (strOutput.find(szText) == std::string::npos)
+        {
+            int nLeft = (int)(nDeadline - NowMs());
+            pollfd pfd{nFd, POLLIN, 0};
+            if (nLeft <= 0 || poll(&pfd, 1, nLeft) <= 0)
+                return false;
+            char aBuffer[256];
+            ssize_t nGot = read(nFd, aBuffer, sizeof(aBuffer));
+            if (nGot <= 0)
+                return false;
+            strOutput.append(aBuffer, (size_t)nGot);
+        }
+        return true;
+    }
+
+    pid_t m_nPid = -1;
+    int m_nOutputFd = -1;
+    int m_nStatus = 0;
+    uint16_t m_nPort = 0;
+};
+
+// A normal RakNet client: connects with the password and has one message
+// answered, all within the deadline.
+bool ClientIsServed(uint16_t nPort, const CRakBytes &vecPassword, int nTimeoutMs)
+{
+    RakNet::RakPeerInterface *pPeer = RakNet::RakPeerInterface::GetInstance();
+    RakNet::SocketDescriptor socket(0, "127.0.0.1");
+    bool bServed = false;
+    if (pPeer->Startup(1, &socket, 1) == RakNet::RAKNET_STARTED &&
+        pPeer->Connect("127.0.0.1", nPort, (const char *)vecPassword.data(), (int)vecPassword.size()) ==
+            RakNet::CONNECTION_ATTEMPT_STARTED)
+    {
+        const char aQuestion[] = {(char)(ID_USER_PACKET_ENUM + 1), 'h', 'i'};
+        int64_t nDeadline = NowMs() + nTimeoutMs;
+        while (!bServed && NowMs() < nDeadline)
+        {
+            for (RakNet::Packet *pPacket = pPeer->Receive(); pPacket; pPacket = pPeer->Receive())
+            {
+                if (pPacket->data[0] == ID_CONNECTION_REQUEST_ACCEPTED)
+                    pPeer->Send(aQuestion, sizeof(aQuestion), HIGH_PRIORITY, RELIABLE_ORDERED, 0, pPacket->systemAddress,
+                        false);
+                else if (pPacket->length == sizeof(aQuestion) && memcmp(pPacket->data, aQuestion, sizeof(aQuestion)) == 0)
+                    bServed = true;
+                pPeer->DeallocatePacket(pPacket);
+            }
+            RakSleep(5);
+        }
+    }
+    pPeer->Shutdown(0);
+    RakNet::RakPeerInterface::DestroyInstance(pPeer);
+    return bServed;
+}
+
+std::vector<std::string> AttackNames()
+{
+    std::vector<std::string> vecNames;
+    for (const SRakAttack &attack : RakAttackTable())
+        vecNames.push_back(attack.szName);
+    return vecNames;
+}
+
+class HostileDatagrams : public ::testing::TestWithParam<std::string>
+{
+};
+
+TEST_P(HostileDatagrams, ServerKeepsServingWithBoundedMemory)
+{
+    CHostileTarget target;
+    ASSERT_TRUE(target.Start());
+    ASSERT_TRUE(ClientIsServed(target.Port(), target.Password(), 10000));
+    long nBeforeKb = target.ResidentKb();
+
+    SRakAttackOptions options;
+    options.vecPassword = target.Password();
+    std::string strError;
+    EXPECT_TRUE(FindRakAttack(GetParam())->pfnRun(target.Port(), options, strError)) << strError;
+
+    EXPECT_TRUE(target.IsRunning());
+    EXPECT_TRUE(ClientIsServed(target.Port(), target.Password(), CLIENT_TIMEOUT_MS));
+    long nAfterKb = target.ResidentKb();
+    printf("%s: resident %ld kB before, %ld kB after\n", GetParam().c_str(), nBeforeKb, nAfterKb);
+    EXPECT_LT(nAfterKb - nBeforeKb, MAX_GROWTH_KB) << "resident " << nBeforeKb << " kB before, " << nAfterKb << " kB after";
+    EXPECT_EQ(target.Stop(), 0);
+}
+
+INSTANTIATE_TEST_SUITE_P(Attacks, HostileDatagrams, ::testing::ValuesIn(AttackNames()),
+    [](const ::testing::TestParamInfo<std::string> &info) {
+        std::string strName = info.param;
+        for (char &c : strName)
+            c = c == '-' ? '_' : c;
+        return strName;
+    });
+
+// An open-connection request 2 that is cut short gets no reply; one that
+// claims an MTU larger than RakNet's maximum is answered with the maximum.
+TEST(HostileHandshake, RequestTwoIsCheckedBeforeAnyStateIsKept)
+{
+    CHostileTarget target;
+    ASSERT_TRUE(target.Start());
+    ASSERT_TRUE(ClientIsServed(target.Port(), target.Password(), 10000));
+    struct SCase
+    {
+        uint16_t nMtu;
+        size_t nCutTo;
+        bool bReply;
+    };
+    const SCase aCases[] = {
+        {1400, 0, true},   // well formed
+        {1400, 25, false}, // no address, MTU or GUID
+        {1400, 30, false}, // address but no MTU
+        {1400, 33, false}, // MTU but only part of the GUID
+        {1493, 0, true},
+        {9000, 0, true},
+        {65535, 0, true},
+    };
+    for (const SCase &c : aCases)
+    {
+        SRakReply2Probe probe;
+        ASSERT_TRUE(RakProbeOpenConnectionReply2(target.Port(), c.nMtu, c.nCutTo, 5000, probe));
+        EXPECT_EQ(probe.bReplied, c.bReply) << "MTU " << c.nMtu << " cut to " << c.nCutTo << " replied MTU " << probe.nMtu;
+        if (probe.bReplied)
+        {
+            EXPECT_LE(probe.nMtu, 1492) << "MTU " << c.nMtu;
+        }
+    }
+    EXPECT_TRUE(ClientIsServed(target.Port(), target.Password(), CLIENT_TIMEOUT_MS));
+    EXPECT_EQ(target.Stop(), 0);
+}
+
+} // namespace
