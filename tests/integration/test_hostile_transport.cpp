@@ -251,4 +251,23 @@ TEST(HostileHandshake, RequestTwoIsCheckedBeforeAnyStateIsKept)
     EXPECT_EQ(target.Stop(), 0);
 }
 
+// Every query the datagram hook consumes hands its receive buffer back: a
+// million of them leave the resident memory where it was.
+TEST(HostileQueries, MillionQueriesLeaveMemoryFlat)
+{
+    CHostileTarget target;
+    ASSERT_TRUE(target.Start());
+    ASSERT_TRUE(ClientIsServed(target.Port(), target.Password(), 10000));
+    // A first round settles the allocator's pools before the baseline.
+    ASSERT_EQ(RakQueryFlood(target.Port(), 10000, 64, 60000), 10000);
+    long nBeforeKb = target.ResidentKb();
+    const int nQueries = 1000000;
+    EXPECT_EQ(RakQueryFlood(target.Port(), nQueries, 64, 240000), nQueries);
+    long nAfterKb = target.ResidentKb();
+    printf("million queries: resident %ld kB before, %ld kB after\n", nBeforeKb, nAfterKb);
+    EXPECT_LT(nAfterKb - nBeforeKb, MAX_GROWTH_KB);
+    EXPECT_TRUE(ClientIsServed(target.Port(), target.Password(), CLIENT_TIMEOUT_MS));
+    EXPECT_EQ(target.Stop(), 0);
+}
+
 } // namespace

@@ -1,10 +1,14 @@
 // raktarget: a bare RakNet server on 127.0.0.1 that accepts up to 100
-// connections and sends every user message back to its sender.
+// connections and sends every user message back to its sender. It runs the
+// game server's own peer with the server-browser responder on its datagram
+// hook, so a test sees RakNet exactly as the server carries it.
 //   raktarget PORT [PASSWORD]
 // The password is taken as its bytes plus the terminating zero byte; without
 // one the password is a single zero byte, as the game server's is.
+#include "common/ServerPeer.h"
+#include "server/network/QueryResponder.h"
+
 #include "MessageIdentifiers.h"
-#include "RakPeerInterface.h"
 #include "RakSleep.h"
 
 #include <atomic>
@@ -33,11 +37,18 @@ int main(int argc, char **argv)
     unsigned short nPort = (unsigned short)atoi(argv[1]);
     const char *szPassword = argc > 2 ? argv[2] : "";
 
-    RakNet::RakPeerInterface *pPeer = RakNet::RakPeerInterface::GetInstance();
+    SQuerySnapshot snapshot;
+    ClearQuerySnapshot(snapshot);
+    SetQuerySnapshotSettings(snapshot, "raktarget", false, 100, "raktarget", "echo", "none");
+    GetQuerySnapshot().Publish(snapshot);
+
+    CServerPeer *pPeer = new CServerPeer();
+    pPeer->SetQueryHook(HandleServerQuery);
     RakNet::SocketDescriptor socket(nPort, "127.0.0.1");
     if (pPeer->Startup(100, &socket, 1) != RakNet::RAKNET_STARTED)
     {
         fprintf(stderr, "raktarget: cannot listen on port %u\n", nPort);
+        delete pPeer;
         return 1;
     }
     pPeer->SetMaximumIncomingConnections(100);
@@ -55,6 +66,6 @@ int main(int argc, char **argv)
         RakSleep(2);
     }
     pPeer->Shutdown(100);
-    RakNet::RakPeerInterface::DestroyInstance(pPeer);
+    delete pPeer;
     return 0;
 }
