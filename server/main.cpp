@@ -1,25 +1,73 @@
-// Process entry. Placeholder until the server object lands: waits for a
-// termination signal and exits cleanly.
-#include <atomic>
-#include <csignal>
+// Process entry: builds the plugin host and the server object in their fixed
+// order, runs the main loop until the quit flag is set, then takes the server
+// down in its fixed order.
+#include "server/core/Globals.h"
+#include "server/core/Log.h"
+#include "server/core/PluginHost.h"
+#include "server/core/Server.h"
+#include "server/platform/Console.h"
+#include "server/platform/Time.h"
+
 #include <cstdio>
-#include <unistd.h>
 
-static std::atomic<bool> g_bQuit{false};
+// Pause after every tick, whatever the tick cost.
+static constexpr uint32_t MAIN_LOOP_SLEEP_MS = 5;
 
-static void OnSignal(int)
+static void LogBanner()
 {
-    g_bQuit.store(true);
+    LogPrintf("\n Kalo Server");
+    LogPrintf(" -------------------------------");
+    LogPrintf(" v0.4 The dedicated server of the Kalo multiplayer modification.\n");
 }
 
-int main()
+static void RunMainLoop()
 {
-    setvbuf(stdout, nullptr, _IOLBF, 0);
-    signal(SIGINT, OnSignal);
-    signal(SIGTERM, OnSignal);
-    printf("kalo-server skeleton running\n");
+    // A tick that has started always completes; the flag is tested before
+    // the first tick and after every sleep.
     while (!g_bQuit.load())
-        usleep(5000);
-    printf("** Shutting down server **\n");
+    {
+        g_pServer->Process();
+        SleepMilliseconds(MAIN_LOOP_SLEEP_MS);
+    }
+}
+
+static void ShutDown()
+{
+    g_pPluginHost->OnServerShutdown();
+    delete g_pServer;
+    g_pServer = nullptr;
+    CloseLogFile();
+}
+
+int main(int nArgc, char **ppArgv)
+{
+    // A supervisor or a test reading the console sees each line at once.
+    setvbuf(stdout, nullptr, _IOLBF, 0);
+
+    // The host and its function table live until the process ends.
+    g_pPluginHost = new CPluginHost();
+    g_pPluginFunctions = g_pPluginHost->GetFunctionTable();
+
+    if (!OpenLogFile("server_log.txt"))
+        LogPrintf("Failed to open server_log.txt in append mode.");
+    LogBanner();
+    InstallConsoleCtrlHandler();
+
+    // Published only once built: nothing inside the constructor may reach
+    // the server through g_pServer.
+    CServer *pServer = new CServer(nArgc, ppArgv);
+    g_pServer = pServer;
+
+    if (!g_pPluginHost->OnServerInitialise())
+    {
+        // The server object is deliberately not destroyed and no shutdown
+        // event is raised: the plugins never finished starting.
+        LogPrintf("One or more plugins failed to initialise, quitting.\n");
+        CloseLogFile();
+        return 1;
+    }
+
+    RunMainLoop();
+    ShutDown();
     return 0;
 }

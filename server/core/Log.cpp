@@ -44,8 +44,9 @@ void LogPrintf(const char *szFormat, ...)
 
 int FormatBoundedV(char *szBuffer, size_t nSize, const char *szFormat, va_list args)
 {
+    // Nothing fits in no room at all: the text counts as cut.
     if (nSize == 0)
-        return -1;
+        return vsnprintf(nullptr, 0, szFormat, args) < 0 ? -1 : 1;
     szBuffer[0] = '\0';
     int nLength = vsnprintf(szBuffer, nSize, szFormat, args);
     szBuffer[nSize - 1] = '\0';

@@ -1,0 +1,273 @@
+// Construction and destruction of the server object, and its accessors.
+//
+// Steps marked "seam" belong to subsystems that are built elsewhere: each
+// fills its own step function and leaves the order of the list alone.
+#include "server/core/Server.h"
+
+#include "server/core/Globals.h"
+#include "server/core/Log.h"
+#include "server/core/PluginHost.h"
+#include "server/platform/Time.h"
+
+#include <arpa/inet.h>
+#include <bit>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+
+// The longest dotted IPv4 text, "255.255.255.255".
+static constexpr size_t MAX_IPV4_TEXT_LENGTH = 15;
+
+CServer::CServer(int nArgc, char **ppArgv)
+{
+    ApplyDefaults();
+    ParseCommandLine(nArgc, ppArgv);
+    LoadConfigFiles();
+    AppendNameSuffix();
+    LoadPlugins();
+    ResetKeyBinds();
+    CreateFileStore();
+    RegisterCustomWeapons();
+    CreateVehicleModelRegistry();
+    if (!StartTransport())
+        ExitOnTransportFailure();
+    LoadBanList();
+    RegisterMessageHandlers();
+    CreatePools();
+    PrintStartLines();
+    ResetProfiler();
+    CreateStreamer();
+    m_bRunning = 1;
+}
+
+CServer::CServer(EDefaultsOnly)
+{
+    ApplyDefaults();
+}
+
+CServer::~CServer()
+{
+    printf("** Shutting down server **\n");
+    DestroyPoolsOfPlacedEntities();
+    DeleteVehiclesAndPlayers();
+    FreePoolsAndStreamer();
+    ShutDownTransport();
+}
+
+void CServer::ApplyDefaults()
+{
+    m_nMaxPlayers = 50;
+    m_nPort = 8192;
+    CopyBounded(m_szPassword, "", sizeof(m_szPassword));
+    CopyBounded(m_szServerName, "Kalo Server", sizeof(m_szServerName));
+    CopyBounded(m_szMapName, "Palmora", sizeof(m_szMapName));
+    CopyBounded(m_szGameModeText, "Default", sizeof(m_szGameModeText));
+    CopyBounded(m_szAdminPassword, "", sizeof(m_szAdminPassword));
+    CopyBounded(m_szPlugins, "", sizeof(m_szPlugins));
+    CopyBounded(m_szBindAddress, "", sizeof(m_szBindAddress));
+    m_bRunning = 0;
+
+    m_pStreamer = nullptr;
+    m_pPlayerPool = nullptr;
+    m_pVehiclePool = nullptr;
+    m_pObjectPool = nullptr;
+    m_pPickupPool = nullptr;
+    m_pCheckpointPool = nullptr;
+    m_pVehicleModelRegistry = nullptr;
+    m_pNamedTextPool = nullptr;
+
+    memset(m_byteConnectionState, 0, sizeof(m_byteConnectionState));
+    memset(m_nJoinDeadline, 0, sizeof(m_nJoinDeadline));
+    m_nLastJoinScan = 0;
+
+    m_bUseSpawnClasses = 1;
+    m_nSpawnClassCount = 0;
+
+    m_fWorldBounds[0] = 1550.0f;
+    m_fWorldBounds[1] = -2350.0f;
+    m_fWorldBounds[2] = 1950.0f;
+    m_fWorldBounds[3] = -1950.0f;
+    m_fVehicleRespawnHeight = 200.0f;
+    m_bDeathMessages = 1;
+    m_bJoinMessages = 1;
+    m_bOption17 = 0;
+
+    m_TimeBlock = STimeBlock{0, 12, 0, 0};
+    m_nTimeRate = 0;
+
+    // Every clock field starts from one reading taken before the command
+    // line is parsed.
+    m_nCurrentTime = GetTickCountMs();
+    m_nClockBase = m_nCurrentTime;
+    m_nLastTimeBlockToAll = 0;
+    m_nLastClockValueToAll = m_nCurrentTime;
+    m_nClockValue = m_nCurrentTime;
+    memset(m_nProfileSums, 0, sizeof(m_nProfileSums));
+    m_nLastPerformanceReport = m_nCurrentTime;
+
+    m_SettingsBlock = SSettingsBlock{0x2620, {0.008f, 1.0f, 6.0f, 10000.0f}, 0};
+    const uint32_t nDefaultSevenWords[SEVEN_WORD_BLOCK_WORDS] = {
+        4096, 2048, std::bit_cast<uint32_t>(2.0f), std::bit_cast<uint32_t>(3.0f), 0xC8C8C8, 4000, 2000};
+    memcpy(m_nSevenWordBlock, nDefaultSevenWords, sizeof(m_nSevenWordBlock));
+    CopyBounded(m_szVersionTag, "04rel004", sizeof(m_szVersionTag));
+
+    m_nMaxPlayersCap = MAX_PLAYER_SLOTS;
+    m_nCommandLinePort = 0;
+    m_bBindAddressLocked = 0;
+    CopyBounded(m_szNameSuffix, "", sizeof(m_szNameSuffix));
+    m_bAnticheatLocked = 0;
+    m_bAnticheatDisabled = 0;
+}
+
+// g_pServer is still empty here: a plugin's entry point must not reach the
+// server object yet.
+void CServer::LoadPlugins()
+{
+    if (g_pPluginHost != nullptr)
+        g_pPluginHost->LoadPluginList(m_szPlugins);
+}
+
+// Seam: the key-bind table is reset here.
+void CServer::ResetKeyBinds()
+{
+}
+
+// Seam: the download store over "./store" is built here (a full scan) and
+// stored in g_pFileStore.
+void CServer::CreateFileStore()
+{
+}
+
+// Seam: custom weapons are registered from the store here.
+void CServer::RegisterCustomWeapons()
+{
+}
+
+// Seam: the vehicle-model registry is created here and filled from the
+// store; it is never freed.
+void CServer::CreateVehicleModelRegistry()
+{
+}
+
+// Seam: the transport is created here, stored in g_pNetTransport and started
+// with m_nMaxPlayers, m_nPort, m_szPassword and m_szBindAddress; answers
+// false when it cannot start.
+bool CServer::StartTransport()
+{
+    return IsUsableBindAddress(m_szBindAddress);
+}
+
+// The plugins already loaded get neither the initialise nor the shutdown
+// event: the process ends here.
+void CServer::ExitOnTransportFailure()
+{
+    LogPrintf("Unable to start server on host: %s port: %d. Port in use?", m_szBindAddress, m_nPort);
+    CloseLogFile();
+    exit(1);
+}
+
+// Seam: the ban-list file is read into the transport's ban list here.
+void CServer::LoadBanList()
+{
+}
+
+// Seam: the client-message handlers are registered with the transport here.
+void CServer::RegisterMessageHandlers()
+{
+}
+
+// Seam: the pools are created here in this order: players, vehicles,
+// pickups, objects, named texts, checkpoints.
+void CServer::CreatePools()
+{
+}
+
+void CServer::PrintStartLines()
+{
+    printf("** Started Kalo 0.4 Server **\n");
+    printf(" Port: %d\n Max players: %d\n\n", m_nPort, m_nMaxPlayers);
+}
+
+void CServer::ResetProfiler()
+{
+    memset(m_nProfileSums, 0, sizeof(m_nProfileSums));
+    m_nLastPerformanceReport = GetTickCountMs();
+}
+
+// Seam: the streamer is created here with pass intervals of 1000 ms for
+// players and 1000 ms for vehicles.
+void CServer::CreateStreamer()
+{
+}
+
+// Seam: every pickup and the pickup pool, then every object and the object
+// pool, then every checkpoint and the checkpoint pool are destroyed here.
+void CServer::DestroyPoolsOfPlacedEntities()
+{
+}
+
+// Seam: every vehicle, then every player is deleted here.
+void CServer::DeleteVehiclesAndPlayers()
+{
+}
+
+// Seam: the vehicle pool and the player pool, then the streamer and the
+// named-text pool are freed here.
+void CServer::FreePoolsAndStreamer()
+{
+}
+
+// Seam: the transport is shut down here with a 100 ms grace period and
+// destroyed, and g_pNetTransport cleared.
+void CServer::ShutDownTransport()
+{
+}
+
+bool CServer::IsUsableBindAddress(const char *szAddress)
+{
+    if (szAddress[0] == '\0')
+        return true;
+    if (strnlen(szAddress, MAX_IPV4_TEXT_LENGTH + 1) > MAX_IPV4_TEXT_LENGTH)
+        return false;
+    in_addr address{};
+    return inet_pton(AF_INET, szAddress, &address) == 1;
+}
+
+// The transport's limit of incoming connections always equals the player
+// limit, so the slot is tested against that.
+uint8_t CServer::GetSlotConnectionState(int nSlot) const
+{
+    if (nSlot < 0 || nSlot >= m_nMaxPlayers || nSlot >= MAX_PLAYER_SLOTS)
+        return CONNECTION_NONE;
+    return m_byteConnectionState[nSlot];
+}
+
+void CServer::CopySevenWordBlock(uint32_t *pWords) const
+{
+    memcpy(pWords, m_nSevenWordBlock, sizeof(m_nSevenWordBlock));
+}
+
+bool CServer::CopyServerName(char *szBuffer, size_t nSize) const
+{
+    return CopyBounded(szBuffer, m_szServerName, nSize);
+}
+
+bool CServer::CopyPassword(char *szBuffer, size_t nSize) const
+{
+    return CopyBounded(szBuffer, m_szPassword, nSize);
+}
+
+bool CServer::CopyAdminPassword(char *szBuffer, size_t nSize) const
+{
+    return CopyBounded(szBuffer, m_szAdminPassword, nSize);
+}
+
+bool CServer::CopyGameModeText(char *szBuffer, size_t nSize) const
+{
+    return CopyBounded(szBuffer, m_szGameModeText, nSize);
+}
+
+bool CServer::CopyMapName(char *szBuffer, size_t nSize) const
+{
+    return CopyBounded(szBuffer, m_szMapName, nSize);
+}

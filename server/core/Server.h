@@ -1,0 +1,283 @@
+// The one server object: every setting with its default, the command line
+// and the two configuration files that override them, the per-slot
+// connection bookkeeping, the game clock, the profiler and the tick.
+//
+// Construction (Server.cpp) is a fixed list of steps; the order matters to
+// everything that runs inside it, so it stays in one place. The object is
+// published through g_pServer only after the constructor has returned.
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+
+class CStreamer;
+class CPlayerPool;
+class CVehiclePool;
+class CObjectPool;
+class CPickupPool;
+class CCheckpointPool;
+class CVehicleModelRegistry;
+class CNamedTextPool;
+
+// Player slots of the connection bookkeeping (the transport never hands out
+// more than this many).
+constexpr int MAX_PLAYER_SLOTS = 100;
+
+constexpr size_t SERVER_PASSWORD_SIZE = 64;
+constexpr size_t SERVER_NAME_SIZE = 128;
+constexpr size_t SERVER_MAP_NAME_SIZE = 64;
+constexpr size_t SERVER_GAME_MODE_SIZE = 64;
+constexpr size_t SERVER_PLUGINS_SIZE = 256;
+constexpr size_t SERVER_BIND_ADDRESS_SIZE = 64;
+constexpr size_t SERVER_VERSION_TAG_SIZE = 12;
+constexpr size_t SERVER_NAME_SUFFIX_SIZE = 64;
+
+// Config files are read in chunks of this size: a longer line is handled as
+// several lines.
+constexpr size_t CONFIG_LINE_SIZE = 512;
+
+// Connection state of a player slot.
+enum EConnectionState : uint8_t
+{
+    CONNECTION_NONE = 0,
+    CONNECTION_AWAITING_JOIN = 1,
+    CONNECTION_JOINED = 2,
+};
+
+// Sections of the tick timed into the profiler sums.
+enum EProfileSection : uint32_t
+{
+    PROFILE_STREAMING = 0,
+    PROFILE_VEHICLE_PROXIMITY = 1,
+    PROFILE_PLAYERS = 2,
+    PROFILE_VEHICLES = 3,
+    PROFILE_PICKUPS = 4,
+    PROFILE_OBJECTS = 5,
+    PROFILE_PACKETS = 6,
+    PROFILE_PLUGIN_FRAME = 7,
+    PROFILE_SECTION_COUNT = 10,
+};
+
+// The report to plugins carries the sections that time something.
+constexpr uint32_t PROFILE_REPORTED_SECTIONS = 8;
+extern const char *const g_ProfileSectionNames[PROFILE_SECTION_COUNT];
+
+// Intervals of the tick's timers, in ms.
+constexpr uint32_t PERFORMANCE_REPORT_INTERVAL_MS = 30000;
+constexpr uint32_t JOIN_SCAN_INTERVAL_MS = 100;
+constexpr uint32_t TIME_BLOCK_INTERVAL_MS = 10000;
+constexpr uint32_t CLOCK_VALUE_INTERVAL_MS = 5000;
+
+// The time-settings block sent to clients (its fields in wire order).
+struct STimeBlock
+{
+    uint8_t m_byteTimeSettings;
+    uint8_t m_byteHour;
+    uint8_t m_byteMinute;
+    // Only the low 16 bits of the ms per game minute travel.
+    uint16_t m_wTimeRateLow;
+};
+
+// The server-settings block sent to clients (its fields in wire order).
+struct SSettingsBlock
+{
+    uint32_t m_nOptionFlags;
+    float m_fSettingsFloat[4];
+    uint8_t m_byteSettingsByte5;
+};
+
+constexpr size_t SEVEN_WORD_BLOCK_WORDS = 7;
+
+class CServer
+{
+public:
+    // Runs every construction step; exits the process with code 1 when the
+    // transport cannot start.
+    CServer(int nArgc, char **ppArgv);
+    ~CServer();
+    CServer(const CServer &) = delete;
+    CServer &operator=(const CServer &) = delete;
+
+    // One tick of the main loop.
+    void Process();
+
+    // Settings from the command line and the configuration files.
+    void ParseCommandLine(int nArgc, char **ppArgv);
+    void LoadConfigFiles();
+    void LoadConfigFile(const char *szPath);
+    void ParseConfigLine(char *szLine);
+    void AppendNameSuffix();
+
+    // Time.
+    uint32_t GetTime() const { return m_nCurrentTime; }
+    uint64_t GetTimeUs() const;
+    void UpdateTime();
+    bool IsTimeReached(uint32_t nStart, uint32_t nInterval) const;
+    void AddProfileTime(uint32_t nSection, uint64_t nMicroseconds);
+    void UpdateClock();
+
+    // Owned objects (empty until their subsystem exists).
+    CPlayerPool *GetPlayerPool() const { return m_pPlayerPool; }
+    CVehiclePool *GetVehiclePool() const { return m_pVehiclePool; }
+    CObjectPool *GetObjectPool() const { return m_pObjectPool; }
+    CPickupPool *GetPickupPool() const { return m_pPickupPool; }
+    CCheckpointPool *GetCheckpointPool() const { return m_pCheckpointPool; }
+    CNamedTextPool *GetNamedTextPool() const { return m_pNamedTextPool; }
+    CStreamer *GetStreamer() const { return m_pStreamer; }
+    CVehicleModelRegistry *GetVehicleModelRegistry() const { return m_pVehicleModelRegistry; }
+
+    // Read accessors.
+    int32_t GetMaxPlayers() const { return m_nMaxPlayers; }
+    int32_t GetMaxPlayersCap() const { return m_nMaxPlayersCap; }
+    int32_t GetPort() const { return m_nPort; }
+    const char *GetVersionTag() const { return m_szVersionTag; }
+    const char *GetServerName() const { return m_szServerName; }
+    const char *GetBindAddress() const { return m_szBindAddress; }
+    const char *GetPluginList() const { return m_szPlugins; }
+    bool HasPassword() const { return m_szPassword[0] != '\0'; }
+    bool IsAnticheatDisabled() const { return m_bAnticheatDisabled != 0; }
+    bool IsRunning() const { return m_bRunning != 0; }
+    uint8_t GetSlotConnectionState(int nSlot) const;
+
+    float GetVehicleRespawnHeight() const { return m_fVehicleRespawnHeight; }
+    const float *GetWorldBounds() const { return m_fWorldBounds; }
+    uint8_t GetHour() const { return m_TimeBlock.m_byteHour; }
+    uint8_t GetMinute() const { return m_TimeBlock.m_byteMinute; }
+    uint32_t GetTimeRate() const { return m_nTimeRate; }
+    uint8_t GetTimeSettingsByte() const { return m_TimeBlock.m_byteTimeSettings; }
+    float GetSettingsFloat1() const { return m_SettingsBlock.m_fSettingsFloat[0]; }
+    float GetSettingsFloat2() const { return m_SettingsBlock.m_fSettingsFloat[1]; }
+    float GetSettingsFloat3() const { return m_SettingsBlock.m_fSettingsFloat[2]; }
+    float GetSettingsFloat4() const { return m_SettingsBlock.m_fSettingsFloat[3]; }
+    uint8_t GetSettingsByte5() const { return m_SettingsBlock.m_byteSettingsByte5; }
+    void CopySevenWordBlock(uint32_t *pWords) const;
+    uint8_t GetDeathMessages() const { return m_bDeathMessages; }
+    uint8_t GetJoinMessages() const { return m_bJoinMessages; }
+    uint8_t GetOption17() const { return m_bOption17; }
+    uint8_t GetUseSpawnClasses() const { return m_bUseSpawnClasses; }
+
+    // Bounded copies: false when the buffer is missing, nSize is 0 or the
+    // text was cut; the buffer always ends with a zero when nSize > 0.
+    bool CopyServerName(char *szBuffer, size_t nSize) const;
+    bool CopyPassword(char *szBuffer, size_t nSize) const;
+    bool CopyAdminPassword(char *szBuffer, size_t nSize) const;
+    bool CopyGameModeText(char *szBuffer, size_t nSize) const;
+    bool CopyMapName(char *szBuffer, size_t nSize) const;
+
+    // True for an empty address (any) or a dotted IPv4 text of at most 15
+    // characters: the transport copies it into a 32-byte field and binds
+    // IPv4 only, so anything else must fail the start rather than overflow.
+    static bool IsUsableBindAddress(const char *szAddress);
+
+protected:
+    // A server with its defaults only, for tests of single steps.
+    enum EDefaultsOnly
+    {
+        DEFAULTS_ONLY
+    };
+    explicit CServer(EDefaultsOnly);
+
+    // Construction steps, in the order the constructor runs them.
+    void ApplyDefaults();
+    void LoadPlugins();
+    void ResetKeyBinds();
+    void CreateFileStore();
+    void RegisterCustomWeapons();
+    void CreateVehicleModelRegistry();
+    bool StartTransport();
+    [[noreturn]] void ExitOnTransportFailure();
+    void LoadBanList();
+    void RegisterMessageHandlers();
+    void CreatePools();
+    void PrintStartLines();
+    void ResetProfiler();
+    void CreateStreamer();
+
+    // Destruction steps.
+    void DestroyPoolsOfPlacedEntities();
+    void DeleteVehiclesAndPlayers();
+    void FreePoolsAndStreamer();
+    void ShutDownTransport();
+
+    // Tick steps.
+    void RunTimed(EProfileSection eSection, void (CServer::*pfnStep)());
+    void ProcessNetwork();
+    void ReportPerformanceIfDue();
+    void ScanJoinDeadlines();
+    void DropUnjoinedConnection(int nSlot);
+    void ProcessPlayers();
+    void ProcessVehicles();
+    void ProcessPickups();
+    void ProcessObjects();
+    void ProcessStreamer();
+    void SendChangedKeyBinds();
+    void RaiseFrameEvent(float fElapsedSeconds);
+    void PublishQuerySnapshot();
+    void SendTimeSettingsToAll();
+    void SendServerClockToAll();
+
+    // Config values.
+    void SetConfigText(const char *szKeyword, char *szField, size_t nSize, const char *szValue);
+    bool ParseConfigInteger(const char *szKeyword, const char *szValue, int32_t *pnValue);
+    void ApplyConfigMaxPlayers(const char *szValue);
+    void ApplyConfigPort(const char *szValue);
+    void ApplyConfigAnticheat(const char *szValue);
+
+    int32_t m_nMaxPlayers;
+    int32_t m_nPort;
+    char m_szPassword[SERVER_PASSWORD_SIZE];
+    char m_szServerName[SERVER_NAME_SIZE];
+    char m_szMapName[SERVER_MAP_NAME_SIZE];
+    char m_szGameModeText[SERVER_GAME_MODE_SIZE];
+    // No built-in value: the administrator login stays disabled while empty.
+    char m_szAdminPassword[SERVER_PASSWORD_SIZE];
+    char m_szPlugins[SERVER_PLUGINS_SIZE];
+    char m_szBindAddress[SERVER_BIND_ADDRESS_SIZE];
+    uint8_t m_bRunning;
+
+    CStreamer *m_pStreamer;
+    CPlayerPool *m_pPlayerPool;
+    CVehiclePool *m_pVehiclePool;
+    CObjectPool *m_pObjectPool;
+    CPickupPool *m_pPickupPool;
+    CCheckpointPool *m_pCheckpointPool;
+    CVehicleModelRegistry *m_pVehicleModelRegistry;
+    CNamedTextPool *m_pNamedTextPool;
+
+    uint8_t m_byteConnectionState[MAX_PLAYER_SLOTS];
+    uint32_t m_nJoinDeadline[MAX_PLAYER_SLOTS];
+    uint32_t m_nLastJoinScan;
+
+    uint8_t m_bUseSpawnClasses;
+    int32_t m_nSpawnClassCount;
+
+    float m_fWorldBounds[4];
+    float m_fVehicleRespawnHeight;
+    uint8_t m_bDeathMessages;
+    uint8_t m_bJoinMessages;
+    uint8_t m_bOption17;
+
+    STimeBlock m_TimeBlock;
+    // ms per game minute; 0 stops the clock.
+    uint32_t m_nTimeRate;
+    // Start of the game minute in progress.
+    uint32_t m_nClockBase;
+    uint32_t m_nLastTimeBlockToAll;
+    uint32_t m_nLastClockValueToAll;
+    uint32_t m_nClockValue;
+
+    uint64_t m_nProfileSums[PROFILE_SECTION_COUNT];
+    uint32_t m_nLastPerformanceReport;
+    uint32_t m_nCurrentTime;
+
+    SSettingsBlock m_SettingsBlock;
+    uint32_t m_nSevenWordBlock[SEVEN_WORD_BLOCK_WORDS];
+    char m_szVersionTag[SERVER_VERSION_TAG_SIZE];
+
+    int32_t m_nMaxPlayersCap;
+    int32_t m_nCommandLinePort;
+    uint8_t m_bBindAddressLocked;
+    char m_szNameSuffix[SERVER_NAME_SUFFIX_SIZE];
+    uint8_t m_bAnticheatLocked;
+    uint8_t m_bAnticheatDisabled;
+};

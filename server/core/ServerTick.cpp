@@ -1,0 +1,193 @@
+// One tick of the server, its profiler and the game clock.
+//
+// Every game timer compares against the time cached at the start of the
+// tick, and every comparison goes through the wrap-safe helpers of
+// platform/Time.h, so the 49.7-day wrap of the tick count never fires or
+// stalls a timer. Steps marked "seam" belong to subsystems built elsewhere.
+#include "server/core/Log.h"
+#include "server/core/Globals.h"
+#include "server/core/PluginHost.h"
+#include "server/core/Server.h"
+#include "server/platform/Time.h"
+
+const char *const g_ProfileSectionNames[PROFILE_SECTION_COUNT] = {
+    "Streaming",          "Vehicle proximity checks", "Processing players", "Processing vehicles",
+    "Processing pickups", "Processing objects",       "Packet processing",  "Plugin frame event",
+    "unused",             "unused",
+};
+
+void CServer::Process()
+{
+    float fElapsedSeconds = static_cast<float>(GetElapsedSeconds());
+    UpdateTime();
+    RunTimed(PROFILE_PACKETS, &CServer::ProcessNetwork);
+    ReportPerformanceIfDue();
+    ScanJoinDeadlines();
+    // Until construction has finished only the network, the join deadlines
+    // and the query snapshot are served.
+    if (m_bRunning)
+    {
+        RunTimed(PROFILE_PLAYERS, &CServer::ProcessPlayers);
+        RunTimed(PROFILE_VEHICLES, &CServer::ProcessVehicles);
+        RunTimed(PROFILE_PICKUPS, &CServer::ProcessPickups);
+        RunTimed(PROFILE_OBJECTS, &CServer::ProcessObjects);
+        ProcessStreamer();
+        UpdateClock();
+        SendChangedKeyBinds();
+        RaiseFrameEvent(fElapsedSeconds);
+    }
+    PublishQuerySnapshot();
+}
+
+void CServer::UpdateTime()
+{
+    m_nCurrentTime = GetTickCountMs();
+}
+
+uint64_t CServer::GetTimeUs() const
+{
+    return GetTimeMicroseconds();
+}
+
+bool CServer::IsTimeReached(uint32_t nStart, uint32_t nInterval) const
+{
+    return IsTimeAtOrPast(m_nCurrentTime, nStart + nInterval);
+}
+
+void CServer::AddProfileTime(uint32_t nSection, uint64_t nMicroseconds)
+{
+    if (nSection >= PROFILE_SECTION_COUNT)
+        return;
+    m_nProfileSums[nSection] += nMicroseconds;
+}
+
+void CServer::RunTimed(EProfileSection eSection, void (CServer::*pfnStep)())
+{
+    uint64_t nStart = GetTimeUs();
+    (this->*pfnStep)();
+    AddProfileTime(eSection, GetTimeUs() - nStart);
+}
+
+// Seam: the transport receives and dispatches every pending message here.
+void CServer::ProcessNetwork()
+{
+}
+
+void CServer::ReportPerformanceIfDue()
+{
+    if (!HasMoreThanElapsed(m_nCurrentTime, m_nLastPerformanceReport, PERFORMANCE_REPORT_INTERVAL_MS))
+        return;
+    if (g_pPluginHost != nullptr)
+        g_pPluginHost->OnServerPerformanceReport(PROFILE_REPORTED_SECTIONS, g_ProfileSectionNames, m_nProfileSums);
+    for (uint64_t &nSum : m_nProfileSums)
+        nSum = 0;
+    m_nLastPerformanceReport = m_nCurrentTime;
+}
+
+// A connection that never sends its join request would hold its slot for
+// good; it is dropped once its deadline has passed.
+void CServer::ScanJoinDeadlines()
+{
+    if (!HasMoreThanElapsed(m_nCurrentTime, m_nLastJoinScan, JOIN_SCAN_INTERVAL_MS))
+        return;
+    for (int nSlot = 0; nSlot < MAX_PLAYER_SLOTS; ++nSlot)
+    {
+        if (m_byteConnectionState[nSlot] != CONNECTION_AWAITING_JOIN)
+            continue;
+        if (!IsTimePast(m_nCurrentTime, m_nJoinDeadline[nSlot]))
+            continue;
+        LogPrintf("Disconnecting client at ID %d - hasn't told us who he is.", nSlot);
+        DropUnjoinedConnection(nSlot);
+    }
+    m_nLastJoinScan = m_nCurrentTime;
+}
+
+// Seam: KickConnection(nSlot, silent = true) replaces this body; it closes
+// the connection and clears the slot's state and deadline as done here.
+void CServer::DropUnjoinedConnection(int nSlot)
+{
+    m_byteConnectionState[nSlot] = CONNECTION_NONE;
+    m_nJoinDeadline[nSlot] = 0;
+}
+
+// Seam: the player pool's tick (pending kicks and bans, then each player).
+void CServer::ProcessPlayers()
+{
+}
+
+// Seam: the vehicle pool's tick.
+void CServer::ProcessVehicles()
+{
+}
+
+// Seam: the pickup pool's tick.
+void CServer::ProcessPickups()
+{
+}
+
+// Seam: the object pool's tick.
+void CServer::ProcessObjects()
+{
+}
+
+// Seam: one streaming step (CStreamer::Process), which times its own player
+// and vehicle passes into their sections.
+void CServer::ProcessStreamer()
+{
+}
+
+// Seam: the key binds changed since the last tick are sent here.
+void CServer::SendChangedKeyBinds()
+{
+}
+
+void CServer::RaiseFrameEvent(float fElapsedSeconds)
+{
+    if (g_pPluginHost == nullptr)
+        return;
+    uint64_t nStart = GetTimeUs();
+    g_pPluginHost->OnServerFrame(fElapsedSeconds);
+    AddProfileTime(PROFILE_PLUGIN_FRAME, GetTimeUs() - nStart);
+}
+
+// Seam: the settings and player names are published here for the
+// server-browser responder, which reads nothing else.
+void CServer::PublishQuerySnapshot()
+{
+}
+
+// The remainder of the minute in progress carries over, and any number of
+// elapsed minutes is applied at once.
+void CServer::UpdateClock()
+{
+    if (m_nTimeRate != 0)
+    {
+        uint32_t nMinutesPassed = (m_nCurrentTime - m_nClockBase) / m_nTimeRate;
+        if (nMinutesPassed >= 1)
+        {
+            m_nClockBase += nMinutesPassed * m_nTimeRate;
+            uint64_t nMinutes = static_cast<uint64_t>(m_TimeBlock.m_byteMinute) + nMinutesPassed;
+            m_TimeBlock.m_byteHour = static_cast<uint8_t>((m_TimeBlock.m_byteHour + nMinutes / 60) % 24);
+            m_TimeBlock.m_byteMinute = static_cast<uint8_t>(nMinutes % 60);
+            if (HasMoreThanElapsed(m_nCurrentTime, m_nLastTimeBlockToAll, TIME_BLOCK_INTERVAL_MS))
+                SendTimeSettingsToAll();
+        }
+    }
+    m_nClockValue = m_nCurrentTime;
+    if (HasMoreThanElapsed(m_nCurrentTime, m_nLastClockValueToAll, CLOCK_VALUE_INTERVAL_MS))
+        SendServerClockToAll();
+}
+
+// Seam: SendTimeSettings(to all) replaces this body; it stamps the time as
+// done here, then sends the time block to every player.
+void CServer::SendTimeSettingsToAll()
+{
+    m_nLastTimeBlockToAll = m_nCurrentTime;
+}
+
+// Seam: SendServerClock(to all) replaces this body; it stamps the time as
+// done here, then sends the clock value to every player.
+void CServer::SendServerClockToAll()
+{
+    m_nLastClockValueToAll = m_nCurrentTime;
+}
