@@ -4,19 +4,16 @@
 // fills its own step function and leaves the order of the list alone.
 #include "server/core/Server.h"
 
+#include "common/NetTransport.h"
 #include "server/core/Globals.h"
 #include "server/core/Log.h"
 #include "server/core/PluginHost.h"
 #include "server/platform/Time.h"
 
-#include <arpa/inet.h>
 #include <bit>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
-
-// The longest dotted IPv4 text, "255.255.255.255".
-static constexpr size_t MAX_IPV4_TEXT_LENGTH = 15;
 
 CServer::CServer(int nArgc, char **ppArgv)
 {
@@ -151,10 +148,11 @@ void CServer::CreateVehicleModelRegistry()
 
 // Seam: the transport is created here, stored in g_pNetTransport and started
 // with m_nMaxPlayers, m_nPort, m_szPassword and m_szBindAddress; answers
-// false when it cannot start.
+// false when it cannot start. Until then only the bind address is checked,
+// as the transport's start checks it.
 bool CServer::StartTransport()
 {
-    return IsUsableBindAddress(m_szBindAddress);
+    return m_szBindAddress[0] == '\0' || CNetTransport::IsDottedIpv4(m_szBindAddress);
 }
 
 // The plugins already loaded get neither the initialise nor the shutdown
@@ -221,16 +219,6 @@ void CServer::FreePoolsAndStreamer()
 // destroyed, and g_pNetTransport cleared.
 void CServer::ShutDownTransport()
 {
-}
-
-bool CServer::IsUsableBindAddress(const char *szAddress)
-{
-    if (szAddress[0] == '\0')
-        return true;
-    if (strnlen(szAddress, MAX_IPV4_TEXT_LENGTH + 1) > MAX_IPV4_TEXT_LENGTH)
-        return false;
-    in_addr address{};
-    return inet_pton(AF_INET, szAddress, &address) == 1;
 }
 
 // The transport's limit of incoming connections always equals the player

@@ -164,11 +164,6 @@ public:
     bool CopyGameModeText(char *szBuffer, size_t nSize) const;
     bool CopyMapName(char *szBuffer, size_t nSize) const;
 
-    // True for an empty address (any) or a dotted IPv4 text of at most 15
-    // characters: the transport copies it into a 32-byte field and binds
-    // IPv4 only, so anything else must fail the start rather than overflow.
-    static bool IsUsableBindAddress(const char *szAddress);
-
 protected:
     // A server with its defaults only, for tests of single steps.
     enum EDefaultsOnly

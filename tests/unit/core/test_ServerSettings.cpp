@@ -369,22 +369,6 @@ TEST(CopyAccessors, ReportWhetherTheTextFitted)
     EXPECT_STREQ(szBuffer, "De");
 }
 
-TEST(BindAddress, OnlyDottedIPv4IsUsable)
-{
-    struct SCase
-    {
-        std::string m_strAddress;
-        bool m_bUsable;
-    };
-    const SCase cases[] = {
-        {"", true},          {"127.0.0.1", true},  {"0.0.0.0", true},           {"255.255.255.255", true},
-        {"256.0.0.1", false}, {"1.2.3", false},     {"localhost", false},       {"::1", false},
-        {"1.2.3.4 ", false},  {" 1.2.3.4", false},  {std::string(40, '1'), false}, {"1.2.3.4.5", false},
-    };
-    for (const SCase &c : cases)
-        EXPECT_EQ(CServer::IsUsableBindAddress(c.m_strAddress.c_str()), c.m_bUsable) << "'" << c.m_strAddress << "'";
-}
-
 TEST(ConnectionState, OutOfRangeSlotsReadAsNone)
 {
     CTestServer server;
