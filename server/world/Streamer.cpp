@@ -97,19 +97,6 @@ void Unlink(SStreamNode* pNode)
 
 } // namespace
 
-float GetDistanceSquared(const CVector& a, const CVector& b)
-{
-    const float dx = b.x - a.x;
-    const float dy = b.y - a.y;
-    const float dz = b.z - a.z;
-    return dy * dy + dx * dx + dz * dz;
-}
-
-float GetDistance(const CVector& a, const CVector& b)
-{
-    return static_cast<float>(std::sqrt(static_cast<double>(GetDistanceSquared(a, b))));
-}
-
 void CStreamer::SKindTable::ClearRow(uint32_t* pBits, uint32_t nRow)
 {
     std::memset(&pBits[nRow * nWords], 0, nWords * sizeof(uint32_t));
@@ -118,7 +105,8 @@ void CStreamer::SKindTable::ClearRow(uint32_t* pBits, uint32_t nRow)
 CStreamer::CStreamer(uint32_t nPlayerPassInterval, uint32_t nVehiclePassInterval)
     : m_nPlayerPassInterval(nPlayerPassInterval), m_nVehiclePassInterval(nVehiclePassInterval),
       m_pPlayers(&g_EmptyPlayers), m_pVehicles(&g_EmptyEntities), m_pPickups(&g_EmptyEntities),
-      m_pObjects(&g_EmptyEntities), m_pCheckpoints(&g_EmptyEntities), m_pClock(&g_StoppedClock)
+      m_pObjects(&g_EmptyEntities), m_pCheckpoints(&g_EmptyEntities), m_pClock(&g_StoppedClock),
+      m_pNoEntities(&g_EmptyEntities)
 {
     for (uint32_t k = 0; k < STREAM_KIND_COUNT; ++k)
     {
@@ -169,28 +157,6 @@ void CStreamer::SetCheckpointSource(IStreamEntitySource* pSource)
 void CStreamer::SetClock(IStreamerClock* pClock)
 {
     m_pClock = pClock ? pClock : &g_StoppedClock;
-}
-
-bool CStreamer::PlayerExists(uint32_t nSlot)
-{
-    return nSlot < kMaxPlayers && m_pPlayers->Exists(nSlot);
-}
-
-IStreamEntitySource* CStreamer::SourceOf(EStreamKind eKind)
-{
-    switch (eKind)
-    {
-    case STREAM_KIND_VEHICLE:
-        return m_pVehicles;
-    case STREAM_KIND_PICKUP:
-        return m_pPickups;
-    case STREAM_KIND_OBJECT:
-        return m_pObjects;
-    case STREAM_KIND_CHECKPOINT:
-        return m_pCheckpoints;
-    default:
-        return &g_EmptyEntities;
-    }
 }
 
 float CStreamer::StreamInDistance(EStreamKind eKind) const
@@ -250,14 +216,6 @@ CStreamer::SPairRef CStreamer::PairOf(EStreamKind eKind, uint32_t nPlayer, uint3
     if (eKind == STREAM_KIND_PLAYER)
         return SPairRef{nPlayer, nEntity, nEntity, nPlayer};
     return SPairRef{nPlayer, nEntity, nPlayer, nEntity};
-}
-
-bool CStreamer::IsStreamed(EStreamKind eKind, uint32_t nPlayer, uint32_t nEntity) const
-{
-    const SKindTable& table = m_Tables[eKind];
-    if (nPlayer >= kMaxPlayers || !table.InRange(nEntity))
-        return false;
-    return table.Test(table.pStreamed.get(), nPlayer, nEntity);
 }
 
 bool CStreamer::HasNodeFor(EStreamKind eKind, uint32_t nPlayer, uint32_t nEntity) const

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cmath>
 #include <cstdint>
 #include <memory>
 #include <vector>
@@ -42,8 +43,18 @@ struct SStreamNode
 using StreamObserverCallback = bool (*)(uint32_t nObserver, uint32_t nEntity, void* pUser);
 
 // All three axes count: (b.y - a.y)^2 + (b.x - a.x)^2 + (b.z - a.z)^2, in that order.
-float GetDistanceSquared(const CVector& a, const CVector& b);
-float GetDistance(const CVector& a, const CVector& b);
+inline float GetDistanceSquared(const CVector& a, const CVector& b)
+{
+    const float dx = b.x - a.x;
+    const float dy = b.y - a.y;
+    const float dz = b.z - a.z;
+    return dy * dy + dx * dx + dz * dz;
+}
+
+inline float GetDistance(const CVector& a, const CVector& b)
+{
+    return static_cast<float>(std::sqrt(static_cast<double>(GetDistanceSquared(a, b))));
+}
 
 class CStreamer
 {
@@ -274,4 +285,36 @@ private:
     IStreamEntitySource* m_pObjects;
     IStreamEntitySource* m_pCheckpoints;
     IStreamerClock* m_pClock;
+    IStreamEntitySource* m_pNoEntities; // answers for the players kind: nothing exists
 };
+
+// Asked for every candidate of every query: inline.
+inline bool CStreamer::IsStreamed(EStreamKind eKind, uint32_t nPlayer, uint32_t nEntity) const
+{
+    const SKindTable& table = m_Tables[eKind];
+    if (nPlayer >= kMaxPlayers || !table.InRange(nEntity))
+        return false;
+    return table.Test(table.pStreamed.get(), nPlayer, nEntity);
+}
+
+inline bool CStreamer::PlayerExists(uint32_t nSlot)
+{
+    return nSlot < kMaxPlayers && m_pPlayers->Exists(nSlot);
+}
+
+inline IStreamEntitySource* CStreamer::SourceOf(EStreamKind eKind)
+{
+    switch (eKind)
+    {
+    case STREAM_KIND_VEHICLE:
+        return m_pVehicles;
+    case STREAM_KIND_PICKUP:
+        return m_pPickups;
+    case STREAM_KIND_OBJECT:
+        return m_pObjects;
+    case STREAM_KIND_CHECKPOINT:
+        return m_pCheckpoints;
+    default:
+        return m_pNoEntities;
+    }
+}
