@@ -399,6 +399,39 @@ TEST_F(StreamingPasses, PluginDeletingVehiclesAndMovingThePlayerInsideTheExitEve
     EXPECT_EQ(m_Streamer.GetListLength(STREAM_KIND_VEHICLE, 0), 0u);
 }
 
+TEST_F(StreamingPasses, PluginSendingThePlayerToClassSelectionInsideTheExitEvent)
+{
+    m_World.AddPlayer(0, CVector(0, 0, 0));
+    m_World.AddPlayer(1, CVector(10, 0, 0));
+    for (uint32_t nId = 1; nId <= 3; ++nId)
+        m_World.AddEntity(STREAM_KIND_VEHICLE, nId, CVector(0, 10.0f * nId, 0), 1);
+    m_World.AddEntity(STREAM_KIND_CHECKPOINT, 5, CVector(0, -10, 0), 0);
+    m_Streamer.UpdatePlayerStreaming(0);
+    ASSERT_TRUE(m_Streamer.IsPlayerStreamed(1, 0));
+    m_World.Seat(0, 3, 0); // the newest, so the first of his list's walk
+    const uint32_t nFreeBefore = m_Streamer.GetFreeNodeCount();
+
+    m_World.m_Players.m_OnExitEvent = [&](uint32_t nSlot) {
+        Player(nSlot).bSpawned = false;
+        m_Streamer.OnPlayerDespawn(nSlot); // spectating nobody: everything goes
+    };
+    // He changes world; only his own vehicle stays behind, so its exit event
+    // comes first and the walk goes on over a list that is gone.
+    Player(0).nWorld = 2;
+    Vehicle(1).nWorld = 2;
+    Vehicle(2).nWorld = 2;
+    m_Streamer.UpdatePlayer(0);
+    EXPECT_EQ(m_World.m_Players.m_RemovedFromVehicle, (std::vector<uint32_t>{0}));
+    for (uint32_t nId = 1; nId <= 3; ++nId)
+        EXPECT_FALSE(m_Streamer.IsVehicleStreamed(0, nId)) << nId;
+    EXPECT_FALSE(m_Streamer.IsCheckpointStreamed(0, 5));
+    EXPECT_FALSE(m_Streamer.IsPlayerStreamed(0, 1));
+    EXPECT_FALSE(m_Streamer.IsPlayerStreamed(1, 0));
+    // His nodes went back to the free list: three vehicles, the checkpoint and
+    // the one of his observer list; his node in 1's list waits for a purge.
+    EXPECT_EQ(m_Streamer.GetFreeNodeCount(), nFreeBefore + 5);
+}
+
 TEST_F(StreamingPasses, ObjectDeletedByAnotherObjectsTimedMoveDuringTheWalks)
 {
     m_World.AddPlayer(0, CVector(0, 0, 0));
