@@ -286,7 +286,7 @@ void CStreamer::UpdateEntity(EStreamKind eKind, uint32_t nEntity)
     if (!m_Tables[eKind].InRange(nEntity) || !pSource->Exists(nEntity))
         return;
     // An owned checkpoint is its owner's alone.
-    const uint32_t nOwner = pSource->GetOwner(nEntity);
+    const uint32_t nOwner = eKind == STREAM_KIND_CHECKPOINT ? pSource->GetOwner(nEntity) : kStreamNoPlayer;
     const CVector vecPosition = pSource->GetPosition(nEntity);
     const uint32_t nWorld = pSource->GetWorld(nEntity);
     for (uint32_t nPlayer = 0; nPlayer < kMaxPlayers; ++nPlayer)
