@@ -8,6 +8,7 @@
 #include "server/core/Globals.h"
 #include "server/core/Log.h"
 #include "server/core/PluginHost.h"
+#include "server/network/ServerFileList.h"
 #include "server/platform/Time.h"
 
 #include <bit>
@@ -133,6 +134,10 @@ void CServer::ResetKeyBinds()
 // stored in g_pFileStore.
 void CServer::CreateFileStore()
 {
+    // Built once per process and never freed: the custom-content lists keep
+    // pointers to its names.
+    if (g_pFileStore == nullptr)
+        g_pFileStore = new CServerFileList("./store");
 }
 
 // Seam: custom weapons are registered from the store here.

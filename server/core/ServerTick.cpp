@@ -8,6 +8,7 @@
 #include "server/core/Globals.h"
 #include "server/core/PluginHost.h"
 #include "server/core/Server.h"
+#include "server/network/QuerySnapshot.h"
 #include "server/platform/Time.h"
 
 const char *const g_ProfileSectionNames[PROFILE_SECTION_COUNT] = {
@@ -154,6 +155,7 @@ void CServer::RaiseFrameEvent(float fElapsedSeconds)
 // server-browser responder, which reads nothing else.
 void CServer::PublishQuerySnapshot()
 {
+    PublishServerQuerySnapshot(*this);
 }
 
 // The remainder of the minute in progress carries over, and any number of

@@ -1,6 +1,7 @@
 #include "server/network/QuerySnapshot.h"
 
 #include "common/Utils.h"
+#include "server/core/Server.h"
 
 #include <cstring>
 
@@ -49,4 +50,20 @@ CQuerySnapshot &GetQuerySnapshot()
 {
     static CQuerySnapshot s_Snapshot;
     return s_Snapshot;
+}
+
+void PublishServerQuerySnapshot(const CServer &Server)
+{
+    // Built whole on the main thread, then copied in under the lock, so the
+    // responder never waits for more than one copy.
+    static SQuerySnapshot s_Building;
+    ClearQuerySnapshot(s_Building);
+    char szName[SERVER_NAME_SIZE], szGameMode[SERVER_GAME_MODE_SIZE], szMap[SERVER_MAP_NAME_SIZE];
+    Server.CopyServerName(szName, sizeof(szName));
+    Server.CopyGameModeText(szGameMode, sizeof(szGameMode));
+    Server.CopyMapName(szMap, sizeof(szMap));
+    int32_t nMaxPlayers = Server.GetMaxPlayers();
+    SetQuerySnapshotSettings(s_Building, Server.GetVersionTag(), Server.HasPassword(),
+                             static_cast<uint16_t>(nMaxPlayers > 0 ? nMaxPlayers : 0), szName, szGameMode, szMap);
+    GetQuerySnapshot().Publish(s_Building);
 }

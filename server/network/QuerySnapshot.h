@@ -56,3 +56,10 @@ private:
 
 // The process's one snapshot, read by HandleServerQuery.
 CQuerySnapshot &GetQuerySnapshot();
+
+class CServer;
+
+// Main thread: publishes the server's settings and its players' names into
+// GetQuerySnapshot(). Called when the transport starts (so the first
+// queries see the configured values) and at the end of every tick.
+void PublishServerQuerySnapshot(const CServer &Server);
