@@ -151,13 +151,12 @@ void CServer::CreateVehicleModelRegistry()
 {
 }
 
-// Seam: the transport is created here, stored in g_pNetTransport and started
-// with m_nMaxPlayers, m_nPort, m_szPassword and m_szBindAddress; answers
-// false when it cannot start. Until then only the bind address is checked,
-// as the transport's start checks it.
+// The transport starts with m_nMaxPlayers, m_nPort, m_szPassword and
+// m_szBindAddress (which it checks); false when it cannot start.
 bool CServer::StartTransport()
 {
-    return m_szBindAddress[0] == '\0' || CNetTransport::IsDottedIpv4(m_szBindAddress);
+    g_pNetTransport = new CNetTransport();
+    return g_pNetTransport->StartServer(m_nMaxPlayers, m_nPort, m_szPassword, m_szBindAddress);
 }
 
 // The plugins already loaded get neither the initialise nor the shutdown
@@ -224,6 +223,8 @@ void CServer::FreePoolsAndStreamer()
 // destroyed, and g_pNetTransport cleared.
 void CServer::ShutDownTransport()
 {
+    delete g_pNetTransport;
+    g_pNetTransport = nullptr;
 }
 
 // The transport's limit of incoming connections always equals the player

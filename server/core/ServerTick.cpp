@@ -8,6 +8,7 @@
 #include "server/core/Globals.h"
 #include "server/core/PluginHost.h"
 #include "server/core/Server.h"
+#include "common/NetTransport.h"
 #include "server/network/QuerySnapshot.h"
 #include "server/platform/Time.h"
 
@@ -72,6 +73,8 @@ void CServer::RunTimed(EProfileSection eSection, void (CServer::*pfnStep)())
 // Seam: the transport receives and dispatches every pending message here.
 void CServer::ProcessNetwork()
 {
+    if (g_pNetTransport != nullptr)
+        g_pNetTransport->Process();
 }
 
 void CServer::ReportPerformanceIfDue()
