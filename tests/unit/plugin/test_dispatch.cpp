@@ -451,3 +451,38 @@ TEST_F(DispatchTest, ServerEventsPassTheirArgumentsThrough)
     EXPECT_EQ(s_strSeen, "frame 0.500000;pool 4 0 1;report 2 Vehicle proximity checks 123456789012;"
                          "connect name 24 pw 127.0.0.1;shutdown;");
 }
+
+// A caller holds its own lock, so a plugin's delete only marks the player:
+// most passes stop at the mark, the disconnect pass only at destruction.
+TEST_F(DispatchTest, MarkedButStillLockedStopsAllButTheDisconnectPass)
+{
+    struct SCase
+    {
+        const char *szSlot;
+        void (*pfnSet)(PluginCallbackTable &, int);
+        void (*pfnRaise)(CPluginHost &, IRefCounter *);
+        bool bSecondCalled;
+    };
+    const SCase aCases[] = {
+        {"PlayerSpawn", SetStandIn<&PluginCallbackTable::OnPlayerSpawn>,
+         [](CPluginHost &h, IRefCounter *p) { h.OnPlayerSpawn(p); }, false},
+        {"PlayerDisconnect", SetStandIn<&PluginCallbackTable::OnPlayerDisconnect>,
+         [](CPluginHost &h, IRefCounter *p) { h.OnPlayerDisconnect(p, 2); }, true},
+    };
+    for (const SCase &testCase : aCases)
+    {
+        SCOPED_TRACE(testCase.szSlot);
+        SetUp();
+        CPublishedHost host;
+        testCase.pfnSet(host.AddPlugin("a"), 0);
+        testCase.pfnSet(host.AddPlugin("b"), 1);
+        auto *pPlayer = new CTestEntity(3, &m_vecDestroyed);
+        pPlayer->Lock();
+        g_Script.pDeleteTarget = pPlayer;
+        testCase.pfnRaise(host.Get(), pPlayer);
+        EXPECT_EQ(g_Script.anCalls[1], testCase.bSecondCalled ? 1 : 0);
+        EXPECT_TRUE(m_vecDestroyed.empty());
+        EXPECT_TRUE(pPlayer->Unlock());
+        EXPECT_EQ(m_vecDestroyed, std::vector<int32_t>{3});
+    }
+}
