@@ -6,6 +6,7 @@
 
 #include "PluginTestSupport.h"
 #include "server/plugin_api/PluginError.h"
+#include "server/plugin_api/SharedChecks.h"
 
 namespace
 {
@@ -187,4 +188,27 @@ TEST(PluginFunctionTable, PluginCommandReachesEveryPluginInOrder)
     EXPECT_EQ(g_vecCommands.size(), 4u);
     // The plugins' answers are ignored.
     EXPECT_TRUE(host->OnPluginCommand(3, "x"));
+}
+
+// The text output rule every text getter shares.
+TEST(PluginFunctionTable, TextOutputIsCutToTheCallersBuffer)
+{
+    struct SCase
+    {
+        uint32_t nSize;
+        int32_t nCode;
+        const char *szExpected;
+    };
+    const SCase aCases[] = {
+        {6, PLUGIN_ERROR_NONE, "Kalo."}, // exactly the length + 1
+        {5, PLUGIN_ERROR_BUFFER_TOO_SMALL, "Kalo"},
+        {1, PLUGIN_ERROR_BUFFER_TOO_SMALL, ""},
+        {0, PLUGIN_ERROR_BUFFER_TOO_SMALL, "untouched"},
+    };
+    for (const SCase &testCase : aCases)
+    {
+        char szBuffer[16] = "untouched";
+        EXPECT_EQ(CopyTextToPlugin(szBuffer, testCase.nSize, "Kalo."), testCase.nCode) << testCase.nSize;
+        EXPECT_STREQ(szBuffer, testCase.szExpected) << testCase.nSize;
+    }
 }
