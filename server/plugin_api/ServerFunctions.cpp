@@ -9,6 +9,7 @@
 #include "server/core/Globals.h"
 #include "server/core/Log.h"
 #include "server/core/PluginHost.h"
+#include "server/core/Server.h"
 #include "server/plugin_api/FunctionTable.h"
 #include "server/plugin_api/PluginError.h"
 #include "server/plugin_api/SharedChecks.h"
@@ -24,8 +25,15 @@ static int32_t GetServerSettings(ServerSettingsRecord *pSettings)
     if (pSettings == nullptr)
         return SetPluginError(PLUGIN_ERROR_NULL_ARGUMENT);
     // The settings live in the server object, which is not published
-    // during entry points; the copy comes with its settings getters.
-    return SetPluginError(PLUGIN_ERROR_UNAVAILABLE);
+    // during entry points.
+    if (g_pServer == nullptr)
+        return SetPluginError(PLUGIN_ERROR_UNAVAILABLE);
+    // The size field is the caller's; everything after it is written.
+    g_pServer->CopyServerName(pSettings->m_szServerName, sizeof(pSettings->m_szServerName));
+    pSettings->m_nMaxPlayers = static_cast<uint32_t>(g_pServer->GetMaxPlayers());
+    pSettings->m_nPort = static_cast<uint32_t>(g_pServer->GetPort());
+    pSettings->m_nFlags = 0;
+    return SetPluginError(PLUGIN_ERROR_NONE);
 }
 
 static int32_t SetPluginExports(int32_t nPluginId, void *pExports, uint32_t nSize)

@@ -2,19 +2,51 @@
 // Functions whose subsystem this build does not provide yet fail with
 // PLUGIN_ERROR_UNAVAILABLE and their failure result, zeroing the outputs
 // they would have written; the subsystem's developer fills them in.
+#include <cstring>
+
 #include "server/core/Globals.h"
+#include "server/core/Server.h"
 #include "server/plugin_api/FunctionTable.h"
 #include "server/plugin_api/PluginError.h"
 #include "server/plugin_api/SharedChecks.h"
+
+// Options are numbered 0 to 20.
+constexpr uint32_t MAX_SERVER_OPTION = 20;
+
+// A getter of a plain setting: its value, or 0 while the server object is
+// not published (entry points, shut-down).
+template <typename TValue>
+static TValue ReadSetting(TValue (CServer::*pfnGetter)() const)
+{
+    if (g_pServer == nullptr)
+    {
+        SetPluginError(PLUGIN_ERROR_UNAVAILABLE);
+        return TValue{};
+    }
+    SetPluginError(PLUGIN_ERROR_NONE);
+    return (g_pServer->*pfnGetter)();
+}
+
+// A text getter: null buffer, then the server, then the bounded copy.
+static int32_t CopySettingText(char *szBuffer, uint32_t nSize, bool (CServer::*pfnCopy)(char *, size_t) const)
+{
+    if (szBuffer == nullptr)
+        return SetPluginError(PLUGIN_ERROR_NULL_ARGUMENT);
+    if (g_pServer == nullptr)
+        return SetPluginError(PLUGIN_ERROR_UNAVAILABLE);
+    if (nSize == 0 || !(g_pServer->*pfnCopy)(szBuffer, nSize))
+        return SetPluginError(PLUGIN_ERROR_BUFFER_TOO_SMALL);
+    return SetPluginError(PLUGIN_ERROR_NONE);
+}
 
 static int32_t SetServerName(const char * /*szName*/)
 {
     return SetPluginError(PLUGIN_ERROR_UNAVAILABLE);
 }
 
-static int32_t GetServerName(char * /*szBuffer*/, uint32_t /*nSize*/)
+static int32_t GetServerName(char *szBuffer, uint32_t nSize)
 {
-    return SetPluginError(PLUGIN_ERROR_UNAVAILABLE);
+    return CopySettingText(szBuffer, nSize, &CServer::CopyServerName);
 }
 
 static int32_t SetMaxPlayers(uint32_t /*nLimit*/)
@@ -24,8 +56,7 @@ static int32_t SetMaxPlayers(uint32_t /*nLimit*/)
 
 static int32_t GetMaxPlayers()
 {
-    SetPluginError(PLUGIN_ERROR_UNAVAILABLE);
-    return 0;
+    return ReadSetting(&CServer::GetMaxPlayers);
 }
 
 static int32_t SetServerPassword(const char * /*szPassword*/)
@@ -33,9 +64,9 @@ static int32_t SetServerPassword(const char * /*szPassword*/)
     return SetPluginError(PLUGIN_ERROR_UNAVAILABLE);
 }
 
-static int32_t GetServerPassword(char * /*szBuffer*/, uint32_t /*nSize*/)
+static int32_t GetServerPassword(char *szBuffer, uint32_t nSize)
 {
-    return SetPluginError(PLUGIN_ERROR_UNAVAILABLE);
+    return CopySettingText(szBuffer, nSize, &CServer::CopyPassword);
 }
 
 static int32_t SetGameModeText(const char * /*szText*/)
@@ -43,9 +74,9 @@ static int32_t SetGameModeText(const char * /*szText*/)
     return SetPluginError(PLUGIN_ERROR_UNAVAILABLE);
 }
 
-static int32_t GetGameModeText(char * /*szBuffer*/, uint32_t /*nSize*/)
+static int32_t GetGameModeText(char *szBuffer, uint32_t nSize)
 {
-    return SetPluginError(PLUGIN_ERROR_UNAVAILABLE);
+    return CopySettingText(szBuffer, nSize, &CServer::CopyGameModeText);
 }
 
 // Only raises the quit flag, so it is safe at any time, also from an entry
@@ -61,10 +92,23 @@ static int32_t SetServerOption(uint32_t /*nOption*/, int32_t /*bOn*/)
     return SetPluginError(PLUGIN_ERROR_UNAVAILABLE);
 }
 
-static uint8_t GetServerOption(uint32_t /*nOption*/)
+static uint8_t GetServerOption(uint32_t nOption)
 {
-    SetPluginError(PLUGIN_ERROR_UNAVAILABLE);
-    return 0;
+    if (nOption > MAX_SERVER_OPTION)
+    {
+        SetPluginError(PLUGIN_ERROR_OUT_OF_RANGE);
+        return 0;
+    }
+    // Options 15 to 18 are plain bytes of the server; the others are bits of
+    // the option flag word, which come with the settings messages.
+    if (nOption < 15 || nOption > 18)
+    {
+        SetPluginError(PLUGIN_ERROR_UNAVAILABLE);
+        return 0;
+    }
+    uint8_t (CServer::*const apGetters[])() const = {&CServer::GetJoinMessages, &CServer::GetDeathMessages,
+                                                     &CServer::GetOption17, &CServer::GetUseSpawnClasses};
+    return ReadSetting(apGetters[nOption - 15]) != 0 ? 1 : 0;
 }
 
 static int32_t SetWorldBounds(float /*fBound1*/, float /*fBound2*/, float /*fBound3*/, float /*fBound4*/)
@@ -75,7 +119,16 @@ static int32_t SetWorldBounds(float /*fBound1*/, float /*fBound2*/, float /*fBou
 static int32_t GetWorldBounds(float *pfBound1, float *pfBound2, float *pfBound3, float *pfBound4)
 {
     ZeroOutputs(pfBound1, pfBound2, pfBound3, pfBound4);
-    return SetPluginError(PLUGIN_ERROR_UNAVAILABLE);
+    if (g_pServer == nullptr)
+        return SetPluginError(PLUGIN_ERROR_UNAVAILABLE);
+    const float *pfBounds = g_pServer->GetWorldBounds();
+    float *apOutputs[] = {pfBound1, pfBound2, pfBound3, pfBound4};
+    for (int i = 0; i < 4; ++i)
+    {
+        if (apOutputs[i] != nullptr)
+            *apOutputs[i] = pfBounds[i];
+    }
+    return SetPluginError(PLUGIN_ERROR_NONE);
 }
 
 static int32_t SetSevenWordBlock(int32_t /*nWord1*/, int32_t /*nWord2*/, float /*fWord3*/, float /*fWord4*/, int32_t /*nWord5*/, int32_t /*nWord6*/, int32_t /*nWord7*/)
@@ -83,10 +136,22 @@ static int32_t SetSevenWordBlock(int32_t /*nWord1*/, int32_t /*nWord2*/, float /
     return SetPluginError(PLUGIN_ERROR_UNAVAILABLE);
 }
 
-static int32_t GetSevenWordBlock(int32_t *pnWord1, int32_t *pnWord2, float *pfWord3, float *pfWord4, int32_t *pnWord5, int32_t *pnWord6, int32_t *pnWord7)
+static int32_t GetSevenWordBlock(int32_t *pnWord1, int32_t *pnWord2, float *pfWord3, float *pfWord4, int32_t *pnWord5,
+                                 int32_t *pnWord6, int32_t *pnWord7)
 {
     ZeroOutputs(pnWord1, pnWord2, pfWord3, pfWord4, pnWord5, pnWord6, pnWord7);
-    return SetPluginError(PLUGIN_ERROR_UNAVAILABLE);
+    if (g_pServer == nullptr)
+        return SetPluginError(PLUGIN_ERROR_UNAVAILABLE);
+    uint32_t anWords[SEVEN_WORD_BLOCK_WORDS];
+    g_pServer->CopySevenWordBlock(anWords);
+    // Words 3 and 4 are floats by their bits; the others are integers.
+    void *apOutputs[SEVEN_WORD_BLOCK_WORDS] = {pnWord1, pnWord2, pfWord3, pfWord4, pnWord5, pnWord6, pnWord7};
+    for (size_t i = 0; i < SEVEN_WORD_BLOCK_WORDS; ++i)
+    {
+        if (apOutputs[i] != nullptr)
+            memcpy(apOutputs[i], &anWords[i], sizeof(anWords[i]));
+    }
+    return SetPluginError(PLUGIN_ERROR_NONE);
 }
 
 static int32_t SetTimeRate(int32_t /*nMsPerMinute*/)
@@ -96,8 +161,7 @@ static int32_t SetTimeRate(int32_t /*nMsPerMinute*/)
 
 static int32_t GetTimeRate()
 {
-    SetPluginError(PLUGIN_ERROR_UNAVAILABLE);
-    return 0;
+    return static_cast<int32_t>(ReadSetting(&CServer::GetTimeRate));
 }
 
 static int32_t SetGameHour(int32_t /*nHour*/)
@@ -107,8 +171,7 @@ static int32_t SetGameHour(int32_t /*nHour*/)
 
 static int32_t GetGameHour()
 {
-    SetPluginError(PLUGIN_ERROR_UNAVAILABLE);
-    return 0;
+    return static_cast<int32_t>(ReadSetting(&CServer::GetHour));
 }
 
 static int32_t SetGameMinute(int32_t /*nMinute*/)
@@ -118,8 +181,7 @@ static int32_t SetGameMinute(int32_t /*nMinute*/)
 
 static int32_t GetGameMinute()
 {
-    SetPluginError(PLUGIN_ERROR_UNAVAILABLE);
-    return 0;
+    return static_cast<int32_t>(ReadSetting(&CServer::GetMinute));
 }
 
 static int32_t SetTimeSettingsByte(int32_t /*nValue*/)
@@ -129,8 +191,7 @@ static int32_t SetTimeSettingsByte(int32_t /*nValue*/)
 
 static int32_t GetTimeSettingsByte()
 {
-    SetPluginError(PLUGIN_ERROR_UNAVAILABLE);
-    return 0;
+    return static_cast<int32_t>(ReadSetting(&CServer::GetTimeSettingsByte));
 }
 
 static int32_t SetSettingsFloat1(float /*fValue*/)
@@ -140,8 +201,7 @@ static int32_t SetSettingsFloat1(float /*fValue*/)
 
 static float GetSettingsFloat1()
 {
-    SetPluginError(PLUGIN_ERROR_UNAVAILABLE);
-    return 0.0f;
+    return ReadSetting(&CServer::GetSettingsFloat1);
 }
 
 static int32_t SetSettingsFloat2(float /*fValue*/)
@@ -151,8 +211,7 @@ static int32_t SetSettingsFloat2(float /*fValue*/)
 
 static float GetSettingsFloat2()
 {
-    SetPluginError(PLUGIN_ERROR_UNAVAILABLE);
-    return 0.0f;
+    return ReadSetting(&CServer::GetSettingsFloat2);
 }
 
 static int32_t SetSettingsFloat3(float /*fValue*/)
@@ -162,8 +221,7 @@ static int32_t SetSettingsFloat3(float /*fValue*/)
 
 static float GetSettingsFloat3()
 {
-    SetPluginError(PLUGIN_ERROR_UNAVAILABLE);
-    return 0.0f;
+    return ReadSetting(&CServer::GetSettingsFloat3);
 }
 
 static int32_t SetSettingsFloat4(float /*fValue*/)
@@ -173,8 +231,7 @@ static int32_t SetSettingsFloat4(float /*fValue*/)
 
 static float GetSettingsFloat4()
 {
-    SetPluginError(PLUGIN_ERROR_UNAVAILABLE);
-    return 0.0f;
+    return ReadSetting(&CServer::GetSettingsFloat4);
 }
 
 static int32_t SetSettingsByte(int32_t /*nValue*/)
@@ -184,8 +241,7 @@ static int32_t SetSettingsByte(int32_t /*nValue*/)
 
 static int32_t GetSettingsByte()
 {
-    SetPluginError(PLUGIN_ERROR_UNAVAILABLE);
-    return 0;
+    return static_cast<int32_t>(ReadSetting(&CServer::GetSettingsByte5));
 }
 
 static int32_t SetVehicleRespawnHeight(float /*fHeight*/)
@@ -195,8 +251,7 @@ static int32_t SetVehicleRespawnHeight(float /*fHeight*/)
 
 static float GetVehicleRespawnHeight()
 {
-    SetPluginError(PLUGIN_ERROR_UNAVAILABLE);
-    return 0.0f;
+    return ReadSetting(&CServer::GetVehicleRespawnHeight);
 }
 
 void FillSettingsFunctions(PluginFunctionTable &table)
