@@ -150,6 +150,11 @@ void CLoadClient::HandleGameMessage(int nNumber, const uint8_t *pPayload, size_t
         {
             CWireReader reader(pPayload, nLength);
             m_nSlot = static_cast<int>(reader.ReadUInt32() & 0xFF);
+            if (m_Settings.m_bSkipSpawn)
+            {
+                BeginReporting(nNowUs);
+                return;
+            }
             m_eState = LOAD_CLIENT_CHOOSING_CLASS;
             // Direction 0 takes the current class as it is.
             CWireWriter writer(MSG_CLASS_REQUEST);
@@ -182,12 +187,7 @@ void CLoadClient::HandleGameMessage(int nNumber, const uint8_t *pPayload, size_t
         if (m_eState == LOAD_CLIENT_SPAWNING)
         {
             SendBare(MSG_SPAWNED);
-            m_eState = LOAD_CLIENT_SPAWNED;
-            m_bHasSpawned = true;
-            // Clients spread their reports over the period instead of
-            // sending them all at once.
-            const int nCount = m_Settings.m_nClientCount > 0 ? m_Settings.m_nClientCount : 1;
-            m_nNextSendUs = nNowUs + m_nPeriodUs * static_cast<uint64_t>(m_nIndex % nCount) / nCount;
+            BeginReporting(nNowUs);
         }
         return;
     default:
@@ -195,6 +195,16 @@ void CLoadClient::HandleGameMessage(int nNumber, const uint8_t *pPayload, size_t
             ++pCounters->m_nOther;
         return;
     }
+}
+
+void CLoadClient::BeginReporting(uint64_t nNowUs)
+{
+    m_eState = LOAD_CLIENT_SPAWNED;
+    m_bHasSpawned = true;
+    // Clients spread their reports over the period instead of sending them
+    // all at once.
+    const int nCount = m_Settings.m_nClientCount > 0 ? m_Settings.m_nClientCount : 1;
+    m_nNextSendUs = nNowUs + m_nPeriodUs * static_cast<uint64_t>(m_nIndex % nCount) / nCount;
 }
 
 void CLoadClient::CountRelay(const uint8_t *pPayload, size_t nLength, uint64_t nNowUs, SLoadCounters *pCounters)

@@ -38,6 +38,10 @@ struct SLoadClientSettings
     // 10 ms); immediate priority sends the report at once, so that the
     // measured delay is the server's and not the client's cadence.
     PacketPriority m_eReportPriority = IMMEDIATE_PRIORITY;
+    // Report right after the join reply, without choosing a class and
+    // spawning: measures the intake of a server that cannot spawn yet (its
+    // reports are then dropped unrelayed).
+    bool m_bSkipSpawn = false;
 };
 
 enum ELoadClientState
@@ -82,6 +86,7 @@ private:
     void HandleGameMessage(int nNumber, const uint8_t *pPayload, size_t nLength, uint64_t nNowUs,
         SLoadCounters *pCounters);
     void CountRelay(const uint8_t *pPayload, size_t nLength, uint64_t nNowUs, SLoadCounters *pCounters);
+    void BeginReporting(uint64_t nNowUs);
     void SendJoinRequest();
     void SendBare(int nNumber);
     void Drop(const std::string &szReason);

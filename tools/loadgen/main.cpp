@@ -80,6 +80,7 @@ void PrintUsage()
            "  --join-timeout S    longest wait for all players to spawn (30)\n"
            "  --area X,Y,Z,R      disc the paths stay in (-657.786,762.576,11.601,100)\n"
            "  --report-priority P immediate or high: RakNet priority of the reports (immediate)\n"
+           "  --skip-spawn        report right after joining, without class choice and spawn\n"
            "  --speed U           units per second along a path (6)\n"
            "  --name-prefix T     player names are T000, T001, ... (Load)\n"
            "  --threads N         worker threads, 1..16 (4)\n"
@@ -108,6 +109,11 @@ bool ParseOptions(int argc, char **argv, SLoadOptions &options)
         const std::string szName = argv[i];
         if (szName == "--help" || szName == "-h")
             return false;
+        if (szName == "--skip-spawn")
+        {
+            client.m_bSkipSpawn = true;
+            continue;
+        }
         if (i + 1 >= argc)
         {
             fprintf(stderr, "kalo-loadgen: %s needs a value\n", szName.c_str());
