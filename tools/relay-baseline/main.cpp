@@ -7,7 +7,10 @@
 // other connection as the relay message the real server sends: the sender's
 // slot and the record as it came, high priority, unreliable, channel 0.
 // Nothing is checked, stored or streamed. One RakNet broadcast per report
-// (all connections but the sender) is the plainest way RakNet offers.
+// (all connections but the sender) is the plainest way RakNet offers; with
+// --send-each the relay is one send per receiving connection instead, as a
+// server that shapes each receiver's copy must do, which prices RakNet's
+// per-call cost.
 //
 // It stops on SIGINT/SIGTERM, and by itself after --max-seconds.
 #include "common/WireReader.h"
@@ -54,6 +57,7 @@ struct SBaselineOptions
     std::string m_szBindHost = "127.0.0.1";
     std::string m_szPassword;
     int m_nSleepMs = 1;
+    bool m_bSendEach = false;
     double m_fMaxSeconds = 3600.0;
 };
 
@@ -67,7 +71,7 @@ struct SBaselineCounters
 class CRelayBaseline
 {
 public:
-    explicit CRelayBaseline(RakNet::RakPeerInterface *pPeer) : m_pPeer(pPeer) {}
+    CRelayBaseline(RakNet::RakPeerInterface *pPeer, bool bSendEach) : m_pPeer(pPeer), m_bSendEach(bSendEach) {}
 
     void Handle(const RakNet::Packet &packet)
     {
@@ -86,6 +90,7 @@ public:
         case ID_DISCONNECTION_NOTIFICATION:
         case ID_CONNECTION_LOST:
             m_abJoined[nSlot] = false;
+            m_aAddresses[nSlot] = packet.systemAddress;
             return;
         case MSG_JOIN_REQUEST:
             SendJoinReply(nSlot, packet.systemAddress, pPayload, nLength);
@@ -142,23 +147,43 @@ private:
         CWireWriter writer(MSG_ONFOOT_SYNC);
         writer.WriteUInt8(static_cast<uint8_t>(nSlot));
         writer.WriteBytes(pPayload + ACK_SEQUENCE_SIZE, ONFOOT_RECORD_SIZE);
-        m_pPeer->Send(&writer.GetStream(), HIGH_PRIORITY, UNRELIABLE, 0, address, true);
         ++m_Counters.m_nReports;
-        const unsigned short nConnections = m_pPeer->NumberOfConnections();
-        m_Counters.m_nRelays += nConnections > 0 ? nConnections - 1 : 0;
+        if (!m_bSendEach)
+        {
+            m_pPeer->Send(&writer.GetStream(), HIGH_PRIORITY, UNRELIABLE, 0, address, true);
+            const unsigned short nConnections = m_pPeer->NumberOfConnections();
+            m_Counters.m_nRelays += nConnections > 0 ? nConnections - 1 : 0;
+            return;
+        }
+        for (int nOther = 0; nOther < MAX_CONNECTIONS; ++nOther)
+        {
+            if (nOther == nSlot || !m_abJoined[nOther])
+                continue;
+            m_pPeer->Send(&writer.GetStream(), HIGH_PRIORITY, UNRELIABLE, 0, m_aAddresses[nOther], false);
+            ++m_Counters.m_nRelays;
+        }
     }
 
     RakNet::RakPeerInterface *m_pPeer;
+    bool m_bSendEach;
     bool m_abJoined[MAX_CONNECTIONS] = {};
+    RakNet::SystemAddress m_aAddresses[MAX_CONNECTIONS];
     SBaselineCounters m_Counters;
 };
 
 bool ParseOptions(int argc, char **argv, SBaselineOptions &options)
 {
-    for (int i = 1; i + 1 < argc; i += 2)
+    for (int i = 1; i < argc; ++i)
     {
         const std::string szName = argv[i];
-        const char *szValue = argv[i + 1];
+        if (szName == "--send-each")
+        {
+            options.m_bSendEach = true;
+            continue;
+        }
+        if (i + 1 >= argc)
+            return false;
+        const char *szValue = argv[++i];
         if (szName == "--port")
             options.m_nPort = atoi(szValue);
         else if (szName == "--bind")
@@ -172,7 +197,7 @@ bool ParseOptions(int argc, char **argv, SBaselineOptions &options)
         else
             return false;
     }
-    return argc % 2 == 1 && options.m_nPort > 0 && options.m_nPort <= 65535 && options.m_nSleepMs >= 0 &&
+    return options.m_nPort > 0 && options.m_nPort <= 65535 && options.m_nSleepMs >= 0 &&
         options.m_nSleepMs <= 100 && options.m_fMaxSeconds > 0.0 && options.m_fMaxSeconds <= 86400.0;
 }
 } // namespace
@@ -183,7 +208,8 @@ int main(int argc, char **argv)
     SBaselineOptions options;
     if (!ParseOptions(argc, argv, options))
     {
-        printf("usage: kalo-relay-baseline [--port N] [--bind HOST] [--password P] [--sleep-ms N] [--max-seconds S]\n");
+        printf("usage: kalo-relay-baseline [--port N] [--bind HOST] [--password P] [--sleep-ms N] [--max-seconds S]\n"
+               "                           [--send-each]\n");
         return 2;
     }
     signal(SIGINT, OnSignal);
@@ -206,7 +232,7 @@ int main(int argc, char **argv)
     pPeer->SetIncomingPassword(options.m_szPassword.c_str(), static_cast<int>(options.m_szPassword.size() + 1));
     printf("relay baseline listening on port %d\n", options.m_nPort);
 
-    CRelayBaseline relay(pPeer);
+    CRelayBaseline relay(pPeer, options.m_bSendEach);
     const auto start = std::chrono::steady_clock::now();
     const auto limit = std::chrono::duration<double>(options.m_fMaxSeconds);
     while (!g_bQuit.load() && std::chrono::steady_clock::now() - start < limit)
