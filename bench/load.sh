@@ -10,7 +10,9 @@
 #   LOAD_CLIENTS (100), LOAD_RATE (20), LOAD_SECONDS (60), LOAD_WARMUP (3),
 #   LOAD_RUNS ("baseline server"), LOAD_PERF (unset; 1 = perf profile of the
 #   server during its window, report in the temp folder, kept),
-#   LOAD_KEEP (unset; 1 = keep the temp folder).
+#   LOAD_KEEP (unset; 1 = keep the temp folder), LOAD_LOADGEN_ARGS (extra
+#   kalo-loadgen options for both runs, e.g. --skip-spawn),
+#   LOAD_BASELINE_ARGS (extra kalo-relay-baseline options, e.g. --send-each).
 #
 # Every process started here is stopped here, by its own pid; every run is
 # bounded in time.
@@ -98,14 +100,15 @@ run_loadgen() {
     echo "load: load average $(cut -d' ' -f1-3 /proc/loadavg) on $(nproc) cores"
     timeout "$LIMIT" "$LOADGEN" --port "$port" --clients "$CLIENTS" --rate "$RATE" \
         --duration "$SECONDS_MEASURED" --warmup "$WARMUP" --join-timeout "$JOIN_TIMEOUT" \
-        --server-pid "$pid" --report "$report"
+        --server-pid "$pid" --report "$report" ${LOAD_LOADGEN_ARGS:-}
 }
 
 run_baseline() {
     local port
     port=$(free_udp_port) || { echo "load: no free port" >&2; return 1; }
     echo "== relay baseline on 127.0.0.1:$port"
-    "$BASELINE" --port "$port" --bind 127.0.0.1 --max-seconds "$LIMIT" >"$WORK/baseline.out" 2>&1 &
+    "$BASELINE" --port "$port" --bind 127.0.0.1 --max-seconds "$LIMIT" ${LOAD_BASELINE_ARGS:-} \
+        >"$WORK/baseline.out" 2>&1 &
     local pid=$!
     STARTED_PIDS+=("$pid")
     if ! wait_listening "$pid" "$port"; then
