@@ -49,6 +49,13 @@ bool CLoadClient::Start()
         Drop("peer did not start");
         return false;
     }
+    return true;
+}
+
+bool CLoadClient::Connect()
+{
+    if (m_pPeer == nullptr || m_eState != LOAD_CLIENT_IDLE)
+        return false;
     // The server's connection password is its join password and a trailing
     // zero byte (one zero byte without a password).
     const std::string &szPassword = m_Settings.m_szPassword;

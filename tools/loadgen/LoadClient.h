@@ -63,9 +63,12 @@ public:
     CLoadClient(const CLoadClient &) = delete;
     CLoadClient &operator=(const CLoadClient &) = delete;
 
-    // Starts the peer and the connection attempt; false (and dropped) when
-    // RakNet refuses either.
+    // Starts the peer; false (and dropped) when RakNet refuses.
     bool Start();
+    // Begins the connection attempt; called by the worker thread that will
+    // poll the client, so that the answer is taken at once: the server gives
+    // a connection only 2.5 s to send its join request.
+    bool Connect();
     // Takes every packet the peer holds, each stamped as it is taken.
     // Counters are null outside the measured window: the handshake goes on,
     // nothing is counted.

@@ -189,6 +189,8 @@ bool ParseOptions(int argc, char **argv, SLoadOptions &options)
 // One worker drives every client whose index is congruent to its own.
 void RunWorker(std::vector<CLoadClient *> clients, SLoadCounters *pCounters, int nPollUs)
 {
+    for (CLoadClient *pClient : clients)
+        pClient->Connect();
     while (g_nPhase.load(std::memory_order_relaxed) != PHASE_DONE)
     {
         SLoadCounters *pWindow = g_nPhase.load(std::memory_order_relaxed) == PHASE_MEASURING ? pCounters : nullptr;
