@@ -8,6 +8,7 @@
 #include "server/core/Globals.h"
 #include "server/core/Log.h"
 #include "server/core/PluginHost.h"
+#include "server/network/QueryResponder.h"
 #include "server/network/ServerFileList.h"
 #include "server/platform/Time.h"
 
@@ -156,6 +157,10 @@ void CServer::CreateVehicleModelRegistry()
 bool CServer::StartTransport()
 {
     g_pNetTransport = new CNetTransport();
+    // Browsers are answered from the first datagram on, with the configured
+    // values until the first tick publishes again.
+    PublishServerQuerySnapshot(*this);
+    g_pNetTransport->SetQueryHook(HandleServerQuery);
     return g_pNetTransport->StartServer(m_nMaxPlayers, m_nPort, m_szPassword, m_szBindAddress);
 }
 

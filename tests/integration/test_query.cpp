@@ -1,0 +1,191 @@
+// The server-browser replies against the real server on a loopback port.
+#include "harness/ServerProcess.h"
+
+#include <arpa/inet.h>
+#include <chrono>
+#include <cstring>
+#include <gtest/gtest.h>
+#include <netinet/in.h>
+#include <poll.h>
+#include <string>
+#include <sys/socket.h>
+#include <unistd.h>
+#include <vector>
+
+namespace
+{
+using VBytes = std::vector<uint8_t>;
+constexpr int REPLY_DEADLINE_MS = 5000;
+
+// A plain UDP socket talking to the server's game port.
+class CUdpPeer
+{
+public:
+    explicit CUdpPeer(uint16_t nPort)
+    {
+        m_nSocket = socket(AF_INET, SOCK_DGRAM, 0);
+        m_Server.sin_family = AF_INET;
+        m_Server.sin_port = htons(nPort);
+        m_Server.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+    }
+    ~CUdpPeer() { close(m_nSocket); }
+
+    void Send(const VBytes &vecData) const
+    {
+        sendto(m_nSocket, vecData.data(), vecData.size(), 0, reinterpret_cast<const sockaddr *>(&m_Server),
+               sizeof(m_Server));
+    }
+    // The next datagram from the server; empty when none came by the deadline.
+    VBytes Receive(int nTimeoutMs = REPLY_DEADLINE_MS) const
+    {
+        pollfd Poll = {m_nSocket, POLLIN, 0};
+        if (poll(&Poll, 1, nTimeoutMs) <= 0)
+            return {};
+        uint8_t aBuffer[65536];
+        ssize_t nGot = recv(m_nSocket, aBuffer, sizeof(aBuffer), 0);
+        return nGot > 0 ? VBytes(aBuffer, aBuffer + nGot) : VBytes{};
+    }
+    VBytes Ask(const VBytes &vecQuery) const
+    {
+        Send(vecQuery);
+        return Receive();
+    }
+
+private:
+    int m_nSocket;
+    sockaddr_in m_Server = {};
+};
+
+VBytes Query(const char *szSix, char cOpcode, size_t nLength = 11)
+{
+    VBytes vecQuery(nLength > 11 ? nLength : 11);
+    memcpy(vecQuery.data(), "KALO", 4);
+    memcpy(vecQuery.data() + 4, szSix, 6);
+    vecQuery[10] = static_cast<uint8_t>(cOpcode);
+    for (size_t i = 11; i < vecQuery.size(); ++i)
+        vecQuery[i] = static_cast<uint8_t>(0xC0 + i);
+    vecQuery.resize(nLength);
+    return vecQuery;
+}
+
+VBytes ReplyHeader(const char *szSix, char cOpcode)
+{
+    VBytes vecOut = Query(szSix, cOpcode);
+    memcpy(vecOut.data(), "KL04", 4);
+    return vecOut;
+}
+
+void AppendText32(VBytes &vecOut, const std::string &strText)
+{
+    for (int i = 0; i < 4; ++i)
+        vecOut.push_back(static_cast<uint8_t>(strText.size() >> (8 * i)));
+    vecOut.insert(vecOut.end(), strText.begin(), strText.end());
+}
+
+class QueryTest : public testing::Test
+{
+protected:
+    void StartServer(const std::string &strConfig)
+    {
+        m_nPort = CServerProcess::FindFreeUdpPort();
+        m_Server.WriteFile("server.cfg", strConfig);
+        ASSERT_TRUE(m_Server.Start({"-port", std::to_string(m_nPort)}));
+        ASSERT_TRUE(m_Server.WaitForOutput("** Started Kalo 0.4 Server **")) << m_Server.GetOutput();
+    }
+
+    CServerProcess m_Server;
+    uint16_t m_nPort = 0;
+};
+}
+
+TEST_F(QueryTest, RepliesByteForByteForTheConfiguredServer)
+{
+    StartServer("servername Kalo test server\n"
+                "gamemode Deathmatch 2\n"
+                "mapname Harbour\n"
+                "version abcdefghijk\n"
+                "password secret\n"
+                "maxplayers 32\n");
+    CUdpPeer Peer(m_nPort);
+
+    VBytes vecInfo = ReplyHeader("\x01\x02\xFE\x00" "ab", 'i');
+    const char aVersion[12] = "abcdefghijk";
+    vecInfo.insert(vecInfo.end(), aVersion, aVersion + 12);
+    vecInfo.insert(vecInfo.end(), {1, 0, 0, 32, 0});
+    AppendText32(vecInfo, "Kalo test server");
+    AppendText32(vecInfo, "Deathmatch 2");
+    AppendText32(vecInfo, "Harbour");
+    EXPECT_EQ(Peer.Ask(Query("\x01\x02\xFE\x00" "ab", 'i')), vecInfo);
+
+    VBytes vecPlayers = ReplyHeader("zyxwvu", 'c');
+    vecPlayers.insert(vecPlayers.end(), {0, 0});
+    EXPECT_EQ(Peer.Ask(Query("zyxwvu", 'c')), vecPlayers);
+
+    VBytes vecPing = Query("pingme", 'p', 15);
+    VBytes vecEcho = vecPing;
+    memcpy(vecEcho.data(), "KL04", 4);
+    EXPECT_EQ(Peer.Ask(vecPing), vecEcho);
+}
+
+TEST_F(QueryTest, DefaultsWithoutPasswordAndEmptyTexts)
+{
+    StartServer("");
+    CUdpPeer Peer(m_nPort);
+    VBytes vecReply = Peer.Ask(Query("defaul", 'i'));
+    ASSERT_GE(vecReply.size(), 40u);
+    EXPECT_EQ(std::string(vecReply.begin() + 11, vecReply.begin() + 23), std::string("04rel004\0\0\0\0", 12));
+    EXPECT_EQ(vecReply[23], 0);
+}
+
+TEST_F(QueryTest, DatagramsNotTakenGetNoQueryReplyAndReachRakNet)
+{
+    StartServer("servername x\n");
+    CUdpPeer Peer(m_nPort);
+    VBytes vecShort = Query("shortq", 'i');
+    vecShort.pop_back();
+    VBytes vecWrongMagic = Query("wrongm", 'i');
+    vecWrongMagic[0] = 'k';
+    const VBytes CASES[] = {vecShort, vecWrongMagic, Query("opcode", 'x'), Query("ping14", 'p', 14),
+                            Query("ping16", 'p', 16), VBytes{0x4B}};
+    int nMarker = 0;
+    for (const VBytes &vecBad : CASES)
+    {
+        // Replies come back in the order the datagrams were handled: when the
+        // first reply after the bad datagram is the marker's, the bad one was
+        // not answered.
+        std::string strMarker = "mark" + std::to_string(10 + nMarker++);
+        VBytes vecMarker = Query(strMarker.c_str(), 'p', 15);
+        Peer.Send(vecBad);
+        Peer.Send(vecMarker);
+        VBytes vecReply = Peer.Receive();
+        ASSERT_EQ(vecReply.size(), 15u) << "after a datagram of " << vecBad.size() << " bytes";
+        EXPECT_EQ(VBytes(vecReply.begin() + 4, vecReply.end()), VBytes(vecMarker.begin() + 4, vecMarker.end()));
+    }
+
+    // RakNet's own unconnected ping passes the responder and RakNet answers it.
+    VBytes vecRakPing = {0x01, 0, 0, 0, 42, 0x00, 0xFF, 0xFF, 0x00, 0xFE, 0xFE, 0xFE, 0xFE,
+                         0xFD, 0xFD, 0xFD, 0xFD, 0x12, 0x34, 0x56, 0x78, 0, 0, 0, 0, 0, 0, 0, 1};
+    VBytes vecPong = Peer.Ask(vecRakPing);
+    ASSERT_FALSE(vecPong.empty());
+    EXPECT_EQ(vecPong[0], 0x1C);
+}
+
+TEST_F(QueryTest, RepliesWhileAFrameEventHoldsTheMainThread)
+{
+    m_Server.InstallPlugin("frame_gate");
+    StartServer("plugins frame_gate\nservername Busy\ngamemode G\nmapname M\n");
+    auto Deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(REPLY_DEADLINE_MS);
+    while (!m_Server.FileExists("frame_entered.txt") && std::chrono::steady_clock::now() < Deadline)
+        usleep(1000);
+    ASSERT_TRUE(m_Server.FileExists("frame_entered.txt")) << m_Server.GetOutput();
+
+    // The main thread is inside the plugin until the release file appears.
+    CUdpPeer Peer(m_nPort);
+    VBytes vecInfo = Peer.Ask(Query("busy!!", 'i'));
+    ASSERT_EQ(vecInfo.size(), 40u + 4u + 1u + 1u);
+    EXPECT_EQ(std::string(vecInfo.begin() + 32, vecInfo.begin() + 36), "Busy");
+    EXPECT_EQ(Peer.Ask(Query("busy!!", 'c')).size(), 13u);
+    EXPECT_EQ(Peer.Ask(Query("busy!!", 'p', 15)).size(), 15u);
+    EXPECT_FALSE(m_Server.FileExists("frame_release.txt"));
+    m_Server.WriteFile("frame_release.txt", "");
+}
