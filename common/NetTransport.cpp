@@ -241,6 +241,12 @@ bool CNetTransport::SendFiles(uint16_t nSetId, int32_t nSlot, CFileSendList &lis
 
 int32_t CNetTransport::FindSlot(const RakNet::Packet *pPacket) const
 {
+    // RakNet stamps each packet with the index its connection had when the
+    // packet was made; a look-up by address could miss a connection whose
+    // index a newer one has taken meanwhile, and lose its notice.
+    const unsigned nStamped = pPacket->systemAddress.systemIndex;
+    if (nStamped < static_cast<unsigned>(MAX_SLOTS))
+        return static_cast<int32_t>(nStamped);
     const int nIndex = m_pPeer->GetIndexFromSystemAddress(pPacket->systemAddress);
     return nIndex >= 0 && nIndex < MAX_SLOTS ? nIndex : -1;
 }
