@@ -9,9 +9,25 @@
 #include "server/platform/Time.h"
 
 #include <cstdio>
+#include <cstdlib>
 
 // Pause after every tick, whatever the tick cost.
 static constexpr uint32_t MAIN_LOOP_SLEEP_MS = 5;
+
+// Tests of the real server set this to run its game timers faster; the
+// operator never needs it.
+static const char *const TEST_TIME_SCALE_VARIABLE = "KALO_TEST_TIME_SCALE";
+static constexpr long MAX_TEST_TIME_SCALE = 1000;
+
+static void ApplyTestTimeScale()
+{
+    const char *szScale = getenv(TEST_TIME_SCALE_VARIABLE);
+    if (szScale == nullptr)
+        return;
+    long nScale = strtol(szScale, nullptr, 10);
+    if (nScale >= 1 && nScale <= MAX_TEST_TIME_SCALE)
+        SetTickScale(static_cast<uint32_t>(nScale));
+}
 
 static void LogBanner()
 {
@@ -43,6 +59,7 @@ int main(int nArgc, char **ppArgv)
 {
     // A supervisor or a test reading the console sees each line at once.
     setvbuf(stdout, nullptr, _IOLBF, 0);
+    ApplyTestTimeScale();
 
     // The host and its function table live until the process ends.
     g_pPluginHost = new CPluginHost();

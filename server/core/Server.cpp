@@ -13,6 +13,7 @@
 #include "server/platform/Time.h"
 
 #include <bit>
+#include <cmath>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -81,6 +82,8 @@ void CServer::ApplyDefaults()
 
     m_bUseSpawnClasses = 1;
     m_nSpawnClassCount = 0;
+    for (CSpawnClass &spawnClass : m_SpawnClasses)
+        spawnClass = CSpawnClass{};
 
     m_fWorldBounds[0] = 1550.0f;
     m_fWorldBounds[1] = -2350.0f;
@@ -116,6 +119,10 @@ void CServer::ApplyDefaults()
     CopyBounded(m_szNameSuffix, "", sizeof(m_szNameSuffix));
     m_bAnticheatLocked = 0;
     m_bAnticheatDisabled = 0;
+
+    m_vecClassSelectPlayerPosition = CVector(475.755f, -1717.149f, 63.102f);
+    m_vecClassSelectCameraPosition = CVector(477.508f, -1720.071f, 65.049f);
+    m_vecClassSelectCameraLookAt = CVector(475.755f, -1717.149f, 63.102f);
 }
 
 // g_pServer is still empty here: a plugin's entry point must not reach the
@@ -241,6 +248,21 @@ uint8_t CServer::GetSlotConnectionState(int nSlot) const
     return m_byteConnectionState[nSlot];
 }
 
+const CSpawnClass *CServer::GetSpawnClass(int32_t nIndex) const
+{
+    if (nIndex < 0 || nIndex >= m_nSpawnClassCount)
+        return nullptr;
+    return &m_SpawnClasses[nIndex];
+}
+
+int32_t CServer::AddSpawnClass(const CSpawnClass &spawnClass)
+{
+    if (m_nSpawnClassCount >= MAX_SPAWN_CLASSES)
+        return -1;
+    m_SpawnClasses[m_nSpawnClassCount] = spawnClass;
+    return m_nSpawnClassCount++;
+}
+
 void CServer::CopySevenWordBlock(uint32_t *pWords) const
 {
     memcpy(pWords, m_nSevenWordBlock, sizeof(m_nSevenWordBlock));
@@ -269,4 +291,22 @@ bool CServer::CopyGameModeText(char *szBuffer, size_t nSize) const
 bool CServer::CopyMapName(char *szBuffer, size_t nSize) const
 {
     return CopyBounded(szBuffer, m_szMapName, nSize);
+}
+
+static float ClampComponent(float fValue, float fMin, float fMax)
+{
+    if (!std::isfinite(fValue))
+        return 0.0f;
+    if (fValue < fMin)
+        return fMin;
+    if (fValue > fMax)
+        return fMax;
+    return fValue;
+}
+
+void CServer::ClampPosition(CVector &vecPosition)
+{
+    vecPosition.x = ClampComponent(vecPosition.x, WORLD_BOX_MIN_X, WORLD_BOX_MAX_X);
+    vecPosition.y = ClampComponent(vecPosition.y, WORLD_BOX_MIN_Y, WORLD_BOX_MAX_Y);
+    vecPosition.z = ClampComponent(vecPosition.z, WORLD_BOX_MIN_Z, WORLD_BOX_MAX_Z);
 }

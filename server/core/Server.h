@@ -7,6 +7,9 @@
 // published through g_pServer only after the constructor has returned.
 #pragma once
 
+#include "server/core/SpawnClass.h"
+#include "server/core/Vector.h"
+
 #include <cstddef>
 #include <cstdint>
 
@@ -88,6 +91,17 @@ struct SSettingsBlock
 
 constexpr size_t SEVEN_WORD_BLOCK_WORDS = 7;
 
+constexpr int32_t MAX_SPAWN_CLASSES = 50;
+
+// The fixed world box every stored position is clamped into; it does not
+// follow the world-bounds setting.
+constexpr float WORLD_BOX_MIN_X = -2350.0f;
+constexpr float WORLD_BOX_MAX_X = 1550.0f;
+constexpr float WORLD_BOX_MIN_Y = -1950.0f;
+constexpr float WORLD_BOX_MAX_Y = 1950.0f;
+constexpr float WORLD_BOX_MIN_Z = -100.0f;
+constexpr float WORLD_BOX_MAX_Z = 20000.0f;
+
 class CServer
 {
 public:
@@ -155,6 +169,20 @@ public:
     uint8_t GetJoinMessages() const { return m_bJoinMessages; }
     uint8_t GetOption17() const { return m_bOption17; }
     uint8_t GetUseSpawnClasses() const { return m_bUseSpawnClasses; }
+
+    int32_t GetSpawnClassCount() const { return m_nSpawnClassCount; }
+    // Null unless 0 <= nIndex < the count.
+    const CSpawnClass *GetSpawnClass(int32_t nIndex) const;
+    // The new class's index; -1 when all 50 are used.
+    int32_t AddSpawnClass(const CSpawnClass &spawnClass);
+
+    const CVector &GetClassSelectPlayerPosition() const { return m_vecClassSelectPlayerPosition; }
+    const CVector &GetClassSelectCameraPosition() const { return m_vecClassSelectCameraPosition; }
+    const CVector &GetClassSelectCameraLookAt() const { return m_vecClassSelectCameraLookAt; }
+
+    // Each component on its own: not finite becomes 0, else it is clamped
+    // into the world box.
+    static void ClampPosition(CVector &vecPosition);
 
     // Bounded copies: false when the buffer is missing, nSize is 0 or the
     // text was cut; the buffer always ends with a zero when nSize > 0.
@@ -245,6 +273,7 @@ protected:
 
     uint8_t m_bUseSpawnClasses;
     int32_t m_nSpawnClassCount;
+    CSpawnClass m_SpawnClasses[MAX_SPAWN_CLASSES];
 
     float m_fWorldBounds[4];
     float m_fVehicleRespawnHeight;
@@ -275,4 +304,8 @@ protected:
     char m_szNameSuffix[SERVER_NAME_SUFFIX_SIZE];
     uint8_t m_bAnticheatLocked;
     uint8_t m_bAnticheatDisabled;
+
+    CVector m_vecClassSelectPlayerPosition;
+    CVector m_vecClassSelectCameraPosition;
+    CVector m_vecClassSelectCameraLookAt;
 };

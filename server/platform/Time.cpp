@@ -6,6 +6,7 @@
 #include <ctime>
 
 static std::atomic<TickSourceFn> g_pfnTickSource{nullptr};
+static std::atomic<uint32_t> g_nTickScale{1};
 
 static uint64_t ReadMonotonicNanoseconds()
 {
@@ -19,12 +20,18 @@ uint32_t GetTickCountMs()
     TickSourceFn pfnSource = g_pfnTickSource.load(std::memory_order_relaxed);
     if (pfnSource != nullptr)
         return pfnSource();
-    return static_cast<uint32_t>(ReadMonotonicNanoseconds() / 1000000ull);
+    uint64_t nMilliseconds = ReadMonotonicNanoseconds() / 1000000ull;
+    return static_cast<uint32_t>(nMilliseconds * g_nTickScale.load(std::memory_order_relaxed));
 }
 
 void SetTickSource(TickSourceFn pfnSource)
 {
     g_pfnTickSource.store(pfnSource, std::memory_order_relaxed);
+}
+
+void SetTickScale(uint32_t nFactor)
+{
+    g_nTickScale.store(nFactor == 0 ? 1 : nFactor, std::memory_order_relaxed);
 }
 
 uint64_t GetTimeMicroseconds()

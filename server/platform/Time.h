@@ -13,6 +13,11 @@ uint32_t GetTickCountMs();
 using TickSourceFn = uint32_t (*)();
 void SetTickSource(TickSourceFn pfnSource);
 
+// Makes the monotonic millisecond clock run nFactor times faster (1 is real
+// time), so that a test of the real server sees its 30-second timers fire
+// in moments.
+void SetTickScale(uint32_t nFactor);
+
 // Microseconds from RakNet's clock (profiler sections).
 uint64_t GetTimeMicroseconds();
 

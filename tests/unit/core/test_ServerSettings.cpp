@@ -6,6 +6,7 @@
 #include <cstring>
 #include <filesystem>
 #include <gtest/gtest.h>
+#include <limits>
 #include <string>
 #include <unistd.h>
 
@@ -382,5 +383,72 @@ TEST(ConnectionState, OutOfRangeSlotsReadAsNone)
     EXPECT_EQ(server.GetSlotConnectionState(-1), CONNECTION_NONE);
     EXPECT_EQ(server.GetSlotConnectionState(100), CONNECTION_NONE);
     EXPECT_EQ(server.GetSlotConnectionState(1000000), CONNECTION_NONE);
+}
+} // namespace
+
+namespace
+{
+TEST(ClampPosition, EachComponentIntoTheWorldBox)
+{
+    const float fNaN = std::numeric_limits<float>::quiet_NaN();
+    const float fInf = std::numeric_limits<float>::infinity();
+    struct SCase
+    {
+        CVector m_vecIn;
+        CVector m_vecOut;
+    };
+    const SCase cases[] = {
+        {{fNaN, 5000.0f, -500.0f}, {0.0f, 1950.0f, -100.0f}},
+        {{fInf, -fInf, fNaN}, {0.0f, 0.0f, 0.0f}},
+        {{-2350.0f, -1950.0f, -100.0f}, {-2350.0f, -1950.0f, -100.0f}},
+        {{1550.0f, 1950.0f, 20000.0f}, {1550.0f, 1950.0f, 20000.0f}},
+        {{-2350.5f, -1950.5f, -100.5f}, {-2350.0f, -1950.0f, -100.0f}},
+        {{1550.5f, 1950.5f, 20000.5f}, {1550.0f, 1950.0f, 20000.0f}},
+        {{12.25f, -7.5f, 3.0f}, {12.25f, -7.5f, 3.0f}},
+        {{-std::numeric_limits<float>::max(), std::numeric_limits<float>::max(), -0.0f}, {-2350.0f, 1950.0f, -0.0f}},
+    };
+    for (const SCase &c : cases)
+    {
+        CVector vec = c.m_vecIn;
+        CServer::ClampPosition(vec);
+        EXPECT_EQ(vec.x, c.m_vecOut.x);
+        EXPECT_EQ(vec.y, c.m_vecOut.y);
+        EXPECT_EQ(vec.z, c.m_vecOut.z);
+    }
+}
+
+TEST(SpawnClasses, FiftyAreStoredThenAddingFails)
+{
+    CTestServer server;
+    EXPECT_EQ(server.GetSpawnClassCount(), 0);
+    EXPECT_EQ(server.GetSpawnClass(0), nullptr);
+    for (int32_t i = 0; i < MAX_SPAWN_CLASSES; ++i)
+    {
+        CSpawnClass spawnClass;
+        spawnClass.m_nColour = 0xFF000000u + static_cast<uint32_t>(i);
+        spawnClass.m_vecPosition = CVector(static_cast<float>(i), 0.0f, 0.0f);
+        EXPECT_EQ(server.AddSpawnClass(spawnClass), i);
+    }
+    EXPECT_EQ(server.AddSpawnClass(CSpawnClass{}), -1);
+    EXPECT_EQ(server.GetSpawnClassCount(), MAX_SPAWN_CLASSES);
+    ASSERT_NE(server.GetSpawnClass(49), nullptr);
+    EXPECT_EQ(server.GetSpawnClass(49)->m_nColour, 0xFF000031u);
+    EXPECT_EQ(server.GetSpawnClass(49)->m_vecPosition.x, 49.0f);
+    EXPECT_EQ(server.GetSpawnClass(50), nullptr);
+    EXPECT_EQ(server.GetSpawnClass(-1), nullptr);
+}
+
+TEST(ClassSelection, DefaultPositions)
+{
+    CTestServer server;
+    EXPECT_EQ(server.GetClassSelectPlayerPosition().x, 475.755f);
+    EXPECT_EQ(server.GetClassSelectPlayerPosition().y, -1717.149f);
+    EXPECT_EQ(server.GetClassSelectPlayerPosition().z, 63.102f);
+    EXPECT_EQ(server.GetClassSelectCameraPosition().x, 477.508f);
+    EXPECT_EQ(server.GetClassSelectCameraPosition().y, -1720.071f);
+    EXPECT_EQ(server.GetClassSelectCameraPosition().z, 65.049f);
+    EXPECT_EQ(server.GetClassSelectCameraLookAt().x, 475.755f);
+    EXPECT_EQ(server.GetClassSelectCameraLookAt().y, -1717.149f);
+    EXPECT_EQ(server.GetClassSelectCameraLookAt().z, 63.102f);
 }
 } // namespace

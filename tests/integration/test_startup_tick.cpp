@@ -1,0 +1,87 @@
+// The tick of the real server seen by a plugin: frame events from the first
+// tick on, and the performance report every 30 s of (sped-up) server time.
+#include "harness/ServerProcess.h"
+
+#include <chrono>
+#include <csignal>
+#include <cstdlib>
+#include <gtest/gtest.h>
+#include <regex>
+#include <sstream>
+#include <string>
+#include <thread>
+#include <vector>
+
+namespace
+{
+std::vector<std::string> SplitLines(const std::string &strText)
+{
+    std::vector<std::string> vecLines;
+    std::istringstream in(strText);
+    for (std::string strLine; std::getline(in, strLine);)
+        vecLines.push_back(strLine);
+    return vecLines;
+}
+
+size_t CountPrefixed(const std::vector<std::string> &vecLines, const std::string &strPrefix)
+{
+    size_t nCount = 0;
+    for (const std::string &strLine : vecLines)
+        nCount += strLine.rfind(strPrefix, 0) == 0 ? 1 : 0;
+    return nCount;
+}
+
+// Polls the plugin's event file until it holds nCount lines with the prefix.
+bool WaitForEvents(CServerProcess &server, const std::string &strFile, const std::string &strPrefix, size_t nCount,
+                   int nTimeoutMs)
+{
+    auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(nTimeoutMs);
+    while (std::chrono::steady_clock::now() < deadline)
+    {
+        if (CountPrefixed(SplitLines(server.ReadFile(strFile)), strPrefix) >= nCount)
+            return true;
+        std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    }
+    return false;
+}
+
+TEST(ServerTickInProcess, PerformanceReportEveryThirtySecondsOfServerTime)
+{
+    CServerProcess server;
+    server.InstallPlugin("recorder");
+    server.WriteFile("server.cfg", "plugins recorder\n");
+    // A thousand times faster: 30 s of server time pass in 30 ms.
+    setenv("KALO_TEST_TIME_SCALE", "1000", 1);
+    ASSERT_TRUE(server.Start({"-port", std::to_string(CServerProcess::FindFreeUdpPort())}));
+    unsetenv("KALO_TEST_TIME_SCALE");
+    ASSERT_TRUE(server.WaitForOutput("** Started Kalo 0.4 Server **"));
+    ASSERT_TRUE(WaitForEvents(server, "recorder-events.txt", "OnServerPerformanceReport ", 3, 20000));
+    ASSERT_TRUE(server.Signal(SIGINT));
+    EXPECT_EQ(server.WaitExit(), 0);
+
+    std::vector<std::string> vecLines = SplitLines(server.ReadFile("recorder-events.txt"));
+    ASSERT_GE(vecLines.size(), 3u);
+    EXPECT_EQ(vecLines[1], "OnServerInitialise");
+    EXPECT_EQ(vecLines.back(), "OnServerShutdown");
+    EXPECT_EQ(CountPrefixed(vecLines, "OnServerShutdown"), 1u);
+    EXPECT_GE(CountPrefixed(vecLines, "OnServerFrame "), 3u);
+    const std::string strNames = R"(OnServerPerformanceReport 8 "Streaming"=[0-9]+ "Vehicle proximity checks"=[0-9]+ )"
+                                 R"("Processing players"=[0-9]+ "Processing vehicles"=[0-9]+ "Processing pickups"=[0-9]+ )"
+                                 R"("Processing objects"=[0-9]+ "Packet processing"=[0-9]+ "Plugin frame event"=[0-9]+)";
+    for (const std::string &strLine : vecLines)
+    {
+        if (strLine.rfind("OnServerPerformanceReport", 0) == 0)
+        {
+            EXPECT_TRUE(std::regex_match(strLine, std::regex(strNames))) << strLine;
+        }
+    }
+    // Many frames pass between two reports: a report is never raised twice in
+    // a row, which a report that failed to restart its timer would do.
+    for (size_t i = 1; i < vecLines.size(); ++i)
+    {
+        bool bReport = vecLines[i].rfind("OnServerPerformanceReport", 0) == 0;
+        bool bPreviousReport = vecLines[i - 1].rfind("OnServerPerformanceReport", 0) == 0;
+        EXPECT_FALSE(bReport && bPreviousReport) << "line " << i;
+    }
+}
+} // namespace
