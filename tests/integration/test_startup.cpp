@@ -41,10 +41,17 @@ TEST(Startup, BannerAndWarningsReachConsoleAndLogFile)
     CServerProcess server;
     server.WriteFile("server.cfg", "servername Startup test\r\nmaxplayers many\r\n");
     server.WriteFile("server32.cfg", "anticheat on\n");
-    ASSERT_EQ(RunOnce(server, {"-port", PortArg()}), 0);
-
+    ASSERT_TRUE(server.Start({"-port", PortArg()}));
+    ASSERT_TRUE(server.WaitForOutput(STARTED));
     const std::string strWarnings = "Warning: parameters for 'maxplayers' in config were not as expected\n\n"
                                     "Warning: parameters for 'anticheat' in config were not as expected\n\n";
+    // Flushed line by line: the running server's log already holds them.
+    std::string strLogWhileRunning = server.ReadFile("server_log.txt");
+    EXPECT_EQ(strLogWhileRunning.find(BANNER), 0u) << strLogWhileRunning;
+    EXPECT_NE(strLogWhileRunning.find(strWarnings), std::string::npos) << strLogWhileRunning;
+    ASSERT_TRUE(server.Signal(SIGTERM));
+    ASSERT_EQ(server.WaitExit(), 0);
+
     std::string strConsole = server.GetOutput();
     std::string strLog = server.ReadFile("server_log.txt");
     for (const std::string *pText : {&strConsole, &strLog})
