@@ -138,8 +138,7 @@ void CServer::ResetKeyBinds()
 {
 }
 
-// Seam: the download store over "./store" is built here (a full scan) and
-// stored in g_pFileStore.
+// The download store over "./store" (a full scan), in g_pFileStore.
 void CServer::CreateFileStore()
 {
     // Built once per process and never freed: the custom-content lists keep

@@ -70,7 +70,7 @@ void CServer::RunTimed(EProfileSection eSection, void (CServer::*pfnStep)())
     AddProfileTime(eSection, GetTimeUs() - nStart);
 }
 
-// Seam: the transport receives and dispatches every pending message here.
+// The transport receives and dispatches every pending message.
 void CServer::ProcessNetwork()
 {
     if (g_pNetTransport != nullptr)
@@ -154,8 +154,8 @@ void CServer::RaiseFrameEvent(float fElapsedSeconds)
     AddProfileTime(PROFILE_PLUGIN_FRAME, GetTimeUs() - nStart);
 }
 
-// Seam: the settings and player names are published here for the
-// server-browser responder, which reads nothing else.
+// The settings and player names, published for the server-browser
+// responder, which reads nothing else.
 void CServer::PublishQuerySnapshot()
 {
     PublishServerQuerySnapshot(*this);
