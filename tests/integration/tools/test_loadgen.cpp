@@ -5,12 +5,15 @@
 
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <csignal>
 #include <fcntl.h>
+#include <fstream>
 #include <map>
 #include <sstream>
 #include <string>
 #include <sys/wait.h>
+#include <thread>
 #include <unistd.h>
 #include <vector>
 
@@ -48,6 +51,22 @@ pid_t Spawn(const std::string &strBinary, const std::vector<std::string> &vecArg
     return pid;
 }
 
+// Waits until the file holds the text, polling with a deadline.
+bool WaitForFileText(const std::string &strPath, const std::string &strText, int nTimeoutMs)
+{
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(nTimeoutMs);
+    while (std::chrono::steady_clock::now() < deadline)
+    {
+        std::ifstream in(strPath);
+        std::stringstream ss;
+        ss << in.rdbuf();
+        if (ss.str().find(strText) != std::string::npos)
+            return true;
+        std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    }
+    return false;
+}
+
 int WaitForExit(pid_t pid)
 {
     int nStatus = 0;
@@ -82,8 +101,9 @@ TEST(LoadGenerator, EveryReportReachesEveryOtherPlayerThroughTheBareRelay)
     const std::string strPort = std::to_string(CServerProcess::FindFreeUdpPort());
     const pid_t nRelay = Spawn(strBaseline, {"--port", strPort, "--max-seconds", "60"}, folder.PathOf("relay.out"));
     ASSERT_GT(nRelay, 0);
-    // RakNet repeats its connection attempts for several seconds, so the
-    // clients need not wait for the relay to be listening.
+    // Until the relay has bound the port, a client's own socket may be given
+    // that same free port and the client would talk to itself.
+    ASSERT_TRUE(WaitForFileText(folder.PathOf("relay.out"), "listening", 10000)) << folder.ReadFile("relay.out");
     const pid_t nLoad = Spawn(strLoadgen,
         {"--port", strPort, "--clients", "4", "--duration", "1", "--warmup", "0.3", "--join-timeout", "15",
             "--threads", "2", "--report", folder.PathOf("report.txt")},
