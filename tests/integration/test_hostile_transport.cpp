@@ -1,9 +1,11 @@
-// Hostile datagrams against a running RakNet server on loopback. Each attack
-// is sent, then a normal RakNet client must still connect and be answered, the
-// server's resident memory must not have grown by more than a few megabytes,
-// and it must still stop cleanly (in the sanitizer build that includes the
-// leak check at exit).
+// Hostile datagrams against a running server on loopback: the real
+// kalo-server, and raktarget (the server's RakNet peer and query responder
+// alone, with an echo). Each attack is sent, then a normal client must still
+// connect and be answered, the server's resident memory must not have grown
+// by more than a few megabytes, and it must still stop cleanly (in the
+// sanitizer build that includes the leak check at exit).
 #include "harness/ServerProcess.h"
+#include "tools/testclient/TestClient.h"
 #include "tools/rakattack/RakAttacks.h"
 
 #include "MessageIdentifiers.h"
@@ -18,6 +20,7 @@
 #include <gtest/gtest.h>
 #include <poll.h>
 #include <string>
+#include <tuple>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -35,11 +38,41 @@ int64_t NowMs()
         .count();
 }
 
-// The bare RakNet echo server, started on a free port. Its sanitizer build
-// gets no quarantine so that freed memory shows as freed in its resident set.
+const char KALO_STARTED_LINE[] = "** Started Kalo 0.4 Server **";
+
+enum class ETarget
+{
+    KaloServer,
+    RakTarget,
+};
+
+// The sanitizer build of a target gets no quarantine, so that freed memory
+// shows as freed in its resident set.
+std::string TargetAsanOptions()
+{
+    std::string strAsan = "quarantine_size_mb=0";
+    if (const char *szAsan = getenv("ASAN_OPTIONS"))
+        strAsan = std::string(szAsan) + ":" + strAsan;
+    return strAsan;
+}
+
+long ResidentKbOf(pid_t nPid)
+{
+    std::ifstream in("/proc/" + std::to_string(nPid) + "/status");
+    std::string strLine;
+    while (std::getline(in, strLine))
+        if (strLine.rfind("VmRSS:", 0) == 0)
+            return atol(strLine.c_str() + 6);
+    return -1;
+}
+
+// The server under attack, started on a free port on 127.0.0.1; Start
+// returns once it reports that it listens, so nothing else on the machine
+// can take the port in between.
 class CHostileTarget
 {
 public:
+    explicit CHostileTarget(ETarget eTarget) : m_eTarget(eTarget) {}
     ~CHostileTarget()
     {
         if (m_nPid > 0)
@@ -51,15 +84,62 @@ public:
             close(m_nOutputFd);
     }
 
-    // Starts the server and waits until it reports that it listens, so that
-    // nothing else on this machine takes the port in between.
     bool Start(int nTimeoutMs = 10000)
     {
         m_nPort = CServerProcess::FindFreeUdpPort();
+        if (m_eTarget == ETarget::KaloServer)
+        {
+            setenv("ASAN_OPTIONS", TargetAsanOptions().c_str(), 1);
+            return m_Server.Start({"-port", std::to_string(m_nPort), "-bindip", "127.0.0.1"}) &&
+                   m_Server.WaitForOutput(KALO_STARTED_LINE, nTimeoutMs);
+        }
+        return StartRakTarget(nTimeoutMs);
+    }
+
+    bool IsRunning()
+    {
+        if (m_eTarget == ETarget::KaloServer)
+            return m_Server.IsRunning();
+        return m_nPid > 0 && waitpid(m_nPid, &m_nStatus, WNOHANG) == 0;
+    }
+
+    // Stops the server with a signal and returns its exit code (128 + signal
+    // when a signal ended it, -1 when it did not stop within the deadline).
+    int Stop(int nTimeoutMs = 10000)
+    {
+        if (m_eTarget == ETarget::KaloServer)
+            return m_Server.Signal(SIGINT) ? m_Server.WaitExit(nTimeoutMs) : -1;
+        if (m_nPid <= 0)
+            return -1;
+        kill(m_nPid, SIGTERM);
+        int64_t nDeadline = NowMs() + nTimeoutMs;
+        while (NowMs() < nDeadline)
+        {
+            if (waitpid(m_nPid, &m_nStatus, WNOHANG) == m_nPid)
+            {
+                m_nPid = -1;
+                return WIFEXITED(m_nStatus) ? WEXITSTATUS(m_nStatus) : 128 + WTERMSIG(m_nStatus);
+            }
+            RakSleep(10);
+        }
+        return -1;
+    }
+
+    long ResidentKb() const
+    {
+        return ResidentKbOf(m_eTarget == ETarget::KaloServer ? m_Server.GetPid() : m_nPid);
+    }
+
+    uint16_t Port() const { return m_nPort; }
+    // Neither target has a join password: RakNet's password is one zero byte.
+    CRakBytes Password() const { return CRakBytes{0}; }
+    ETarget Kind() const { return m_eTarget; }
+
+private:
+    bool StartRakTarget(int nTimeoutMs)
+    {
         std::string strPort = std::to_string(m_nPort);
-        std::string strAsan = "quarantine_size_mb=0";
-        if (const char *szAsan = getenv("ASAN_OPTIONS"))
-            strAsan = std::string(szAsan) + ":" + strAsan;
+        std::string strAsan = TargetAsanOptions();
         int aPipe[2];
         if (pipe(aPipe) != 0)
             return false;
@@ -79,45 +159,6 @@ public:
         return m_nPid > 0 && WaitForLine(m_nOutputFd, "listening", nTimeoutMs);
     }
 
-    bool IsRunning()
-    {
-        return m_nPid > 0 && waitpid(m_nPid, &m_nStatus, WNOHANG) == 0;
-    }
-
-    // Stops the server with SIGTERM and returns its exit code (128 + signal
-    // when a signal ended it, -1 when it did not stop within the deadline).
-    int Stop(int nTimeoutMs = 10000)
-    {
-        if (m_nPid <= 0)
-            return -1;
-        kill(m_nPid, SIGTERM);
-        int64_t nDeadline = NowMs() + nTimeoutMs;
-        while (NowMs() < nDeadline)
-        {
-            if (waitpid(m_nPid, &m_nStatus, WNOHANG) == m_nPid)
-            {
-                m_nPid = -1;
-                return WIFEXITED(m_nStatus) ? WEXITSTATUS(m_nStatus) : 128 + WTERMSIG(m_nStatus);
-            }
-            RakSleep(10);
-        }
-        return -1;
-    }
-
-    long ResidentKb() const
-    {
-        std::ifstream in("/proc/" + std::to_string(m_nPid) + "/status");
-        std::string strLine;
-        while (std::getline(in, strLine))
-            if (strLine.rfind("VmRSS:", 0) == 0)
-                return atol(strLine.c_str() + 6);
-        return -1;
-    }
-
-    uint16_t Port() const { return m_nPort; }
-    CRakBytes Password() const { return CRakBytes{0}; }
-
-private:
     static bool WaitForLine(int nFd, const char *szText, int nTimeoutMs)
     {
         std::string strOutput;
@@ -137,42 +178,72 @@ private:
         return true;
     }
 
+    ETarget m_eTarget;
+    CServerProcess m_Server;
     pid_t m_nPid = -1;
     int m_nOutputFd = -1;
     int m_nStatus = 0;
     uint16_t m_nPort = 0;
 };
 
-// A normal RakNet client: connects with the password and has one message
-// answered, all within the deadline.
-bool ClientIsServed(uint16_t nPort, const CRakBytes &vecPassword, int nTimeoutMs)
+// The echo target answers a user message on the connection.
+bool EchoIsAnswered(CTestClient &client)
 {
-    RakNet::RakPeerInterface *pPeer = RakNet::RakPeerInterface::GetInstance();
-    RakNet::SocketDescriptor socket(0, "127.0.0.1");
-    bool bServed = false;
-    if (pPeer->Startup(1, &socket, 1) == RakNet::RAKNET_STARTED &&
-        pPeer->Connect("127.0.0.1", nPort, (const char *)vecPassword.data(), (int)vecPassword.size()) ==
-            RakNet::CONNECTION_ATTEMPT_STARTED)
-    {
-        const char aQuestion[] = {(char)(ID_USER_PACKET_ENUM + 1), 'h', 'i'};
-        int64_t nDeadline = NowMs() + nTimeoutMs;
-        while (!bServed && NowMs() < nDeadline)
-        {
-            for (RakNet::Packet *pPacket = pPeer->Receive(); pPacket; pPacket = pPeer->Receive())
-            {
-                if (pPacket->data[0] == ID_CONNECTION_REQUEST_ACCEPTED)
-                    pPeer->Send(aQuestion, sizeof(aQuestion), HIGH_PRIORITY, RELIABLE_ORDERED, 0, pPacket->systemAddress,
-                        false);
-                else if (pPacket->length == sizeof(aQuestion) && memcmp(pPacket->data, aQuestion, sizeof(aQuestion)) == 0)
-                    bServed = true;
-                pPeer->DeallocatePacket(pPacket);
-            }
-            RakSleep(5);
-        }
-    }
-    pPeer->Shutdown(0);
-    RakNet::RakPeerInterface::DestroyInstance(pPeer);
-    return bServed;
+    // A one-byte message number above RakNet's own (134..144 start two-byte numbers).
+    const uint8_t nNumber = 150;
+    const std::vector<uint8_t> vecQuestion = {nNumber, 'h', 'i'};
+    if (!client.SendRaw(vecQuestion))
+        return false;
+    SReceivedMessage reply;
+    return client.WaitForMessage(nNumber, reply, CLIENT_TIMEOUT_MS) &&
+           reply.payload == std::vector<uint8_t>(vecQuestion.begin() + 1, vecQuestion.end());
+}
+
+// A normal client: connects with the password and is answered, all within
+// the deadline. The game server answers with RakNet's acceptance (the game
+// messages have no handlers yet); the echo target also answers a
+// server-browser query and a message on the connection.
+bool ClientIsServed(const CHostileTarget &target, int nTimeoutMs)
+{
+    CTestClient client;
+    const CRakBytes vecPassword = target.Password();
+    if (client.Connect(target.Port(), std::string(vecPassword.begin(), vecPassword.end()), nTimeoutMs) !=
+        ETestConnect::Accepted)
+        return false;
+    if (target.Kind() == ETarget::KaloServer)
+        return true;
+    return RakQueryFlood(target.Port(), 1, 1, nTimeoutMs) == 1 && EchoIsAnswered(client);
+}
+
+const char *TargetName(ETarget eTarget)
+{
+    return eTarget == ETarget::KaloServer ? "kalo_server" : "raktarget";
+}
+
+class HostileDatagrams : public ::testing::TestWithParam<std::tuple<ETarget, std::string>>
+{
+};
+
+TEST_P(HostileDatagrams, ServerKeepsServingWithBoundedMemory)
+{
+    const std::string strAttack = std::get<1>(GetParam());
+    CHostileTarget target(std::get<0>(GetParam()));
+    ASSERT_TRUE(target.Start());
+    ASSERT_TRUE(ClientIsServed(target, 10000));
+    long nBeforeKb = target.ResidentKb();
+
+    SRakAttackOptions options;
+    options.vecPassword = target.Password();
+    std::string strError;
+    EXPECT_TRUE(FindRakAttack(strAttack)->pfnRun(target.Port(), options, strError)) << strError;
+
+    EXPECT_TRUE(target.IsRunning());
+    EXPECT_TRUE(ClientIsServed(target, CLIENT_TIMEOUT_MS));
+    long nAfterKb = target.ResidentKb();
+    printf("%s on %s: resident %ld kB before, %ld kB after\n", strAttack.c_str(), TargetName(target.Kind()), nBeforeKb,
+        nAfterKb);
+    EXPECT_LT(nAfterKb - nBeforeKb, MAX_GROWTH_KB) << "resident " << nBeforeKb << " kB before, " << nAfterKb << " kB after";
+    EXPECT_EQ(target.Stop(), 0);
 }
 
 std::vector<std::string> AttackNames()
@@ -183,33 +254,10 @@ std::vector<std::string> AttackNames()
     return vecNames;
 }
 
-class HostileDatagrams : public ::testing::TestWithParam<std::string>
-{
-};
-
-TEST_P(HostileDatagrams, ServerKeepsServingWithBoundedMemory)
-{
-    CHostileTarget target;
-    ASSERT_TRUE(target.Start());
-    ASSERT_TRUE(ClientIsServed(target.Port(), target.Password(), 10000));
-    long nBeforeKb = target.ResidentKb();
-
-    SRakAttackOptions options;
-    options.vecPassword = target.Password();
-    std::string strError;
-    EXPECT_TRUE(FindRakAttack(GetParam())->pfnRun(target.Port(), options, strError)) << strError;
-
-    EXPECT_TRUE(target.IsRunning());
-    EXPECT_TRUE(ClientIsServed(target.Port(), target.Password(), CLIENT_TIMEOUT_MS));
-    long nAfterKb = target.ResidentKb();
-    printf("%s: resident %ld kB before, %ld kB after\n", GetParam().c_str(), nBeforeKb, nAfterKb);
-    EXPECT_LT(nAfterKb - nBeforeKb, MAX_GROWTH_KB) << "resident " << nBeforeKb << " kB before, " << nAfterKb << " kB after";
-    EXPECT_EQ(target.Stop(), 0);
-}
-
-INSTANTIATE_TEST_SUITE_P(Attacks, HostileDatagrams, ::testing::ValuesIn(AttackNames()),
-    [](const ::testing::TestParamInfo<std::string> &info) {
-        std::string strName = info.param;
+INSTANTIATE_TEST_SUITE_P(Attacks, HostileDatagrams,
+    ::testing::Combine(::testing::Values(ETarget::KaloServer, ETarget::RakTarget), ::testing::ValuesIn(AttackNames())),
+    [](const ::testing::TestParamInfo<std::tuple<ETarget, std::string>> &info) {
+        std::string strName = std::string(TargetName(std::get<0>(info.param))) + "_" + std::get<1>(info.param);
         for (char &c : strName)
             c = c == '-' ? '_' : c;
         return strName;
@@ -219,9 +267,9 @@ INSTANTIATE_TEST_SUITE_P(Attacks, HostileDatagrams, ::testing::ValuesIn(AttackNa
 // claims an MTU larger than RakNet's maximum is answered with the maximum.
 TEST(HostileHandshake, RequestTwoIsCheckedBeforeAnyStateIsKept)
 {
-    CHostileTarget target;
+    CHostileTarget target(ETarget::KaloServer);
     ASSERT_TRUE(target.Start());
-    ASSERT_TRUE(ClientIsServed(target.Port(), target.Password(), 10000));
+    ASSERT_TRUE(ClientIsServed(target, 10000));
     struct SCase
     {
         uint16_t nMtu;
@@ -247,17 +295,19 @@ TEST(HostileHandshake, RequestTwoIsCheckedBeforeAnyStateIsKept)
             EXPECT_LE(probe.nMtu, 1492) << "MTU " << c.nMtu;
         }
     }
-    EXPECT_TRUE(ClientIsServed(target.Port(), target.Password(), CLIENT_TIMEOUT_MS));
+    EXPECT_TRUE(ClientIsServed(target, CLIENT_TIMEOUT_MS));
     EXPECT_EQ(target.Stop(), 0);
 }
 
 // Every query the datagram hook consumes hands its receive buffer back: a
-// million of them leave the resident memory where it was.
+// million of them leave the resident memory where it was. (On the server's
+// peer and responder as raktarget carries them: the game server does not
+// install the hook yet.)
 TEST(HostileQueries, MillionQueriesLeaveMemoryFlat)
 {
-    CHostileTarget target;
+    CHostileTarget target(ETarget::RakTarget);
     ASSERT_TRUE(target.Start());
-    ASSERT_TRUE(ClientIsServed(target.Port(), target.Password(), 10000));
+    ASSERT_TRUE(ClientIsServed(target, 10000));
     // A first round settles the allocator's pools before the baseline.
     ASSERT_EQ(RakQueryFlood(target.Port(), 10000, 64, 60000), 10000);
     long nBeforeKb = target.ResidentKb();
@@ -266,7 +316,7 @@ TEST(HostileQueries, MillionQueriesLeaveMemoryFlat)
     long nAfterKb = target.ResidentKb();
     printf("million queries: resident %ld kB before, %ld kB after\n", nBeforeKb, nAfterKb);
     EXPECT_LT(nAfterKb - nBeforeKb, MAX_GROWTH_KB);
-    EXPECT_TRUE(ClientIsServed(target.Port(), target.Password(), CLIENT_TIMEOUT_MS));
+    EXPECT_TRUE(ClientIsServed(target, CLIENT_TIMEOUT_MS));
     EXPECT_EQ(target.Stop(), 0);
 }
 
