@@ -1,9 +1,15 @@
 #include "server/plugin_api/SharedChecks.h"
 
+#include <cstring>
+
 #include "kalo/plugin.h"
 #include "server/core/Log.h"
 
 static char g_szPluginText[PLUGIN_TEXT_BUFFER_SIZE];
+// A plugin may hand the shared text it was given (a command's text) back as
+// an argument; formatting straight into the buffer being read would garble
+// it, so the text is built here and then copied over.
+static char g_szFormatScratch[PLUGIN_TEXT_BUFFER_SIZE];
 
 int32_t CopyTextToPlugin(char *szBuffer, uint32_t nSize, const char *szText)
 {
@@ -14,7 +20,8 @@ int32_t CopyTextToPlugin(char *szBuffer, uint32_t nSize, const char *szText)
 
 int32_t FormatPluginText(const char *szFormat, va_list args)
 {
-    int nLength = FormatBoundedV(g_szPluginText, sizeof(g_szPluginText), szFormat, args);
+    int nLength = FormatBoundedV(g_szFormatScratch, sizeof(g_szFormatScratch), szFormat, args);
+    memcpy(g_szPluginText, g_szFormatScratch, strlen(g_szFormatScratch) + 1);
     if (nLength < 0 || static_cast<size_t>(nLength) >= sizeof(g_szPluginText))
         return PLUGIN_ERROR_INPUT_TOO_LARGE;
     return PLUGIN_ERROR_NONE;

@@ -212,3 +212,39 @@ TEST(PluginFunctionTable, TextOutputIsCutToTheCallersBuffer)
         EXPECT_STREQ(szBuffer, testCase.szExpected) << testCase.nSize;
     }
 }
+
+namespace
+{
+std::vector<std::string> g_vecEchoed;
+
+// Logs the command text it was handed, which is the shared buffer itself.
+uint8_t EchoCommand(uint32_t, const char *szText)
+{
+    g_vecEchoed.push_back(szText);
+    g_pCommandTable->LogMessage("got [%s] from %s", szText, szText);
+    return 1;
+}
+
+uint8_t RecordEchoed(uint32_t, const char *szText)
+{
+    g_vecEchoed.push_back(szText);
+    return 1;
+}
+} // namespace
+
+// A plugin may pass the text it was handed back into a formatting function:
+// the new text is built from the old one intact, and the plugins after it
+// see the new text.
+TEST(PluginFunctionTable, FormattingFromTheSharedTextKeepsItIntact)
+{
+    CPublishedHost host;
+    g_pCommandTable = &host.Functions();
+    g_vecEchoed.clear();
+    host.AddPlugin("a").OnPluginCommand = EchoCommand;
+    host.AddPlugin("b").OnPluginCommand = RecordEchoed;
+    testing::internal::CaptureStdout();
+    EXPECT_EQ(host.Functions().SendPluginCommand(7, "go %d", 5), PLUGIN_ERROR_NONE);
+    std::string strOutput = testing::internal::GetCapturedStdout();
+    EXPECT_EQ(strOutput, "got [go 5] from go 5\n");
+    EXPECT_EQ(g_vecEchoed, (std::vector<std::string>{"go 5", "got [go 5] from go 5"}));
+}
