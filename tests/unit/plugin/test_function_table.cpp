@@ -248,3 +248,29 @@ TEST(PluginFunctionTable, FormattingFromTheSharedTextKeepsItIntact)
     EXPECT_EQ(strOutput, "got [go 5] from go 5\n");
     EXPECT_EQ(g_vecEchoed, (std::vector<std::string>{"go 5", "got [go 5] from go 5"}));
 }
+
+namespace
+{
+size_t g_nCommandLength = 0;
+
+uint8_t RecordCommandLength(uint32_t, const char *szText)
+{
+    g_nCommandLength = strlen(szText);
+    return 1;
+}
+} // namespace
+
+// A text cut at 8191 characters is still handed on, cut.
+TEST(PluginFunctionTable, CutTextIsStillUsed)
+{
+    CPublishedHost host;
+    host.AddPlugin("a").OnPluginCommand = RecordCommandLength;
+    for (size_t nLength : {8191u, 8192u, 9000u})
+    {
+        const std::string strText(nLength, 'c');
+        g_nCommandLength = 0;
+        EXPECT_EQ(host.Functions().SendPluginCommand(1, "%s", strText.c_str()),
+                  nLength < 8192 ? PLUGIN_ERROR_NONE : PLUGIN_ERROR_INPUT_TOO_LARGE);
+        EXPECT_EQ(g_nCommandLength, 8191u) << nLength;
+    }
+}

@@ -152,3 +152,39 @@ TEST_F(ServerEventsTest, SettingsGettersWithoutTheServerObject)
     EXPECT_EQ(table.GetServerOption(15), 0);
     EXPECT_EQ(table.GetLastErrorCode(), PLUGIN_ERROR_UNAVAILABLE);
 }
+
+namespace
+{
+std::vector<std::string> g_vecTickEvents;
+PluginFunctionTable *g_pTickTable = nullptr;
+
+void RecordFrame(float)
+{
+    g_vecTickEvents.push_back("frame at " + std::to_string(g_pTickTable->GetGameHour()) + ":" +
+                              std::to_string(g_pTickTable->GetGameMinute()));
+}
+
+void RecordTickReport(uint32_t nCount, const char *const *, const uint64_t *)
+{
+    g_vecTickEvents.push_back("report " + std::to_string(nCount));
+}
+} // namespace
+
+// Within one tick the report comes before the clock step and the frame
+// event, and the frame sees the clock of its own tick; until the server
+// runs, the report is still raised but no frame is.
+TEST_F(ServerEventsTest, FrameEventFollowsTheClockAndOnlyWhileRunning)
+{
+    CPublishedHost host;
+    g_pTickTable = &host.Functions();
+    PluginCallbackTable &callbacks = host.AddPlugin("a");
+    callbacks.OnServerFrame = RecordFrame;
+    callbacks.OnServerPerformanceReport = RecordTickReport;
+    g_vecTickEvents.clear();
+    m_pServer->m_nTimeRate = 1000;
+    TickAt(1000 + 30001);
+    EXPECT_EQ(g_vecTickEvents, std::vector<std::string>{"report 8"});
+    m_pServer->m_bRunning = 1;
+    TickAt(1000 + 63002);
+    EXPECT_EQ(g_vecTickEvents, (std::vector<std::string>{"report 8", "report 8", "frame at 13:3"}));
+}
