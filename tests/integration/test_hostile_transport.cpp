@@ -200,9 +200,9 @@ bool EchoIsAnswered(CTestClient &client)
 }
 
 // A normal client: connects with the password and is answered, all within
-// the deadline. The game server answers with RakNet's acceptance (the game
-// messages have no handlers yet); the echo target also answers a
-// server-browser query and a message on the connection.
+// the deadline: RakNet accepts the connection and the server answers a
+// server-browser query; the echo target also answers a message on the
+// connection (the game server's messages have no handlers yet).
 bool ClientIsServed(const CHostileTarget &target, int nTimeoutMs)
 {
     CTestClient client;
@@ -210,9 +210,9 @@ bool ClientIsServed(const CHostileTarget &target, int nTimeoutMs)
     if (client.Connect(target.Port(), std::string(vecPassword.begin(), vecPassword.end()), nTimeoutMs) !=
         ETestConnect::Accepted)
         return false;
-    if (target.Kind() == ETarget::KaloServer)
-        return true;
-    return RakQueryFlood(target.Port(), 1, 1, nTimeoutMs) == 1 && EchoIsAnswered(client);
+    if (RakQueryFlood(target.Port(), 1, 1, nTimeoutMs) != 1)
+        return false;
+    return target.Kind() != ETarget::RakTarget || EchoIsAnswered(client);
 }
 
 const char *TargetName(ETarget eTarget)
@@ -300,12 +300,10 @@ TEST(HostileHandshake, RequestTwoIsCheckedBeforeAnyStateIsKept)
 }
 
 // Every query the datagram hook consumes hands its receive buffer back: a
-// million of them leave the resident memory where it was. (On the server's
-// peer and responder as raktarget carries them: the game server does not
-// install the hook yet.)
+// million of them leave the resident memory where it was.
 TEST(HostileQueries, MillionQueriesLeaveMemoryFlat)
 {
-    CHostileTarget target(ETarget::RakTarget);
+    CHostileTarget target(ETarget::KaloServer);
     ASSERT_TRUE(target.Start());
     ASSERT_TRUE(ClientIsServed(target, 10000));
     // A first round settles the allocator's pools before the baseline.
