@@ -6,7 +6,6 @@
 #include <csignal>
 #include <cstdlib>
 #include <gtest/gtest.h>
-#include <regex>
 #include <sstream>
 #include <string>
 #include <thread>
@@ -29,6 +28,34 @@ size_t CountPrefixed(const std::vector<std::string> &vecLines, const std::string
     for (const std::string &strLine : vecLines)
         nCount += strLine.rfind(strPrefix, 0) == 0 ? 1 : 0;
     return nCount;
+}
+
+// The section names of a recorded report line, after checking its count
+// of 8 and that every sum is a number.
+std::vector<std::string> ReportedNames(const std::string &strLine)
+{
+    std::vector<std::string> vecNames;
+    const std::string strPrefix = "OnServerPerformanceReport 8 ";
+    if (strLine.rfind(strPrefix, 0) != 0)
+        return vecNames;
+    size_t nPos = strPrefix.size();
+    while (nPos < strLine.size() && strLine[nPos] == '"')
+    {
+        size_t nClose = strLine.find("\"=", nPos + 1);
+        if (nClose == std::string::npos)
+            break;
+        vecNames.push_back(strLine.substr(nPos + 1, nClose - nPos - 1));
+        size_t nDigits = nClose + 2;
+        size_t nEnd = nDigits;
+        while (nEnd < strLine.size() && strLine[nEnd] >= '0' && strLine[nEnd] <= '9')
+            ++nEnd;
+        if (nEnd == nDigits)
+            return {};
+        nPos = nEnd < strLine.size() && strLine[nEnd] == ' ' ? nEnd + 1 : nEnd;
+    }
+    if (nPos != strLine.size())
+        return {};
+    return vecNames;
 }
 
 // Polls the plugin's event file until it holds nCount lines with the prefix.
@@ -65,14 +92,15 @@ TEST(ServerTickInProcess, PerformanceReportEveryThirtySecondsOfServerTime)
     EXPECT_EQ(vecLines.back(), "OnServerShutdown");
     EXPECT_EQ(CountPrefixed(vecLines, "OnServerShutdown"), 1u);
     EXPECT_GE(CountPrefixed(vecLines, "OnServerFrame "), 3u);
-    const std::string strNames = R"(OnServerPerformanceReport 8 "Streaming"=[0-9]+ "Vehicle proximity checks"=[0-9]+ )"
-                                 R"("Processing players"=[0-9]+ "Processing vehicles"=[0-9]+ "Processing pickups"=[0-9]+ )"
-                                 R"("Processing objects"=[0-9]+ "Packet processing"=[0-9]+ "Plugin frame event"=[0-9]+)";
+    const std::vector<std::string> vecNames = {"Streaming",           "Vehicle proximity checks",
+                                               "Processing players",  "Processing vehicles",
+                                               "Processing pickups",  "Processing objects",
+                                               "Packet processing",   "Plugin frame event"};
     for (const std::string &strLine : vecLines)
     {
         if (strLine.rfind("OnServerPerformanceReport", 0) == 0)
         {
-            EXPECT_TRUE(std::regex_match(strLine, std::regex(strNames))) << strLine;
+            EXPECT_EQ(ReportedNames(strLine), vecNames) << strLine;
         }
     }
     // Many frames pass between two reports: a report is never raised twice in
