@@ -230,8 +230,7 @@ void CServer::FreePoolsAndStreamer()
 {
 }
 
-// Seam: the transport is shut down here with a 100 ms grace period and
-// destroyed, and g_pNetTransport cleared.
+// Destroying the transport shuts it down with its 100 ms grace period.
 void CServer::ShutDownTransport()
 {
     delete g_pNetTransport;
