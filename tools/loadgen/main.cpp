@@ -252,8 +252,8 @@ void PrintSummary(const SLoadOptions &options, const SRunResult &result, FILE *p
     const int nClients = options.m_Client.m_nClientCount;
     const int nAlive = result.m_nSpawned - result.m_nDropped;
     const double fExpected = static_cast<double>(c.m_nSyncSent) * (nAlive > 1 ? nAlive - 1 : 0);
-    printf("clients          %d requested, %d spawned, %d failed to join, %d dropped after spawning\n", nClients,
-        result.m_nSpawned, result.m_nFailedJoin, result.m_nDropped);
+    printf("clients          %d requested, %d %s, %d failed to join, %d dropped after that\n", nClients,
+        result.m_nSpawned, options.m_Client.m_bSkipSpawn ? "joined (spawn skipped)" : "spawned", result.m_nFailedJoin, result.m_nDropped);
     for (const auto &reason : result.m_DropReasons)
         printf("                 %d: %s\n", reason.second, reason.first.c_str());
     printf("window           %.1f s\n", result.m_fWindowSeconds);
@@ -374,7 +374,7 @@ int main(int argc, char **argv)
     int nSpawned = 0;
     for (const auto &pClient : clients)
         nSpawned += pClient->GetState() == LOAD_CLIENT_SPAWNED ? 1 : 0;
-    printf("kalo-loadgen: %d of %d players spawned after %.1f s\n", nSpawned, nClients, (MonotonicUs() - nBaseUs) / 1e6);
+    printf("kalo-loadgen: %d of %d players ready after %.1f s\n", nSpawned, nClients, (MonotonicUs() - nBaseUs) / 1e6);
     WaitUntil(MonotonicUs() + static_cast<uint64_t>(options.m_fWarmupSeconds * 1e6), nullptr);
 
     SRunResult result;
