@@ -187,9 +187,7 @@ tick_stats() {
     frame_percentiles "$file" 5 tick_wait "$start" "$end"
     frame_percentiles "$file" 3 interval "$start" "$end"
     awk -F'\t' -v s="$start" -v e="$end" '
-        $1 == "frame" { frames++ }
-        $1 == "section" && $3 == 0 { n = frames - last; last = frames }
-        $1 == "section" && $2 >= s && $2 <= e && n > 0 { gsub(/ /, "_", $4); printf "section_%s_us_per_tick=%.1f\n", $4, $5 / n }
+        $1 == "section" && $2 >= s && $2 <= e && $6 > 0 { gsub(/ /, "_", $4); printf "section_%s_us_per_tick=%.1f\n", $4, $5 / $6 }
     ' "$file"
 }
 
