@@ -10,6 +10,8 @@
 #include "server/core/PluginHost.h"
 #include "server/network/QueryResponder.h"
 #include "server/network/ServerFileList.h"
+#include "server/network/ConnectionSlots.h"
+#include "server/players/PlayerPool.h"
 #include "server/platform/Time.h"
 
 #include <bit>
@@ -179,20 +181,18 @@ void CServer::ExitOnTransportFailure()
     exit(1);
 }
 
-// Seam: the ban-list file is read into the transport's ban list here.
-void CServer::LoadBanList()
-{
-}
-
 // Seam: the client-message handlers are registered with the transport here.
 void CServer::RegisterMessageHandlers()
 {
+    if (g_pNetTransport != nullptr)
+        RegisterConnectionHandlers(g_pNetTransport);
 }
 
 // Seam: the pools are created here in this order: players, vehicles,
 // pickups, objects, named texts, checkpoints.
 void CServer::CreatePools()
 {
+    m_pPlayerPool = new CPlayerPool();
 }
 
 void CServer::PrintStartLines()
@@ -222,12 +222,16 @@ void CServer::DestroyPoolsOfPlacedEntities()
 // Seam: every vehicle, then every player is deleted here.
 void CServer::DeleteVehiclesAndPlayers()
 {
+    if (m_pPlayerPool != nullptr)
+        m_pPlayerPool->DeleteAll();
 }
 
 // Seam: the vehicle pool and the player pool, then the streamer and the
 // named-text pool are freed here.
 void CServer::FreePoolsAndStreamer()
 {
+    delete m_pPlayerPool;
+    m_pPlayerPool = nullptr;
 }
 
 // Destroying the transport shuts it down with its 100 ms grace period.

@@ -21,6 +21,7 @@ class CPickupPool;
 class CCheckpointPool;
 class CVehicleModelRegistry;
 class CNamedTextPool;
+class CPlayer;
 
 // Player slots of the connection bookkeeping (the transport never hands out
 // more than this many).
@@ -184,6 +185,64 @@ public:
     // into the world box.
     static void ClampPosition(CVector &vecPosition);
 
+    // Settings messages and the join reply (ServerSettingsMessages.cpp). A
+    // message for no player goes to every connection.
+    void SendServerSettings(CPlayer *pPlayer);
+    void SendTimeSettings(CPlayer *pPlayer);
+    void SendSevenWordBlock(CPlayer *pPlayer);
+    void SendServerClock(CPlayer *pPlayer);
+    void SendServerName();
+    void SendClientMessage(CPlayer *pPlayer, uint32_t nColour, const char *szText);
+    void SendGameMessage(CPlayer *pPlayer, uint32_t nType, const char *szText);
+    void SendScriptData(CPlayer *pPlayer, const void *pData, uint32_t nLength);
+    void SendJoinAccepted(CPlayer *pPlayer);
+
+    // Setters after start-up (ServerSettings.cpp).
+    bool GetOption(uint32_t nBit) const;
+    void SetOption(uint32_t nBit, bool bOn);
+    // By option number 0..20; false for any other number.
+    bool SetServerOption(int32_t nOption, bool bOn);
+    bool GetServerOption(int32_t nOption) const;
+    void SetJoinMessages(bool bOn);
+    void SetDeathMessages(bool bOn);
+    void SetOption17(bool bOn);
+    void SetUseSpawnClasses(bool bOn);
+    void SetSettingsFloat1(float fValue);
+    void SetSettingsFloat2(float fValue);
+    void SetSettingsFloat3(float fValue);
+    void SetSettingsFloat4(float fValue);
+    void SetSettingsByte5(uint8_t nValue);
+    void SetHour(uint8_t nHour);
+    void SetMinute(uint8_t nMinute);
+    void SetTimeSettingsByte(uint8_t nValue);
+    void SetTimeRate(uint32_t nMsPerGameMinute);
+    void SetSevenWordBlock(const uint32_t *pWords);
+    bool SetServerName(const char *szName);
+    bool SetPassword(const char *szPassword);
+    bool SetGameModeText(const char *szText);
+    void SetMaxPlayers(int32_t nMaxPlayers);
+    void SetSlotConnectionState(int nSlot, uint8_t nState);
+    // The connection notices write any slot 0..99, whatever the limit.
+    void SetSlotConnection(int nSlot, uint8_t nState, uint32_t nDeadline);
+    void SetVehicleRespawnHeight(float fHeight);
+    void SetWorldBounds(float fBound1, float fBound2, float fBound3, float fBound4);
+    // Stored clamped into the world box.
+    void SetClassSelectPlayerPosition(float fX, float fY, float fZ);
+    void SetClassSelectCameraPosition(float fX, float fY, float fZ);
+    void SetClassSelectCameraLookAt(float fX, float fY, float fZ);
+
+    // Kicks and bans (BanList.cpp).
+    void KickConnection(int nSlot, bool bSilent);
+    void BanPlayer(int nSlot);
+    // False, nothing changed, for a text that is no ban-list address.
+    bool BanAddress(const char *szAddress);
+    bool UnbanAddress(const char *szAddress);
+    bool IsBanned(const char *szAddress) const;
+
+    // Join and leave announcements (PlayerAnnounce.cpp).
+    void AnnounceConnect(CPlayer *pPlayer);
+    void AnnounceDisconnect(CPlayer *pPlayer, uint8_t nReason);
+
     // Bounded copies: false when the buffer is missing, nSize is 0 or the
     // text was cut; the buffer always ends with a zero when nSize > 0.
     bool CopyServerName(char *szBuffer, size_t nSize) const;
@@ -238,6 +297,8 @@ protected:
     void PublishQuerySnapshot();
     void SendTimeSettingsToAll();
     void SendServerClockToAll();
+    void SetSettingsFloat(int nIndex, float fValue);
+    void CloseSlotConnection(int nSlot, bool bSilent);
 
     // Config values.
     void SetConfigText(const char *szKeyword, char *szField, size_t nSize, const char *szValue);

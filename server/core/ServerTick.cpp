@@ -10,6 +10,8 @@
 #include "server/core/Server.h"
 #include "common/NetTransport.h"
 #include "server/network/QuerySnapshot.h"
+#include "server/players/PlayerPool.h"
+#include "server/plugin_api/ServerLines.h"
 #include "server/platform/Time.h"
 
 const char *const g_ProfileSectionNames[PROFILE_SECTION_COUNT] = {
@@ -100,23 +102,24 @@ void CServer::ScanJoinDeadlines()
             continue;
         if (!IsTimePast(m_nCurrentTime, m_nJoinDeadline[nSlot]))
             continue;
-        LogPrintf("Disconnecting client at ID %d - hasn't told us who he is.", nSlot);
+        LogServerLine("Disconnecting client at ID %d - hasn't told us who he is.", nSlot);
         DropUnjoinedConnection(nSlot);
     }
     m_nLastJoinScan = m_nCurrentTime;
 }
 
-// Seam: KickConnection(nSlot, silent = true) replaces this body; it closes
-// the connection and clears the slot's state and deadline as done here.
+// Silently: the client is not told, and the slot's state and deadline are
+// cleared.
 void CServer::DropUnjoinedConnection(int nSlot)
 {
-    m_byteConnectionState[nSlot] = CONNECTION_NONE;
-    m_nJoinDeadline[nSlot] = 0;
+    KickConnection(nSlot, true);
 }
 
-// Seam: the player pool's tick (pending kicks and bans, then each player).
+// The player pool's tick: pending kicks and bans, then each player.
 void CServer::ProcessPlayers()
 {
+    if (m_pPlayerPool != nullptr)
+        m_pPlayerPool->Process();
 }
 
 // Seam: the vehicle pool's tick.
@@ -187,12 +190,12 @@ void CServer::UpdateClock()
 // done here, then sends the time block to every player.
 void CServer::SendTimeSettingsToAll()
 {
-    m_nLastTimeBlockToAll = m_nCurrentTime;
+    SendTimeSettings(nullptr);
 }
 
 // Seam: SendServerClock(to all) replaces this body; it stamps the time as
 // done here, then sends the clock value to every player.
 void CServer::SendServerClockToAll()
 {
-    m_nLastClockValueToAll = m_nCurrentTime;
+    SendServerClock(nullptr);
 }

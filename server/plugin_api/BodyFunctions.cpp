@@ -2,7 +2,9 @@
 // Functions whose subsystem this build does not provide yet fail with
 // PLUGIN_ERROR_UNAVAILABLE and their failure result, zeroing the outputs
 // they would have written; the subsystem's developer fills them in.
+#include "server/players/Player.h"
 #include "server/plugin_api/FunctionTable.h"
+#include "server/plugin_api/PlayerLookup.h"
 #include "server/plugin_api/PluginError.h"
 #include "server/plugin_api/SharedChecks.h"
 
@@ -11,10 +13,9 @@ static int32_t SetPlayerHealth(int32_t /*nPlayer*/, float /*fHealth*/)
     return SetPluginError(PLUGIN_ERROR_UNAVAILABLE);
 }
 
-static float GetPlayerHealth(int32_t /*nPlayer*/)
+static float GetPlayerHealth(int32_t nPlayer)
 {
-    SetPluginError(PLUGIN_ERROR_UNAVAILABLE);
-    return 0.0f;
+    return ReadPluginPlayer<float>(nPlayer, 0.0f, [](CPlayer &player) { return static_cast<float>(player.GetHealth()); });
 }
 
 static int32_t SetPlayerArmour(int32_t /*nPlayer*/, float /*fArmour*/)
@@ -22,10 +23,9 @@ static int32_t SetPlayerArmour(int32_t /*nPlayer*/, float /*fArmour*/)
     return SetPluginError(PLUGIN_ERROR_UNAVAILABLE);
 }
 
-static float GetPlayerArmour(int32_t /*nPlayer*/)
+static float GetPlayerArmour(int32_t nPlayer)
 {
-    SetPluginError(PLUGIN_ERROR_UNAVAILABLE);
-    return 0.0f;
+    return ReadPluginPlayer<float>(nPlayer, 0.0f, [](CPlayer &player) { return static_cast<float>(player.GetArmour()); });
 }
 
 static int32_t SetPlayerOptionByte(int32_t /*nPlayer*/, int32_t /*nValue*/)
@@ -33,10 +33,9 @@ static int32_t SetPlayerOptionByte(int32_t /*nPlayer*/, int32_t /*nValue*/)
     return SetPluginError(PLUGIN_ERROR_UNAVAILABLE);
 }
 
-static int32_t GetPlayerOptionByte(int32_t /*nPlayer*/)
+static int32_t GetPlayerOptionByte(int32_t nPlayer)
 {
-    SetPluginError(PLUGIN_ERROR_UNAVAILABLE);
-    return 0;
+    return ReadPluginPlayer<int32_t>(nPlayer, 0, [](CPlayer &player) { return static_cast<int32_t>(player.GetOptionByte()); });
 }
 
 static int32_t SetPlayerPosition(int32_t /*nPlayer*/, float /*fX*/, float /*fY*/, float /*fZ*/)
@@ -44,10 +43,29 @@ static int32_t SetPlayerPosition(int32_t /*nPlayer*/, float /*fX*/, float /*fY*/
     return SetPluginError(PLUGIN_ERROR_UNAVAILABLE);
 }
 
-static int32_t GetPlayerPosition(int32_t /*nPlayer*/, float *pfX, float *pfY, float *pfZ)
+// A vector of an existing player to the outputs that are not null; zeros
+// and code 1 without one.
+static int32_t ReadPlayerVector(int32_t nPlayer, float *pfX, float *pfY, float *pfZ, const CVector &(CPlayer::*pfnGet)() const)
 {
-    ZeroOutputs(pfX, pfY, pfZ);
-    return SetPluginError(PLUGIN_ERROR_UNAVAILABLE);
+    CPlayer *pPlayer = FindPluginPlayer(nPlayer);
+    if (pPlayer == nullptr)
+    {
+        ZeroOutputs(pfX, pfY, pfZ);
+        return SetPluginError(PLUGIN_ERROR_NO_SUCH_ENTITY);
+    }
+    const CVector &vec = (pPlayer->*pfnGet)();
+    if (pfX != nullptr)
+        *pfX = vec.x;
+    if (pfY != nullptr)
+        *pfY = vec.y;
+    if (pfZ != nullptr)
+        *pfZ = vec.z;
+    return SetPluginError(PLUGIN_ERROR_NONE);
+}
+
+static int32_t GetPlayerPosition(int32_t nPlayer, float *pfX, float *pfY, float *pfZ)
+{
+    return ReadPlayerVector(nPlayer, pfX, pfY, pfZ, &CPlayer::GetPosition);
 }
 
 static int32_t SetPlayerVelocity(int32_t /*nPlayer*/, float /*fX*/, float /*fY*/, float /*fZ*/)
@@ -55,10 +73,9 @@ static int32_t SetPlayerVelocity(int32_t /*nPlayer*/, float /*fX*/, float /*fY*/
     return SetPluginError(PLUGIN_ERROR_UNAVAILABLE);
 }
 
-static int32_t GetPlayerVelocity(int32_t /*nPlayer*/, float *pfX, float *pfY, float *pfZ)
+static int32_t GetPlayerVelocity(int32_t nPlayer, float *pfX, float *pfY, float *pfZ)
 {
-    ZeroOutputs(pfX, pfY, pfZ);
-    return SetPluginError(PLUGIN_ERROR_UNAVAILABLE);
+    return ReadPlayerVector(nPlayer, pfX, pfY, pfZ, &CPlayer::GetVelocity);
 }
 
 static int32_t AddPlayerSpeed(int32_t /*nPlayer*/, float /*fX*/, float /*fY*/, float /*fZ*/)
@@ -71,10 +88,9 @@ static int32_t SetPlayerHeading(int32_t /*nPlayer*/, float /*fHeading*/)
     return SetPluginError(PLUGIN_ERROR_UNAVAILABLE);
 }
 
-static float GetPlayerHeading(int32_t /*nPlayer*/)
+static float GetPlayerHeading(int32_t nPlayer)
 {
-    SetPluginError(PLUGIN_ERROR_UNAVAILABLE);
-    return 0.0f;
+    return ReadPluginPlayer<float>(nPlayer, 0.0f, [](CPlayer &player) { return static_cast<float>(player.GetHeading()); });
 }
 
 static int32_t SetPlayerAlpha(int32_t /*nPlayer*/, int32_t /*nAlpha*/, int32_t /*nDuration*/)
@@ -82,10 +98,9 @@ static int32_t SetPlayerAlpha(int32_t /*nPlayer*/, int32_t /*nAlpha*/, int32_t /
     return SetPluginError(PLUGIN_ERROR_UNAVAILABLE);
 }
 
-static int32_t GetPlayerAlpha(int32_t /*nPlayer*/)
+static int32_t GetPlayerAlpha(int32_t nPlayer)
 {
-    SetPluginError(PLUGIN_ERROR_UNAVAILABLE);
-    return 0;
+    return ReadPluginPlayer<int32_t>(nPlayer, 0, [](CPlayer &player) { return static_cast<int32_t>(player.GetAlpha()); });
 }
 
 static int32_t GetPlayerAimVector2(int32_t /*nPlayer*/, float *pfX, float *pfY, float *pfZ)

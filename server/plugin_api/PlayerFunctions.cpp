@@ -2,73 +2,154 @@
 // Functions whose subsystem this build does not provide yet fail with
 // PLUGIN_ERROR_UNAVAILABLE and their failure result, zeroing the outputs
 // they would have written; the subsystem's developer fills them in.
+#include "common/NetTransport.h"
+#include "server/core/BanListFile.h"
+#include "server/core/Globals.h"
+#include "server/core/Server.h"
+#include "server/players/Player.h"
+#include "server/players/PlayerPool.h"
 #include "server/plugin_api/FunctionTable.h"
+#include "server/plugin_api/PlayerLookup.h"
 #include "server/plugin_api/PluginError.h"
 #include "server/plugin_api/SharedChecks.h"
 
-static uint8_t IsPlayerAdmin(int32_t /*nPlayer*/)
+#include <cstring>
+
+static uint8_t IsPlayerAdmin(int32_t nPlayer)
 {
-    SetPluginError(PLUGIN_ERROR_UNAVAILABLE);
-    return 0;
+    return ReadPluginPlayer<uint8_t>(nPlayer, 0, [](CPlayer &player) { return player.IsAdmin() ? 1 : 0; });
 }
 
-static int32_t SetPlayerAdmin(int32_t /*nPlayer*/, int32_t /*bAdmin*/)
+static int32_t SetPlayerAdmin(int32_t nPlayer, int32_t bAdmin)
 {
-    return SetPluginError(PLUGIN_ERROR_UNAVAILABLE);
+    CPlayer *pPlayer = FindPluginPlayer(nPlayer);
+    if (pPlayer == nullptr)
+        return SetPluginError(PLUGIN_ERROR_NO_SUCH_ENTITY);
+    pPlayer->SetAdmin(IsTrueArgument(bAdmin));
+    return SetPluginError(PLUGIN_ERROR_NONE);
 }
 
-static int32_t GetPlayerIp(int32_t /*nPlayer*/, char * /*szBuffer*/, uint32_t /*nSize*/)
+// The buffer is emptied before the look-up, so a missing player leaves an
+// empty text.
+static int32_t CopyPlayerText(int32_t nPlayer, char *szBuffer, uint32_t nSize, const char *(*pfnText)(CPlayer &, char *, size_t))
 {
-    return SetPluginError(PLUGIN_ERROR_UNAVAILABLE);
+    if (szBuffer == nullptr)
+        return SetPluginError(PLUGIN_ERROR_NULL_ARGUMENT);
+    if (nSize != 0)
+        szBuffer[0] = '\0';
+    CPlayer *pPlayer = FindPluginPlayer(nPlayer);
+    if (pPlayer == nullptr)
+        return SetPluginError(PLUGIN_ERROR_NO_SUCH_ENTITY);
+    char szText[PLAYER_UNIQUE_ID_FIELD_SIZE];
+    return SetPluginError(CopyTextToPlugin(szBuffer, nSize, pfnText(*pPlayer, szText, sizeof(szText))));
 }
 
-static int32_t GetPlayerUniqueId(int32_t /*nPlayer*/, char * /*szBuffer*/, uint32_t /*nSize*/)
+static int32_t GetPlayerIp(int32_t nPlayer, char *szBuffer, uint32_t nSize)
 {
-    return SetPluginError(PLUGIN_ERROR_UNAVAILABLE);
+    return CopyPlayerText(nPlayer, szBuffer, nSize, [](CPlayer &player, char *szText, size_t nTextSize) -> const char * {
+        player.GetIpText(szText, nTextSize);
+        return szText;
+    });
 }
 
-static int32_t GetPlayerUniqueId2(int32_t /*nPlayer*/, char * /*szBuffer*/, uint32_t /*nSize*/)
+static int32_t GetPlayerUniqueId(int32_t nPlayer, char *szBuffer, uint32_t nSize)
 {
-    return SetPluginError(PLUGIN_ERROR_UNAVAILABLE);
+    return CopyPlayerText(nPlayer, szBuffer, nSize, [](CPlayer &player, char *, size_t) { return player.GetUniqueIdV1(); });
 }
 
-static int32_t KickPlayer(int32_t /*nPlayer*/)
+static int32_t GetPlayerUniqueId2(int32_t nPlayer, char *szBuffer, uint32_t nSize)
 {
-    return SetPluginError(PLUGIN_ERROR_UNAVAILABLE);
+    return CopyPlayerText(nPlayer, szBuffer, nSize, [](CPlayer &player, char *, size_t) { return player.GetUniqueIdV2(); });
 }
 
-static int32_t BanPlayer(int32_t /*nPlayer*/)
+// The player is removed before the call returns (his disconnect event
+// included), so the code is stored last.
+static int32_t KickPlayer(int32_t nPlayer)
 {
-    return SetPluginError(PLUGIN_ERROR_UNAVAILABLE);
+    if (FindPluginPlayer(nPlayer) == nullptr)
+        return SetPluginError(PLUGIN_ERROR_NO_SUCH_ENTITY);
+    g_pServer->KickConnection(nPlayer, false);
+    return SetPluginError(PLUGIN_ERROR_NONE);
 }
 
-static int32_t BanAddress(const char * /*szAddress*/)
+static int32_t BanPlayer(int32_t nPlayer)
 {
-    return SetPluginError(PLUGIN_ERROR_UNAVAILABLE);
+    if (FindPluginPlayer(nPlayer) == nullptr)
+        return SetPluginError(PLUGIN_ERROR_NO_SUCH_ENTITY);
+    g_pServer->BanPlayer(nPlayer);
+    return SetPluginError(PLUGIN_ERROR_NONE);
 }
 
-static uint8_t UnbanAddress(const char * /*szAddress*/)
+// An address the ban list cannot hold is refused with code 4 and nothing
+// written, rather than reported as banned.
+static int32_t BanAddress(const char *szAddress)
 {
-    SetPluginError(PLUGIN_ERROR_UNAVAILABLE);
-    return 0;
+    if (szAddress == nullptr)
+        return SetPluginError(PLUGIN_ERROR_NULL_ARGUMENT);
+    if (g_pServer == nullptr)
+        return SetPluginError(PLUGIN_ERROR_UNAVAILABLE);
+    return SetPluginError(g_pServer->BanAddress(szAddress) ? PLUGIN_ERROR_NONE : PLUGIN_ERROR_OUT_OF_RANGE);
 }
 
-static uint8_t IsAddressBanned(const char * /*szAddress*/)
+static uint8_t UnbanAddress(const char *szAddress)
 {
-    SetPluginError(PLUGIN_ERROR_UNAVAILABLE);
-    return 0;
+    if (szAddress == nullptr)
+    {
+        SetPluginError(PLUGIN_ERROR_NULL_ARGUMENT);
+        return 0;
+    }
+    if (g_pServer == nullptr)
+    {
+        SetPluginError(PLUGIN_ERROR_UNAVAILABLE);
+        return 0;
+    }
+    if (!IsValidBanAddress(szAddress))
+    {
+        SetPluginError(PLUGIN_ERROR_OUT_OF_RANGE);
+        return 0;
+    }
+    bool bFound = g_pServer->UnbanAddress(szAddress);
+    SetPluginError(PLUGIN_ERROR_NONE);
+    return bFound ? 1 : 0;
 }
 
-static int32_t FindPlayerByName(const char * /*szName*/)
+static uint8_t IsAddressBanned(const char *szAddress)
 {
-    SetPluginError(PLUGIN_ERROR_UNAVAILABLE);
+    if (szAddress == nullptr)
+    {
+        SetPluginError(PLUGIN_ERROR_NULL_ARGUMENT);
+        return 0;
+    }
+    if (g_pServer == nullptr)
+    {
+        SetPluginError(PLUGIN_ERROR_UNAVAILABLE);
+        return 0;
+    }
+    SetPluginError(PLUGIN_ERROR_NONE);
+    return g_pServer->IsBanned(szAddress) ? 1 : 0;
+}
+
+static int32_t FindPlayerByName(const char *szName)
+{
+    if (szName == nullptr)
+    {
+        SetPluginError(PLUGIN_ERROR_NULL_ARGUMENT);
+        return -1;
+    }
+    SetPluginError(PLUGIN_ERROR_NONE);
+    for (int32_t nSlot = 0; nSlot < static_cast<int32_t>(PLAYER_POOL_SIZE); ++nSlot)
+    {
+        CPlayer *pPlayer = FindPluginPlayer(nSlot);
+        if (pPlayer != nullptr && strcmp(pPlayer->GetName(), szName) == 0)
+            return nSlot;
+    }
     return -1;
 }
 
-static uint8_t IsPlayerConnected(int32_t /*nPlayer*/)
+static uint8_t IsPlayerConnected(int32_t nPlayer)
 {
-    SetPluginError(PLUGIN_ERROR_UNAVAILABLE);
-    return 0;
+    SetPluginError(PLUGIN_ERROR_NONE);
+    return FindPluginPlayer(nPlayer) != nullptr ? 1 : 0;
 }
 
 static uint8_t IsPlayerStreamedForPlayer(int32_t /*nPlayer*/, int32_t /*nViewer*/)
@@ -77,15 +158,19 @@ static uint8_t IsPlayerStreamedForPlayer(int32_t /*nPlayer*/, int32_t /*nViewer*
     return 0;
 }
 
-static uint32_t GetPlayerId(int32_t /*nPlayer*/)
+static uint32_t GetPlayerId(int32_t nPlayer)
 {
-    SetPluginError(PLUGIN_ERROR_UNAVAILABLE);
-    return 0;
+    return ReadPluginPlayer<uint32_t>(nPlayer, 0, [](CPlayer &player) { return player.GetId(); });
 }
 
-static int32_t GetPlayerName(int32_t /*nPlayer*/, char * /*szBuffer*/, uint32_t /*nSize*/)
+static int32_t GetPlayerName(int32_t nPlayer, char *szBuffer, uint32_t nSize)
 {
-    return SetPluginError(PLUGIN_ERROR_UNAVAILABLE);
+    if (szBuffer == nullptr)
+        return SetPluginError(PLUGIN_ERROR_NULL_ARGUMENT);
+    CPlayer *pPlayer = FindPluginPlayer(nPlayer);
+    if (pPlayer == nullptr)
+        return SetPluginError(PLUGIN_ERROR_NO_SUCH_ENTITY);
+    return SetPluginError(CopyTextToPlugin(szBuffer, nSize, pPlayer->GetName()));
 }
 
 static int32_t SetPlayerName(int32_t /*nPlayer*/, const char * /*szName*/)
@@ -93,10 +178,9 @@ static int32_t SetPlayerName(int32_t /*nPlayer*/, const char * /*szName*/)
     return SetPluginError(PLUGIN_ERROR_UNAVAILABLE);
 }
 
-static int32_t GetPlayerState(int32_t /*nPlayer*/)
+static int32_t GetPlayerState(int32_t nPlayer)
 {
-    SetPluginError(PLUGIN_ERROR_UNAVAILABLE);
-    return 0;
+    return ReadPluginPlayer<int32_t>(nPlayer, 0, [](CPlayer &player) { return static_cast<int32_t>(player.GetState()); });
 }
 
 static int32_t SetPlayerOption(int32_t /*nPlayer*/, uint32_t /*nOption*/, int32_t /*bOn*/)
@@ -115,10 +199,9 @@ static int32_t SetPlayerWorld(int32_t /*nPlayer*/, int32_t /*nWorld*/)
     return SetPluginError(PLUGIN_ERROR_UNAVAILABLE);
 }
 
-static int32_t GetPlayerWorld(int32_t /*nPlayer*/)
+static int32_t GetPlayerWorld(int32_t nPlayer)
 {
-    SetPluginError(PLUGIN_ERROR_UNAVAILABLE);
-    return 0;
+    return ReadPluginPlayer<int32_t>(nPlayer, 0, [](CPlayer &player) { return static_cast<int32_t>(player.GetWorld()); });
 }
 
 static int32_t SetPlayerSecondWorld(int32_t /*nPlayer*/, int32_t /*nWorld*/)
@@ -126,28 +209,24 @@ static int32_t SetPlayerSecondWorld(int32_t /*nPlayer*/, int32_t /*nWorld*/)
     return SetPluginError(PLUGIN_ERROR_UNAVAILABLE);
 }
 
-static int32_t GetPlayerSecondWorld(int32_t /*nPlayer*/)
+static int32_t GetPlayerSecondWorld(int32_t nPlayer)
 {
-    SetPluginError(PLUGIN_ERROR_UNAVAILABLE);
-    return 0;
+    return ReadPluginPlayer<int32_t>(nPlayer, 0, [](CPlayer &player) { return static_cast<int32_t>(player.GetSecondWorld()); });
 }
 
-static int32_t GetPlayerPrivateWorld(int32_t /*nPlayer*/)
+static int32_t GetPlayerPrivateWorld(int32_t nPlayer)
 {
-    SetPluginError(PLUGIN_ERROR_UNAVAILABLE);
-    return 0;
+    return ReadPluginPlayer<int32_t>(nPlayer, 0, [](CPlayer &player) { return static_cast<int32_t>(player.GetPrivateWorld()); });
 }
 
-static uint8_t CanPlayerSeeWorld(int32_t /*nPlayer*/, uint32_t /*nWorld*/)
+static uint8_t CanPlayerSeeWorld(int32_t nPlayer, uint32_t nWorld)
 {
-    SetPluginError(PLUGIN_ERROR_UNAVAILABLE);
-    return 0;
+    return ReadPluginPlayer<uint8_t>(nPlayer, 0, [nWorld](CPlayer &player) { return player.CanSeeWorld(nWorld) ? 1 : 0; });
 }
 
-static int32_t GetPlayerClass(int32_t /*nPlayer*/)
+static int32_t GetPlayerClass(int32_t nPlayer)
 {
-    SetPluginError(PLUGIN_ERROR_UNAVAILABLE);
-    return 0;
+    return ReadPluginPlayer<int32_t>(nPlayer, 0, [](CPlayer &player) { return static_cast<int32_t>(player.GetClassIndex()); });
 }
 
 static int32_t SetPlayerClassByte0(int32_t /*nPlayer*/, int32_t /*nValue*/)
@@ -155,10 +234,9 @@ static int32_t SetPlayerClassByte0(int32_t /*nPlayer*/, int32_t /*nValue*/)
     return SetPluginError(PLUGIN_ERROR_UNAVAILABLE);
 }
 
-static int32_t GetPlayerClassByte0(int32_t /*nPlayer*/)
+static int32_t GetPlayerClassByte0(int32_t nPlayer)
 {
-    SetPluginError(PLUGIN_ERROR_UNAVAILABLE);
-    return 0;
+    return ReadPluginPlayer<int32_t>(nPlayer, 0, [](CPlayer &player) { return static_cast<int32_t>(player.GetClassByte0()); });
 }
 
 static int32_t SetPlayerClassByte1(int32_t /*nPlayer*/, int32_t /*nValue*/)
@@ -166,10 +244,9 @@ static int32_t SetPlayerClassByte1(int32_t /*nPlayer*/, int32_t /*nValue*/)
     return SetPluginError(PLUGIN_ERROR_UNAVAILABLE);
 }
 
-static int32_t GetPlayerClassByte1(int32_t /*nPlayer*/)
+static int32_t GetPlayerClassByte1(int32_t nPlayer)
 {
-    SetPluginError(PLUGIN_ERROR_UNAVAILABLE);
-    return 0;
+    return ReadPluginPlayer<int32_t>(nPlayer, 0, [](CPlayer &player) { return static_cast<int32_t>(player.GetClassByte1()); });
 }
 
 static int32_t SetPlayerColour(int32_t /*nPlayer*/, uint32_t /*nColour*/)
@@ -177,16 +254,14 @@ static int32_t SetPlayerColour(int32_t /*nPlayer*/, uint32_t /*nColour*/)
     return SetPluginError(PLUGIN_ERROR_UNAVAILABLE);
 }
 
-static uint32_t GetPlayerColour(int32_t /*nPlayer*/)
+static uint32_t GetPlayerColour(int32_t nPlayer)
 {
-    SetPluginError(PLUGIN_ERROR_UNAVAILABLE);
-    return 0;
+    return ReadPluginPlayer<uint32_t>(nPlayer, 0, [](CPlayer &player) { return static_cast<uint32_t>(player.GetColour()); });
 }
 
-static uint8_t IsPlayerSpawned(int32_t /*nPlayer*/)
+static uint8_t IsPlayerSpawned(int32_t nPlayer)
 {
-    SetPluginError(PLUGIN_ERROR_UNAVAILABLE);
-    return 0;
+    return ReadPluginPlayer<uint8_t>(nPlayer, 0, [](CPlayer &player) { return static_cast<uint8_t>(player.IsSpawned() ? 1 : 0); });
 }
 
 static int32_t ForcePlayerSpawn(int32_t /*nPlayer*/)
@@ -220,10 +295,9 @@ static int32_t SetPlayerValue184(int32_t /*nPlayer*/, int32_t /*nValue*/)
     return SetPluginError(PLUGIN_ERROR_UNAVAILABLE);
 }
 
-static int32_t GetPlayerValue184(int32_t /*nPlayer*/)
+static int32_t GetPlayerValue184(int32_t nPlayer)
 {
-    SetPluginError(PLUGIN_ERROR_UNAVAILABLE);
-    return 0;
+    return ReadPluginPlayer<int32_t>(nPlayer, 0, [](CPlayer &player) { return static_cast<int32_t>(player.GetValue184()); });
 }
 
 static int32_t SetPlayerScore(int32_t /*nPlayer*/, int32_t /*nScore*/)
@@ -231,10 +305,9 @@ static int32_t SetPlayerScore(int32_t /*nPlayer*/, int32_t /*nScore*/)
     return SetPluginError(PLUGIN_ERROR_UNAVAILABLE);
 }
 
-static int32_t GetPlayerScore(int32_t /*nPlayer*/)
+static int32_t GetPlayerScore(int32_t nPlayer)
 {
-    SetPluginError(PLUGIN_ERROR_UNAVAILABLE);
-    return 0;
+    return ReadPluginPlayer<int32_t>(nPlayer, 0, [](CPlayer &player) { return static_cast<int32_t>(player.GetScore()); });
 }
 
 static int32_t SetPlayerValue189(int32_t /*nPlayer*/, int32_t /*nValue*/)
@@ -242,22 +315,21 @@ static int32_t SetPlayerValue189(int32_t /*nPlayer*/, int32_t /*nValue*/)
     return SetPluginError(PLUGIN_ERROR_UNAVAILABLE);
 }
 
-static int32_t GetPlayerValue189(int32_t /*nPlayer*/)
+static int32_t GetPlayerValue189(int32_t nPlayer)
 {
-    SetPluginError(PLUGIN_ERROR_UNAVAILABLE);
-    return 0;
+    return ReadPluginPlayer<int32_t>(nPlayer, 0, [](CPlayer &player) { return static_cast<int32_t>(player.GetValue189()); });
 }
 
-static int32_t GetPlayerPing(int32_t /*nPlayer*/)
+static int32_t GetPlayerPing(int32_t nPlayer)
 {
-    SetPluginError(PLUGIN_ERROR_UNAVAILABLE);
-    return 0;
+    return ReadPluginPlayer<int32_t>(nPlayer, 0, [nPlayer](CPlayer &) {
+        return g_pNetTransport != nullptr ? g_pNetTransport->GetPlayerPing(nPlayer) : 0;
+    });
 }
 
-static double GetPlayerClientValue(int32_t /*nPlayer*/)
+static double GetPlayerClientValue(int32_t nPlayer)
 {
-    SetPluginError(PLUGIN_ERROR_UNAVAILABLE);
-    return 0.0;
+    return ReadPluginPlayer<double>(nPlayer, 0.0, [](CPlayer &player) { return static_cast<double>(player.GetClientValue64()); });
 }
 
 void FillPlayerFunctions(PluginFunctionTable &table)

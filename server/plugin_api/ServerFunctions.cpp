@@ -11,6 +11,7 @@
 #include "server/core/PluginHost.h"
 #include "server/core/Server.h"
 #include "server/plugin_api/FunctionTable.h"
+#include "server/plugin_api/PlayerLookup.h"
 #include "server/plugin_api/PluginError.h"
 #include "server/plugin_api/SharedChecks.h"
 
@@ -109,8 +110,13 @@ static int32_t SendPluginCommand(uint32_t nCommandId, const char *szFormat, ...)
     va_start(args, szFormat);
     int32_t nCode = FormatPluginText(szFormat, args);
     va_end(args);
+    // The shared buffer is rewritten by every line the server logs, also
+    // from inside a callback (a kick logs its leave): every plugin gets the
+    // command as it was sent.
+    char szCommand[PLUGIN_TEXT_BUFFER_SIZE];
+    CopyBounded(szCommand, GetPluginText(), sizeof(szCommand));
     if (g_pPluginHost != nullptr)
-        g_pPluginHost->OnPluginCommand(nCommandId, GetPluginText());
+        g_pPluginHost->OnPluginCommand(nCommandId, szCommand);
     return SetPluginError(nCode);
 }
 
@@ -137,27 +143,58 @@ static int32_t GetLastErrorCode()
     return GetPluginError();
 }
 
-// Slots 12 to 14 need the player pool and the transport; until they exist
-// only the argument tests that come before the look-up are made.
-static int32_t SendScriptData(int32_t /*nPlayer*/, const void *pData, uint32_t /*nSize*/)
+// Slots 12 to 14 name one player or -1 for every player; a missing player
+// is found before anything is formatted or sent.
+static bool FindMessageTarget(int32_t nPlayer, CPlayer *&pTarget)
+{
+    pTarget = nullptr;
+    if (g_pServer == nullptr)
+        return false;
+    if (nPlayer == -1)
+        return true;
+    pTarget = FindPluginPlayer(nPlayer);
+    return pTarget != nullptr;
+}
+
+static int32_t SendScriptData(int32_t nPlayer, const void *pData, uint32_t nSize)
 {
     if (pData == nullptr)
         return SetPluginError(PLUGIN_ERROR_NULL_ARGUMENT);
-    return SetPluginError(PLUGIN_ERROR_UNAVAILABLE);
+    CPlayer *pTarget;
+    if (!FindMessageTarget(nPlayer, pTarget))
+        return SetPluginError(PLUGIN_ERROR_NO_SUCH_ENTITY);
+    g_pServer->SendScriptData(pTarget, pData, nSize);
+    return SetPluginError(PLUGIN_ERROR_NONE);
 }
 
-static int32_t SendClientMessage(int32_t /*nPlayer*/, uint32_t /*nColour*/, const char *szFormat, ...)
+static int32_t SendClientMessage(int32_t nPlayer, uint32_t nColour, const char *szFormat, ...)
 {
     if (szFormat == nullptr)
         return SetPluginError(PLUGIN_ERROR_NULL_ARGUMENT);
-    return SetPluginError(PLUGIN_ERROR_UNAVAILABLE);
+    CPlayer *pTarget;
+    if (!FindMessageTarget(nPlayer, pTarget))
+        return SetPluginError(PLUGIN_ERROR_NO_SUCH_ENTITY);
+    va_list args;
+    va_start(args, szFormat);
+    int32_t nCode = FormatPluginText(szFormat, args);
+    va_end(args);
+    g_pServer->SendClientMessage(pTarget, nColour, GetPluginText());
+    return SetPluginError(nCode);
 }
 
-static int32_t SendGameMessage(int32_t /*nPlayer*/, int32_t /*nType*/, const char *szFormat, ...)
+static int32_t SendGameMessage(int32_t nPlayer, int32_t nType, const char *szFormat, ...)
 {
     if (szFormat == nullptr)
         return SetPluginError(PLUGIN_ERROR_NULL_ARGUMENT);
-    return SetPluginError(PLUGIN_ERROR_UNAVAILABLE);
+    CPlayer *pTarget;
+    if (!FindMessageTarget(nPlayer, pTarget))
+        return SetPluginError(PLUGIN_ERROR_NO_SUCH_ENTITY);
+    va_list args;
+    va_start(args, szFormat);
+    int32_t nCode = FormatPluginText(szFormat, args);
+    va_end(args);
+    g_pServer->SendGameMessage(pTarget, static_cast<uint32_t>(nType), GetPluginText());
+    return SetPluginError(nCode);
 }
 
 void FillServerFunctions(PluginFunctionTable &table)

@@ -1,7 +1,7 @@
-// Plugin functions 15 to 49: server and world settings.
-// Functions whose subsystem this build does not provide yet fail with
-// PLUGIN_ERROR_UNAVAILABLE and their failure result, zeroing the outputs
-// they would have written; the subsystem's developer fills them in.
+// Plugin functions 15 to 49: server and world settings. Each setter stores
+// through the server object, which sends the settings message to all players
+// where the setting has one. Without the server object (entry points,
+// shut-down) every call fails with PLUGIN_ERROR_UNAVAILABLE.
 #include <cstring>
 
 #include "server/core/Globals.h"
@@ -12,6 +12,28 @@
 
 // Options are numbered 0 to 20.
 constexpr uint32_t MAX_SERVER_OPTION = 20;
+
+// The player limit a plugin may ask for, and the clamps of the byte and
+// rate setters.
+constexpr uint32_t MAX_PLUGIN_PLAYER_LIMIT = 100;
+constexpr int32_t MAX_BYTE_SETTING = 255;
+constexpr int32_t MAX_TIME_RATE_SETTING = 65535;
+
+static uint8_t ClampToByte(int32_t nValue)
+{
+    return static_cast<uint8_t>(ClampArgument(nValue, 0, MAX_BYTE_SETTING));
+}
+
+// A text stored cut to its field: code 3 reports the cut.
+static int32_t StoreSettingText(const char *szText, bool (CServer::*pfnSet)(const char *))
+{
+    if (szText == nullptr)
+        return SetPluginError(PLUGIN_ERROR_NULL_ARGUMENT);
+    if (g_pServer == nullptr)
+        return SetPluginError(PLUGIN_ERROR_UNAVAILABLE);
+    bool bFitted = (g_pServer->*pfnSet)(szText);
+    return SetPluginError(bFitted ? PLUGIN_ERROR_NONE : PLUGIN_ERROR_INPUT_TOO_LARGE);
+}
 
 // A getter of a plain setting: its value, or 0 while the server object is
 // not published (entry points, shut-down).
@@ -39,9 +61,9 @@ static int32_t CopySettingText(char *szBuffer, uint32_t nSize, bool (CServer::*p
     return SetPluginError(PLUGIN_ERROR_NONE);
 }
 
-static int32_t SetServerName(const char * /*szName*/)
+static int32_t SetServerName(const char *szName)
 {
-    return SetPluginError(PLUGIN_ERROR_UNAVAILABLE);
+    return StoreSettingText(szName, &CServer::SetServerName);
 }
 
 static int32_t GetServerName(char *szBuffer, uint32_t nSize)
@@ -49,9 +71,18 @@ static int32_t GetServerName(char *szBuffer, uint32_t nSize)
     return CopySettingText(szBuffer, nSize, &CServer::CopyServerName);
 }
 
-static int32_t SetMaxPlayers(uint32_t /*nLimit*/)
+static int32_t SetMaxPlayers(uint32_t nLimit)
 {
-    return SetPluginError(PLUGIN_ERROR_UNAVAILABLE);
+    if (g_pServer == nullptr)
+        return SetPluginError(PLUGIN_ERROR_UNAVAILABLE);
+    int32_t nCode = PLUGIN_ERROR_NONE;
+    if (nLimit > MAX_PLUGIN_PLAYER_LIMIT)
+    {
+        nLimit = MAX_PLUGIN_PLAYER_LIMIT;
+        nCode = PLUGIN_ERROR_OUT_OF_RANGE;
+    }
+    g_pServer->SetMaxPlayers(static_cast<int32_t>(nLimit));
+    return SetPluginError(nCode);
 }
 
 static int32_t GetMaxPlayers()
@@ -59,9 +90,9 @@ static int32_t GetMaxPlayers()
     return ReadSetting(&CServer::GetMaxPlayers);
 }
 
-static int32_t SetServerPassword(const char * /*szPassword*/)
+static int32_t SetServerPassword(const char *szPassword)
 {
-    return SetPluginError(PLUGIN_ERROR_UNAVAILABLE);
+    return StoreSettingText(szPassword, &CServer::SetPassword);
 }
 
 static int32_t GetServerPassword(char *szBuffer, uint32_t nSize)
@@ -69,9 +100,9 @@ static int32_t GetServerPassword(char *szBuffer, uint32_t nSize)
     return CopySettingText(szBuffer, nSize, &CServer::CopyPassword);
 }
 
-static int32_t SetGameModeText(const char * /*szText*/)
+static int32_t SetGameModeText(const char *szText)
 {
-    return SetPluginError(PLUGIN_ERROR_UNAVAILABLE);
+    return StoreSettingText(szText, &CServer::SetGameModeText);
 }
 
 static int32_t GetGameModeText(char *szBuffer, uint32_t nSize)
@@ -87,9 +118,14 @@ static int32_t ShutdownServer()
     return SetPluginError(PLUGIN_ERROR_NONE);
 }
 
-static int32_t SetServerOption(uint32_t /*nOption*/, int32_t /*bOn*/)
+static int32_t SetServerOption(uint32_t nOption, int32_t bOn)
 {
-    return SetPluginError(PLUGIN_ERROR_UNAVAILABLE);
+    if (nOption > MAX_SERVER_OPTION)
+        return SetPluginError(PLUGIN_ERROR_OUT_OF_RANGE);
+    if (g_pServer == nullptr)
+        return SetPluginError(PLUGIN_ERROR_UNAVAILABLE);
+    g_pServer->SetServerOption(static_cast<int32_t>(nOption), IsTrueArgument(bOn));
+    return SetPluginError(PLUGIN_ERROR_NONE);
 }
 
 static uint8_t GetServerOption(uint32_t nOption)
@@ -99,21 +135,21 @@ static uint8_t GetServerOption(uint32_t nOption)
         SetPluginError(PLUGIN_ERROR_OUT_OF_RANGE);
         return 0;
     }
-    // Options 15 to 18 are plain bytes of the server; the others are bits of
-    // the option flag word, which come with the settings messages.
-    if (nOption < 15 || nOption > 18)
+    if (g_pServer == nullptr)
     {
         SetPluginError(PLUGIN_ERROR_UNAVAILABLE);
         return 0;
     }
-    uint8_t (CServer::*const apGetters[])() const = {&CServer::GetJoinMessages, &CServer::GetDeathMessages,
-                                                     &CServer::GetOption17, &CServer::GetUseSpawnClasses};
-    return ReadSetting(apGetters[nOption - 15]) != 0 ? 1 : 0;
+    SetPluginError(PLUGIN_ERROR_NONE);
+    return g_pServer->GetServerOption(static_cast<int32_t>(nOption)) ? 1 : 0;
 }
 
-static int32_t SetWorldBounds(float /*fBound1*/, float /*fBound2*/, float /*fBound3*/, float /*fBound4*/)
+static int32_t SetWorldBounds(float fBound1, float fBound2, float fBound3, float fBound4)
 {
-    return SetPluginError(PLUGIN_ERROR_UNAVAILABLE);
+    if (g_pServer == nullptr)
+        return SetPluginError(PLUGIN_ERROR_UNAVAILABLE);
+    g_pServer->SetWorldBounds(fBound1, fBound2, fBound3, fBound4);
+    return SetPluginError(PLUGIN_ERROR_NONE);
 }
 
 static int32_t GetWorldBounds(float *pfBound1, float *pfBound2, float *pfBound3, float *pfBound4)
@@ -131,9 +167,18 @@ static int32_t GetWorldBounds(float *pfBound1, float *pfBound2, float *pfBound3,
     return SetPluginError(PLUGIN_ERROR_NONE);
 }
 
-static int32_t SetSevenWordBlock(int32_t /*nWord1*/, int32_t /*nWord2*/, float /*fWord3*/, float /*fWord4*/, int32_t /*nWord5*/, int32_t /*nWord6*/, int32_t /*nWord7*/)
+static int32_t SetSevenWordBlock(int32_t nWord1, int32_t nWord2, float fWord3, float fWord4, int32_t nWord5, int32_t nWord6, int32_t nWord7)
 {
-    return SetPluginError(PLUGIN_ERROR_UNAVAILABLE);
+    if (g_pServer == nullptr)
+        return SetPluginError(PLUGIN_ERROR_UNAVAILABLE);
+    // Words 3 and 4 are stored by their bits.
+    uint32_t anWords[SEVEN_WORD_BLOCK_WORDS] = {static_cast<uint32_t>(nWord1), static_cast<uint32_t>(nWord2), 0, 0,
+                                                static_cast<uint32_t>(nWord5), static_cast<uint32_t>(nWord6),
+                                                static_cast<uint32_t>(nWord7)};
+    memcpy(&anWords[2], &fWord3, sizeof(anWords[2]));
+    memcpy(&anWords[3], &fWord4, sizeof(anWords[3]));
+    g_pServer->SetSevenWordBlock(anWords);
+    return SetPluginError(PLUGIN_ERROR_NONE);
 }
 
 static int32_t GetSevenWordBlock(int32_t *pnWord1, int32_t *pnWord2, float *pfWord3, float *pfWord4, int32_t *pnWord5,
@@ -154,9 +199,12 @@ static int32_t GetSevenWordBlock(int32_t *pnWord1, int32_t *pnWord2, float *pfWo
     return SetPluginError(PLUGIN_ERROR_NONE);
 }
 
-static int32_t SetTimeRate(int32_t /*nMsPerMinute*/)
+static int32_t SetTimeRate(int32_t nMsPerMinute)
 {
-    return SetPluginError(PLUGIN_ERROR_UNAVAILABLE);
+    if (g_pServer == nullptr)
+        return SetPluginError(PLUGIN_ERROR_UNAVAILABLE);
+    g_pServer->SetTimeRate(static_cast<uint32_t>(ClampArgument(nMsPerMinute, 0, MAX_TIME_RATE_SETTING)));
+    return SetPluginError(PLUGIN_ERROR_NONE);
 }
 
 static int32_t GetTimeRate()
@@ -164,9 +212,12 @@ static int32_t GetTimeRate()
     return static_cast<int32_t>(ReadSetting(&CServer::GetTimeRate));
 }
 
-static int32_t SetGameHour(int32_t /*nHour*/)
+static int32_t SetGameHour(int32_t nHour)
 {
-    return SetPluginError(PLUGIN_ERROR_UNAVAILABLE);
+    if (g_pServer == nullptr)
+        return SetPluginError(PLUGIN_ERROR_UNAVAILABLE);
+    g_pServer->SetHour(ClampToByte(nHour));
+    return SetPluginError(PLUGIN_ERROR_NONE);
 }
 
 static int32_t GetGameHour()
@@ -174,9 +225,12 @@ static int32_t GetGameHour()
     return static_cast<int32_t>(ReadSetting(&CServer::GetHour));
 }
 
-static int32_t SetGameMinute(int32_t /*nMinute*/)
+static int32_t SetGameMinute(int32_t nMinute)
 {
-    return SetPluginError(PLUGIN_ERROR_UNAVAILABLE);
+    if (g_pServer == nullptr)
+        return SetPluginError(PLUGIN_ERROR_UNAVAILABLE);
+    g_pServer->SetMinute(ClampToByte(nMinute));
+    return SetPluginError(PLUGIN_ERROR_NONE);
 }
 
 static int32_t GetGameMinute()
@@ -184,9 +238,12 @@ static int32_t GetGameMinute()
     return static_cast<int32_t>(ReadSetting(&CServer::GetMinute));
 }
 
-static int32_t SetTimeSettingsByte(int32_t /*nValue*/)
+static int32_t SetTimeSettingsByte(int32_t nValue)
 {
-    return SetPluginError(PLUGIN_ERROR_UNAVAILABLE);
+    if (g_pServer == nullptr)
+        return SetPluginError(PLUGIN_ERROR_UNAVAILABLE);
+    g_pServer->SetTimeSettingsByte(ClampToByte(nValue));
+    return SetPluginError(PLUGIN_ERROR_NONE);
 }
 
 static int32_t GetTimeSettingsByte()
@@ -194,9 +251,12 @@ static int32_t GetTimeSettingsByte()
     return static_cast<int32_t>(ReadSetting(&CServer::GetTimeSettingsByte));
 }
 
-static int32_t SetSettingsFloat1(float /*fValue*/)
+static int32_t SetSettingsFloat1(float fValue)
 {
-    return SetPluginError(PLUGIN_ERROR_UNAVAILABLE);
+    if (g_pServer == nullptr)
+        return SetPluginError(PLUGIN_ERROR_UNAVAILABLE);
+    g_pServer->SetSettingsFloat1(fValue);
+    return SetPluginError(PLUGIN_ERROR_NONE);
 }
 
 static float GetSettingsFloat1()
@@ -204,9 +264,12 @@ static float GetSettingsFloat1()
     return ReadSetting(&CServer::GetSettingsFloat1);
 }
 
-static int32_t SetSettingsFloat2(float /*fValue*/)
+static int32_t SetSettingsFloat2(float fValue)
 {
-    return SetPluginError(PLUGIN_ERROR_UNAVAILABLE);
+    if (g_pServer == nullptr)
+        return SetPluginError(PLUGIN_ERROR_UNAVAILABLE);
+    g_pServer->SetSettingsFloat2(fValue);
+    return SetPluginError(PLUGIN_ERROR_NONE);
 }
 
 static float GetSettingsFloat2()
@@ -214,9 +277,12 @@ static float GetSettingsFloat2()
     return ReadSetting(&CServer::GetSettingsFloat2);
 }
 
-static int32_t SetSettingsFloat3(float /*fValue*/)
+static int32_t SetSettingsFloat3(float fValue)
 {
-    return SetPluginError(PLUGIN_ERROR_UNAVAILABLE);
+    if (g_pServer == nullptr)
+        return SetPluginError(PLUGIN_ERROR_UNAVAILABLE);
+    g_pServer->SetSettingsFloat3(fValue);
+    return SetPluginError(PLUGIN_ERROR_NONE);
 }
 
 static float GetSettingsFloat3()
@@ -224,9 +290,12 @@ static float GetSettingsFloat3()
     return ReadSetting(&CServer::GetSettingsFloat3);
 }
 
-static int32_t SetSettingsFloat4(float /*fValue*/)
+static int32_t SetSettingsFloat4(float fValue)
 {
-    return SetPluginError(PLUGIN_ERROR_UNAVAILABLE);
+    if (g_pServer == nullptr)
+        return SetPluginError(PLUGIN_ERROR_UNAVAILABLE);
+    g_pServer->SetSettingsFloat4(fValue);
+    return SetPluginError(PLUGIN_ERROR_NONE);
 }
 
 static float GetSettingsFloat4()
@@ -234,9 +303,12 @@ static float GetSettingsFloat4()
     return ReadSetting(&CServer::GetSettingsFloat4);
 }
 
-static int32_t SetSettingsByte(int32_t /*nValue*/)
+static int32_t SetSettingsByte(int32_t nValue)
 {
-    return SetPluginError(PLUGIN_ERROR_UNAVAILABLE);
+    if (g_pServer == nullptr)
+        return SetPluginError(PLUGIN_ERROR_UNAVAILABLE);
+    g_pServer->SetSettingsByte5(ClampToByte(nValue));
+    return SetPluginError(PLUGIN_ERROR_NONE);
 }
 
 static int32_t GetSettingsByte()
@@ -244,9 +316,12 @@ static int32_t GetSettingsByte()
     return static_cast<int32_t>(ReadSetting(&CServer::GetSettingsByte5));
 }
 
-static int32_t SetVehicleRespawnHeight(float /*fHeight*/)
+static int32_t SetVehicleRespawnHeight(float fHeight)
 {
-    return SetPluginError(PLUGIN_ERROR_UNAVAILABLE);
+    if (g_pServer == nullptr)
+        return SetPluginError(PLUGIN_ERROR_UNAVAILABLE);
+    g_pServer->SetVehicleRespawnHeight(fHeight);
+    return SetPluginError(PLUGIN_ERROR_NONE);
 }
 
 static float GetVehicleRespawnHeight()

@@ -160,8 +160,9 @@ uint8_t RecordCommand(uint32_t nCommandId, const char *szText)
     return 0;
 }
 
-// Formats again from inside its callback: the plugins after it see the new
-// text, since the one shared buffer is what they are handed.
+// Formats again from inside its callback (as the server's own lines do when
+// a callback kicks a player): the plugins after it still get the command as
+// it was sent, since they are handed a copy taken before the first one ran.
 uint8_t ReformatCommand(uint32_t nCommandId, const char *szText)
 {
     g_vecCommands.push_back(std::to_string(nCommandId) + ":" + szText);
@@ -183,7 +184,7 @@ TEST(PluginFunctionTable, PluginCommandReachesEveryPluginInOrder)
     EXPECT_EQ(host.Functions().SendPluginCommand(0, ""), PLUGIN_ERROR_NONE);
     EXPECT_EQ(host.Functions().SendPluginCommand(1, "go %d", 5), PLUGIN_ERROR_NONE);
     testing::internal::GetCapturedStdout();
-    EXPECT_EQ(g_vecCommands, (std::vector<std::string>{"0:", "0:", "1:go 5", "1:rewritten"}));
+    EXPECT_EQ(g_vecCommands, (std::vector<std::string>{"0:", "0:", "1:go 5", "1:go 5"}));
     EXPECT_EQ(host.Functions().SendPluginCommand(2, nullptr), PLUGIN_ERROR_NULL_ARGUMENT);
     EXPECT_EQ(g_vecCommands.size(), 4u);
     // The plugins' answers are ignored.

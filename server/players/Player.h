@@ -1,0 +1,264 @@
+// One joined player: the server's whole record of him from the accepted join
+// request until he leaves. The pool creates and deletes players; the other
+// player subsystems read and change the fields through the operations here.
+#pragma once
+
+#include "server/core/Vector.h"
+#include "server/refcounter/PoolLink.h"
+#include "server/refcounter/RefCounter.h"
+
+#include <cstddef>
+#include <cstdint>
+
+class CPlayerPool;
+class CSpatialGrid;
+class CWireWriter;
+
+// Player states (see SetState): not spawned covers just joined, dead and
+// back in class selection.
+enum EPlayerState : int32_t
+{
+    PLAYER_STATE_ON_FOOT = 1,
+    PLAYER_STATE_AIMING = 2,
+    PLAYER_STATE_DRIVING = 3,
+    PLAYER_STATE_PASSENGER = 4,
+    PLAYER_STATE_NOT_SPAWNED = 8,
+};
+
+// Disconnect reasons as announced and reported to plugins; a client's quit
+// message may carry any other value, which is kept as sent.
+enum EDisconnectReason : uint8_t
+{
+    DISCONNECT_TIMEOUT = 0,
+    DISCONNECT_QUIT = 1,
+    DISCONNECT_KICKED = 2,
+    DISCONNECT_CRASHED = 3,
+    DISCONNECT_CHEATING = 4,
+};
+
+// What the client is told just before a kick or a ban removes him (179).
+enum ERemovalReason : uint8_t
+{
+    REMOVAL_KICK = 0,
+    REMOVAL_BAN = 1,
+};
+
+// The stats whose server sets carry a sequence number the client echoes.
+enum EStatSequence
+{
+    STAT_HEALTH = 0,
+    STAT_ARMOUR = 1,
+    STAT_WEAPONS = 2,
+    STAT_COUNT = 3,
+};
+
+// Field sizes with their terminator.
+constexpr size_t PLAYER_NAME_FIELD_SIZE = 25;
+constexpr size_t PLAYER_UNIQUE_ID_FIELD_SIZE = 41;
+constexpr size_t PLAYER_IP_TEXT_SIZE = 24;
+constexpr int PLAYER_WEAPON_SLOTS = 10;
+constexpr int PLAYER_PROJECTILE_SLOTS = 4;
+constexpr int PLAYER_SPEED_SAMPLES = 5;
+
+// A player counts as away after this long without synchronisation.
+constexpr uint32_t PLAYER_AWAY_AFTER_MS = 4000;
+// Interval of the far-player list.
+constexpr uint32_t PLAYER_FAR_LIST_INTERVAL_MS = 1500;
+// The private world of a player is his slot plus this.
+constexpr uint32_t PLAYER_PRIVATE_WORLD_BASE = 10000;
+// Option flags every new player starts with; bits other clients see.
+constexpr uint16_t PLAYER_INITIAL_OPTION_FLAGS = 0x1063;
+constexpr uint16_t PLAYER_OPTION_OPTION17 = 0x0100;
+constexpr uint16_t PLAYER_OPTION_PEER_BITS = 0xFC00;
+// Spectate target and seat/door values meaning none.
+constexpr uint8_t PLAYER_NO_SPECTATE_TARGET = 255;
+constexpr uint8_t PLAYER_NO_SEAT = 255;
+constexpr uint8_t PLAYER_NO_DOOR_SLOT = 255;
+
+class CPlayer : public IRefCounter
+{
+public:
+    // Only CPlayerPool::New constructs players; the constructor sends the
+    // join reply and the world state to the new player and announces him.
+    CPlayer(CPlayerPool *pPool, uint32_t nId, const char *szName, const char *szUniqueId1, const char *szUniqueId2);
+    CPlayer(const CPlayer &) = delete;
+    CPlayer &operator=(const CPlayer &) = delete;
+
+    // Plugins know a player by his slot.
+    int32_t GetPluginNumber() const override { return m_nSlot; }
+
+    // Per-tick work, called by the pool.
+    void Process();
+
+    // 152 about this player to one receiver, or to every connection but his.
+    void SendJoinTo(CPlayer *pReceiver) const;
+    void SendJoinToOthers() const;
+    // Draws the sequence number of a server set of a stat; 0 and no change
+    // for an unknown stat.
+    uint32_t NextStatSequence(int nStat);
+
+    // 179 to the player, just before a kick or ban removes him.
+    void SendRemovalReason(uint8_t nReason) const;
+    // 194 to the player; the peers' copy of the visible bits comes with the
+    // relay subsystem.
+    void SendOptions(bool bPeers) const;
+    // Sets or clears the bits of the mask and tells the client when any
+    // state changed.
+    void SetOption(uint16_t nMask, bool bOn);
+    bool HasOption(uint16_t nMask) const { return (m_nOptionFlags & nMask) != 0; }
+
+    // Keeps the first reason of a player already marked for deletion.
+    void SetDisconnectReason(uint8_t nReason);
+    uint8_t GetDisconnectReason() const { return m_nDisconnectReason; }
+
+    // The address as "a.b.c.d"; true when the whole text fitted.
+    bool GetIpText(char *szBuffer, size_t nSize) const;
+
+    uint8_t GetIndex() const { return m_nSlot; }
+    uint32_t GetId() const { return m_nId; }
+    const char *GetName() const { return m_szName; }
+    const char *GetUniqueIdV1() const { return m_szUniqueId1; }
+    const char *GetUniqueIdV2() const { return m_szUniqueId2; }
+    uint32_t GetColour() const { return m_nColour; }
+    uint16_t GetOptionFlags() const { return m_nOptionFlags; }
+    uint8_t GetOptionByte() const { return m_nOptionByte; }
+    int32_t GetState() const { return m_nState; }
+    uint8_t GetHealth() const { return m_nHealth; }
+    uint8_t GetArmour() const { return m_nArmour; }
+    int32_t GetScore() const { return m_nScore; }
+    int32_t GetValue184() const { return m_nValue184; }
+    uint8_t GetValue189() const { return m_nValue189; }
+    uint8_t GetAlpha() const { return m_nAlpha; }
+    double GetClientValue64() const { return m_fClientValue; }
+    uint16_t GetWorld() const { return m_nWorld; }
+    uint16_t GetSecondWorld() const { return m_nSecondWorld; }
+    uint32_t GetPrivateWorld() const { return m_nSlot + PLAYER_PRIVATE_WORLD_BASE; }
+    const CVector &GetPosition() const { return m_vecPosition; }
+    const CVector &GetVelocity() const { return m_vecVelocity; }
+    float GetHeading() const { return m_fHeading; }
+    CVector GetAverageSpeed() const { return m_vecAverageSpeed; }
+    bool IsAdmin() const { return m_nAdmin == 1; }
+    void SetAdmin(bool bAdmin) { m_nAdmin = bAdmin ? 1 : 0; }
+    bool IsAway() const { return m_nAway != 0; }
+
+    bool IsSpawned() const { return m_nSpawned != 0; }
+    void SetSpawned() { m_nSpawned = 1; }
+    void ClearSpawned() { m_nSpawned = 0; }
+    bool IsCameraSet() const { return m_nCameraFlag != 0; }
+    bool IsDownloading() const { return m_nDownloading != 0; }
+    void SetDownloading(uint8_t nDownloading) { m_nDownloading = nDownloading; }
+    bool CanSeeWorld(uint32_t nWorld) const;
+
+    uint8_t GetPendingRemoval() const { return m_nPendingRemoval; }
+    void SetPendingRemoval(uint8_t nPending) { m_nPendingRemoval = nPending; }
+    void SetEntryGrantPending(uint8_t nPending) { m_nEntryGrantFlag = nPending; }
+
+    uint8_t GetClassIndex() const { return m_nClassIndex; }
+    uint8_t GetClassByte0() const { return m_nClassByte0; }
+    uint8_t GetClassByte1() const { return m_nClassByte1; }
+    uint8_t GetVehicleEntryState() const { return m_nEntryState; }
+    uint8_t GetSeat() const { return m_nSeat; }
+    uint16_t GetVehicleId() const { return m_nVehicleId; }
+    uint16_t GetTargetVehicleId() const { return m_nTargetVehicle; }
+    bool IsOnSurface(uint32_t nSurfaceId) const { return m_nSurfaceId == nSurfaceId; }
+    uint8_t GetSpectateTarget() const { return m_nSpectateTarget; }
+
+    uint32_t GetLastSyncTime() const { return m_nLastSyncTime; }
+    uint32_t GetNextSequence() const { return m_nNextSequence; }
+    uint32_t GetStatSequence(int nStat) const { return nStat >= 0 && nStat < STAT_COUNT ? m_anStatSequences[nStat] : 0; }
+    uint32_t GetStatSetTime(int nStat) const { return nStat >= 0 && nStat < STAT_COUNT ? m_anStatSetTimes[nStat] : 0; }
+
+    SPoolLink &GetPoolLink() { return m_PoolLink; }
+
+private:
+    // The record's own part of steps that other subsystems extend (weapons
+    // with their message, projectiles, sync intake, spectating, vehicles).
+    void RemoveAllWeapons();
+    void ClearProjectiles();
+    void ResetSpeedHistory();
+    void ResetSpectators();
+    void RemoveFromVehicle(bool bNotify);
+    void WriteJoinMessage(CWireWriter &writer) const;
+    void SendLeaveToOthers() const;
+
+protected:
+    // Destroyed only through the pool's Delete or the last Unlock.
+    ~CPlayer() override;
+
+private:
+    CPlayerPool *m_pPool;
+
+    uint8_t m_nSlot;
+    uint32_t m_nId;
+    // The streamer's player grid; the cell link comes with the grid.
+    CSpatialGrid *m_pGrid = nullptr;
+    SPoolLink m_PoolLink;
+    uint32_t m_nLastSyncTime = 0;
+    uint32_t m_nNextSequence = 1;
+    uint32_t m_nAcknowledgedSequence = 0;
+    uint32_t m_anStatSequences[STAT_COUNT] = {};
+    uint32_t m_anStatSetTimes[STAT_COUNT] = {};
+    uint32_t m_nLastProjectileEventTime = 0;
+    uint16_t m_nProjectileCounter = 1;
+    uint8_t m_anProjectileWeapons[PLAYER_PROJECTILE_SLOTS] = {};
+    uint16_t m_anProjectileIds[PLAYER_PROJECTILE_SLOTS] = {};
+    uint32_t m_anProjectileExpiryTimes[PLAYER_PROJECTILE_SLOTS] = {};
+    uint32_t m_nLastFarPlayersTime = 0;
+    uint8_t m_nPendingRelayKind = 0;
+    int32_t m_nState = PLAYER_STATE_NOT_SPAWNED;
+    uint8_t m_nSpawned = 0;
+    uint8_t m_nAway = 0;
+    uint8_t m_nClientFlag = 0;
+    uint8_t m_nSpectateTarget = PLAYER_NO_SPECTATE_TARGET;
+    uint8_t m_nPendingRemoval = 0;
+    uint16_t m_nWorld = 1;
+    uint16_t m_nSecondWorld = 0;
+    uint16_t m_nVehicleId = 0;
+    uint16_t m_nKeys = 0;
+    CVector m_vecPosition;
+    CVector m_vecVelocity;
+    float m_fHeading = 0.0f;
+    CVector m_avecSpeedSamples[PLAYER_SPEED_SAMPLES];
+    CVector m_vecAverageSpeed;
+    uint8_t m_nCameraFlag = 1;
+    CVector m_vecAim1;
+    CVector m_vecAim2;
+    uint8_t m_nAlpha = 255;
+    uint8_t m_nHealth = 100;
+    uint8_t m_nArmour = 0;
+    uint8_t m_nOptionByte = 0;
+    uint8_t m_nSecondSyncByte = 0;
+    uint8_t m_nSyncFlags = 0;
+    uint8_t m_nSyncByte = 0;
+    uint8_t m_nValue189 = 0;
+    uint8_t m_nCurrentWeapon = 0;
+    uint16_t m_nCurrentAmmo = 0;
+    uint8_t m_nCurrentWeaponSlot = 0;
+    uint8_t m_anSlotWeapons[PLAYER_WEAPON_SLOTS] = {};
+    uint16_t m_anSlotAmmo[PLAYER_WEAPON_SLOTS] = {};
+    uint8_t m_nClassByte1 = 0;
+    uint8_t m_nClassByte0 = 0;
+    uint8_t m_nClassIndex = 0;
+    uint32_t m_nColour = 0xFFFFFFFF;
+    int32_t m_nValue184 = 0;
+    int32_t m_nScore = 0;
+    CVector m_vecSurfacePosition;
+    uint16_t m_nSurfaceId = 0;
+    uint8_t m_nEntryState = 0;
+    uint16_t m_nTargetVehicle = 0;
+    uint32_t m_nEntryDeadline = 0;
+    uint8_t m_nDoorSlot = PLAYER_NO_DOOR_SLOT;
+    uint8_t m_nSeat = PLAYER_NO_SEAT;
+    uint8_t m_nEntryGrantFlag = 0;
+    uint32_t m_nEntryGrantDeadline = 0;
+    uint8_t m_nDisconnectReason = DISCONNECT_TIMEOUT;
+    uint8_t m_nAdmin = 0;
+    uint16_t m_nOptionFlags = PLAYER_INITIAL_OPTION_FLAGS;
+    uint8_t m_nFarListDirty = 0;
+    uint8_t m_nDownloading = 0;
+    char m_szName[PLAYER_NAME_FIELD_SIZE] = {};
+    char m_szUniqueId1[PLAYER_UNIQUE_ID_FIELD_SIZE] = {};
+    char m_szUniqueId2[PLAYER_UNIQUE_ID_FIELD_SIZE] = {};
+    double m_fClientValue = 0.0;
+    uint8_t m_nSpawnPending = 0;
+};

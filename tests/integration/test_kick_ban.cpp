@@ -1,0 +1,184 @@
+// Leaving, kicks and bans: what the leaving client, the other clients, the
+// plugins, the console and the ban-list file see.
+#include "test_join_support.h"
+
+using namespace join_test;
+
+namespace
+{
+struct SLeave
+{
+    uint32_t nId = 0;
+    int nReason = -1;
+};
+
+SLeave WaitForLeave(CTestClient &client)
+{
+    SLeave leave;
+    SReceivedMessage message;
+    if (!client.WaitForMessage(153, message))
+        return leave;
+    auto pReader = message.MakeReader();
+    leave.nId = pReader->ReadUInt32();
+    leave.nReason = pReader->ReadUInt8();
+    return leave;
+}
+} // namespace
+
+TEST(Leave, QuitMessageCarriesTheClientsReason)
+{
+    CJoinServer server;
+    server.Process().WriteFile("player_rules.cfg", "");
+    ASSERT_TRUE(server.Start("", {"player_rules"}));
+    CTestClient watcher, leaver;
+    ASSERT_TRUE(ConnectAndJoin(watcher, server.GetPort(), "Watcher"));
+    ASSERT_TRUE(ConnectAndJoin(leaver, server.GetPort(), "Leaver"));
+    ASSERT_TRUE(leaver.SendMessage(153, {3}));
+    EXPECT_TRUE(server.WaitForLine("Disconnecting player 'Leaver' at ID 1, sent quit packet with reason 3."));
+    EXPECT_TRUE(server.WaitForLine("Player 'Leaver' ID 1 disconnected (crashed)."));
+    SLeave leave = WaitForLeave(watcher);
+    EXPECT_EQ(leave.nId, 0x101u);
+    EXPECT_EQ(leave.nReason, 3);
+    EXPECT_EQ(leaver.WaitForDisconnect(), ETestDisconnect::Notified);
+    EXPECT_NE(server.Process().ReadFile("player_rules.log").find("disconnect 1 3\n"), std::string::npos);
+}
+
+TEST(Leave, DisconnectionNoticeIsAQuitAndALostConnectionATimeout)
+{
+    CJoinServer server;
+    ASSERT_TRUE(server.Start());
+    CTestClient watcher, polite, vanishing;
+    ASSERT_TRUE(ConnectAndJoin(watcher, server.GetPort(), "Watcher"));
+    ASSERT_TRUE(ConnectAndJoin(polite, server.GetPort(), "Polite"));
+    polite.Disconnect();
+    EXPECT_TRUE(server.WaitForLine("Player 'Polite' ID 1 disconnected."));
+    EXPECT_EQ(WaitForLeave(watcher).nReason, 1);
+
+    ASSERT_TRUE(ConnectAndJoin(vanishing, server.GetPort(), "Vanishing"));
+    vanishing.Drop();
+    // RakNet needs its own time-out to notice.
+    EXPECT_TRUE(server.WaitForLine("Player 'Vanishing' ID ", 5000));
+    EXPECT_TRUE(server.WaitForLine(" disconnected (timeout).", 30000));
+    EXPECT_EQ(WaitForLeave(watcher).nReason, 0);
+}
+
+TEST(Leave, IdsGrowAcrossReconnectsInOneSlot)
+{
+    CJoinServer server;
+    ASSERT_TRUE(server.Start());
+    std::vector<uint32_t> vecIds;
+    for (int i = 0; i < 2; ++i)
+    {
+        CTestClient client;
+        SJoinReply reply;
+        ASSERT_TRUE(ConnectAndJoin(client, server.GetPort(), "Again", &reply));
+        vecIds.push_back(reply.nId);
+        ASSERT_TRUE(client.SendMessage(153, {1}));
+        ASSERT_EQ(client.WaitForDisconnect(), ETestDisconnect::Notified);
+        ASSERT_TRUE(server.Process().WaitForOutputCount("Player 'Again' ID 0 disconnected.", i + 1));
+    }
+    EXPECT_EQ(vecIds, (std::vector<uint32_t>{0x100, 0x200}));
+}
+
+TEST(Kick, PluginKickInsideTheConnectEventIsOneCleanKick)
+{
+    CJoinServer server;
+    server.Process().WriteFile("player_rules.cfg", "kick_connect\n");
+    ASSERT_TRUE(server.Start("", {"player_rules"}));
+    CTestClient client;
+    ASSERT_EQ(client.Connect(server.GetPort(), NoPassword()), ETestConnect::Accepted);
+    ASSERT_TRUE(client.SendJoinRequest(RequestFor("Kicked")));
+    SReceivedMessage removal;
+    ASSERT_TRUE(client.WaitForMessage(179, removal));
+    EXPECT_EQ(removal.payload, (std::vector<uint8_t>{0}));
+    EXPECT_EQ(client.WaitForDisconnect(), ETestDisconnect::Notified);
+    EXPECT_TRUE(server.WaitForLine("Player 'Kicked' ID 0 disconnected (kicked)."));
+    EXPECT_FALSE(client.HasMessage(176));
+
+    std::string strEvents = server.Process().ReadFile("player_rules.log");
+    EXPECT_NE(strEvents.find("call kick 0 0\ndisconnect 0 2\n"), std::string::npos) << strEvents;
+    std::string strOutput = server.Process().GetOutput();
+    EXPECT_EQ(strOutput.find("unknown error"), std::string::npos);
+    EXPECT_EQ(server.Process().CountOutput("disconnected (kicked)"), 1u);
+}
+
+TEST(Kick, OthersSeeTheLeaveWithReasonKicked)
+{
+    CJoinServer server;
+    server.Process().WriteFile("player_rules.cfg", "kick_others_connect\n");
+    ASSERT_TRUE(server.Start("", {"player_rules"}));
+    CTestClient first, second;
+    ASSERT_TRUE(ConnectAndJoin(first, server.GetPort(), "First"));
+    ASSERT_TRUE(ConnectAndJoin(second, server.GetPort(), "Second"));
+    SReceivedMessage removal;
+    ASSERT_TRUE(first.WaitForMessage(179, removal));
+    EXPECT_EQ(removal.payload, (std::vector<uint8_t>{0}));
+    SLeave leave = WaitForLeave(second);
+    EXPECT_EQ(leave.nId, 0x100u);
+    EXPECT_EQ(leave.nReason, 2);
+    EXPECT_EQ(first.WaitForDisconnect(), ETestDisconnect::Notified);
+}
+
+TEST(Ban, BanWritesTheFileAndHoldsAcrossARestart)
+{
+    CJoinServer server;
+    server.Process().WriteFile("player_rules.cfg", "ban_connect\n");
+    ASSERT_TRUE(server.Start("", {"player_rules"}));
+    CTestClient client;
+    ASSERT_EQ(client.Connect(server.GetPort(), NoPassword()), ETestConnect::Accepted);
+    ASSERT_TRUE(client.SendJoinRequest(RequestFor("Banned")));
+    SReceivedMessage removal;
+    ASSERT_TRUE(client.WaitForMessage(179, removal));
+    EXPECT_EQ(removal.payload, (std::vector<uint8_t>{1}));
+    EXPECT_EQ(client.WaitForDisconnect(), ETestDisconnect::Notified);
+    EXPECT_TRUE(server.WaitForLine("Player 'Banned' ID 0 disconnected (kicked)."));
+    EXPECT_EQ(server.Process().ReadFile("kalo-svr.banlist"), "127.0.0.1\n");
+
+    CTestClient again;
+    EXPECT_EQ(again.Connect(server.GetPort(), NoPassword()), ETestConnect::Banned);
+
+    // A new server given the same file refuses the address from its start.
+    CJoinServer restarted;
+    restarted.Process().WriteFile("kalo-svr.banlist", server.Process().ReadFile("kalo-svr.banlist"));
+    ASSERT_TRUE(restarted.Start());
+    CTestClient afterRestart;
+    EXPECT_EQ(afterRestart.Connect(restarted.GetPort(), NoPassword()), ETestConnect::Banned);
+}
+
+TEST(Ban, UnbanRewritesTheFileAndKeepsTheBackup)
+{
+    CJoinServer server;
+    const std::string strOriginal = "10.0.0.1\n1.2.3.4\n10.0.0.1\n";
+    server.Process().WriteFile("kalo-svr.banlist", strOriginal);
+    server.Process().WriteFile("player_rules.cfg",
+                               "is_banned 10.0.0.1\nunban_address 10.0.0.1\nis_banned 10.0.0.1\nunban_address 9.9.9.9\n"
+                               "unban_address bad!address\nban_address 5.5.*.*\nban_address 1.2.3.4\\n6.6.6.6\n");
+    ASSERT_TRUE(server.Start("", {"player_rules"}));
+    CTestClient client;
+    ASSERT_TRUE(ConnectAndJoin(client, server.GetPort(), "Operator"));
+    ASSERT_TRUE(server.WaitForLine("Player 'Operator' ID 0 connected."));
+
+    std::string strEvents = server.Process().ReadFile("player_rules.log");
+    EXPECT_NE(strEvents.find("call is_banned 1 0\n"
+                             "call unban_address 1 0\n"
+                             "call is_banned 0 0\n"
+                             "call unban_address 0 0\n"
+                             "call unban_address 0 4\n"
+                             "call ban_address 0 0\n"
+                             "call ban_address 4 4\n"),
+              std::string::npos)
+        << strEvents;
+    EXPECT_EQ(server.Process().ReadFile("kalo-svr.banlist"), "1.2.3.4\n5.5.*.*\n");
+    EXPECT_EQ(server.Process().ReadFile("kalo-svr.banlist.old"), "1.2.3.4\n");
+}
+
+TEST(Ban, UnbanWithoutAFileLogsTheRenameFailure)
+{
+    CJoinServer server;
+    server.Process().WriteFile("player_rules.cfg", "unban_address 10.0.0.1\n");
+    ASSERT_TRUE(server.Start("", {"player_rules"}));
+    CTestClient client;
+    ASSERT_TRUE(ConnectAndJoin(client, server.GetPort(), "Operator"));
+    EXPECT_TRUE(server.WaitForLine("Failed to unban address 10.0.0.1 due to failure to rename banlist."));
+    EXPECT_FALSE(server.Process().FileExists("kalo-svr.banlist"));
+}
