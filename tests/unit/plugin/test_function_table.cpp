@@ -235,7 +235,7 @@ uint8_t RecordEchoed(uint32_t, const char *szText)
 
 // A plugin may pass the text it was handed back into a formatting function:
 // the new text is built from the old one intact, and the plugins after it
-// see the new text.
+// still get the command as it was sent (they are handed a copy).
 TEST(PluginFunctionTable, FormattingFromTheSharedTextKeepsItIntact)
 {
     CPublishedHost host;
@@ -247,7 +247,7 @@ TEST(PluginFunctionTable, FormattingFromTheSharedTextKeepsItIntact)
     EXPECT_EQ(host.Functions().SendPluginCommand(7, "go %d", 5), PLUGIN_ERROR_NONE);
     std::string strOutput = testing::internal::GetCapturedStdout();
     EXPECT_EQ(strOutput, "got [go 5] from go 5\n");
-    EXPECT_EQ(g_vecEchoed, (std::vector<std::string>{"go 5", "got [go 5] from go 5"}));
+    EXPECT_EQ(g_vecEchoed, (std::vector<std::string>{"go 5", "go 5"}));
 }
 
 namespace
