@@ -276,3 +276,19 @@ TEST(JoinGuards, ASecondJoinRequestAndAMessageBeforeJoining)
     std::string strOutput = server.Process().GetOutput();
     EXPECT_EQ(strOutput.find("Disconnecting player"), std::string::npos);
 }
+
+TEST(JoinGuards, APlayerAboveALoweredLimitIsRemovedAtHisNextMessage)
+{
+    CJoinServer server;
+    server.Process().WriteFile("player_rules.cfg", "limit_at 1 1\n");
+    ASSERT_TRUE(server.Start("", {"player_rules"}));
+    CTestClient first, second;
+    ASSERT_TRUE(ConnectAndJoin(first, server.GetPort(), "First"));
+    ASSERT_TRUE(ConnectAndJoin(second, server.GetPort(), "Second"));
+    ASSERT_TRUE(server.WaitForLine("Player 'Second' ID 1 connected."));
+    ASSERT_TRUE(second.SendMessage(153, {1}));
+    EXPECT_TRUE(server.WaitForLine("Kicking player ID 1, no record of such connection ID exists."));
+    EXPECT_TRUE(server.WaitForLine("Player 'Second' ID 1 disconnected (kicked)."));
+    EXPECT_EQ(server.Process().CountOutput("sent quit packet"), 0u);
+    EXPECT_TRUE(first.IsConnected());
+}

@@ -25,6 +25,7 @@
  *   server_option <n> <v>   SetServerOption(n, v) when a player connects
  *   time_rate <v>           SetTimeRate(v), then GetTimeRate, when a player connects
  *   long_server_name        SetServerName with 200 characters when a player connects
+ *   limit_at <slot> <n>     SetMaxPlayers(n) when the player of that slot connects
  */
 #include <stdlib.h>
 #include "kalo/plugin.h"
@@ -151,6 +152,8 @@ static void OnPlayerConnect(int32_t nPlayer)
             RecordCall("time_rate", g_pFunctions->SetTimeRate(atoi(pRule->szArg1)));
             RecordCall("get_time_rate", g_pFunctions->GetTimeRate());
         }
+        else if (strcmp(pRule->szVerb, "limit_at") == 0 && atoi(pRule->szArg1) == nPlayer)
+            RecordCall("limit", g_pFunctions->SetMaxPlayers((uint32_t)atoi(pRule->szArg2)));
         else if (strcmp(pRule->szVerb, "long_server_name") == 0)
         {
             char szName[201];
