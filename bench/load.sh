@@ -195,8 +195,9 @@ value() {
     [ -f "$1" ] && sed -n "s/^$2=//p" "$1" | tail -1
 }
 
+# A zero on either side (nothing relayed, say) has no meaningful ratio.
 ratio() {
-    awk -v a="$1" -v b="$2" 'BEGIN { if (a != "" && b != "" && b + 0 > 0) printf "%.2f", a / b; else printf "-" }'
+    awk -v a="$1" -v b="$2" 'BEGIN { if (a + 0 > 0 && b + 0 > 0) printf "%.2f", a / b; else printf "-" }'
 }
 
 row() {
@@ -237,6 +238,9 @@ print_table() {
     row "tick CPU-queue wait p99 (us)" "" "$(value "$t" tick_wait_p99_us)"
     row "frame interval median (us)" "" "$(value "$t" interval_median_us)"
     row "frame interval p99 (us)" "" "$(value "$t" interval_p99_us)"
+    if [ -f "$s" ] && [ "$(value "$s" relayed)" = "0" ]; then
+        echo "note: kalo-server relayed nothing in its window (players not spawned, or no relay yet)"
+    fi
     if [ -f "$t" ] && grep -q '^section_' "$t"; then
         echo "profiler sections of kalo-server (mean us per tick, last report):"
         grep '^section_' "$t" | tail -8 | sed 's/^section_/  /; s/_us_per_tick=/: /; s/_/ /g'
