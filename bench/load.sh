@@ -56,12 +56,19 @@ for binary in "$LOADGEN" "$BASELINE"; do
     fi
 done
 
+# Whether a UDP socket is bound to the port, from the kernel's own table
+# (no tool needed beyond awk).
+udp_port_bound() {
+    awk -v p="$(printf ':%04X' "$1")" 'NR > 1 && toupper(substr($2, length($2) - 4)) == p { found = 1 } END { exit !found }' \
+        /proc/net/udp
+}
+
 # A UDP port nobody listens on, from a range clear of the usual services.
 free_udp_port() {
     local port
     for _ in $(seq 1 200); do
         port=$((20000 + RANDOM % 40000))
-        if [ -z "$(ss -Hlun "sport = :$port" 2>/dev/null)" ]; then
+        if ! udp_port_bound "$port"; then
             echo "$port"
             return 0
         fi
@@ -74,9 +81,7 @@ wait_listening() {
     local pid=$1 port=$2
     for _ in $(seq 1 200); do
         kill -0 "$pid" 2>/dev/null || return 1
-        if [ -n "$(ss -Hlun "sport = :$port" 2>/dev/null)" ]; then
-            return 0
-        fi
+        udp_port_bound "$port" && return 0
         sleep 0.05
     done
     return 1
