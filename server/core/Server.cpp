@@ -11,6 +11,7 @@
 #include "server/network/QueryResponder.h"
 #include "server/network/ServerFileList.h"
 #include "server/network/ConnectionSlots.h"
+#include "server/network/FileDownloads.h"
 #include "server/players/PlayerPool.h"
 #include "server/platform/Time.h"
 
@@ -185,7 +186,10 @@ void CServer::ExitOnTransportFailure()
 void CServer::RegisterMessageHandlers()
 {
     if (g_pNetTransport != nullptr)
+    {
         RegisterConnectionHandlers(g_pNetTransport);
+        RegisterFileDownloadHandlers(g_pNetTransport);
+    }
 }
 
 // Seam: the pools are created here in this order: players, vehicles,

@@ -1,9 +1,15 @@
 #include "server/network/FileDownloads.h"
 
 #include "common/NetFileListTransfer.h"
+#include "common/NetTransport.h"
 #include "common/WireReader.h"
+#include "server/core/Globals.h"
 #include "server/core/Log.h"
+#include "server/core/Server.h"
+#include "server/network/ConnectionSlots.h"
 #include "server/network/ServerFileList.h"
+#include "server/players/Player.h"
+#include "server/players/PlayerPool.h"
 
 #include <sys/stat.h>
 
@@ -16,6 +22,12 @@ bool IsStillOnDisk(const char *szPath, int32_t nSize)
 {
     struct stat Info;
     return stat(szPath, &Info) == 0 && S_ISREG(Info.st_mode) && Info.st_size == static_cast<off_t>(nSize);
+}
+
+CPlayer *FindPlayer(int32_t nSlot)
+{
+    CPlayerPool *pPool = g_pServer != nullptr ? g_pServer->GetPlayerPool() : nullptr;
+    return pPool != nullptr && nSlot >= 0 ? pPool->Get(static_cast<uint32_t>(nSlot)) : nullptr;
 }
 }
 
@@ -40,4 +52,40 @@ int AddRequestedFiles(const CServerFileList *pStore, CWireReader &Reader, int nC
         ++nAdded;
     }
     return nAdded;
+}
+
+int32_t HandleFileRequest(int32_t nSlot, int32_t, const uint8_t *pPayload, uint32_t nLength)
+{
+    if (GuardJoinedSender(nSlot))
+        return 0;
+    CWireReader Reader(pPayload, nLength);
+    int nCount = Reader.ReadUInt8();
+    uint16_t nSetId = Reader.ReadUInt16();
+    CPlayer *pPlayer = FindPlayer(nSlot);
+    if (pPlayer == nullptr)
+        return 0;
+    if (nCount == 0)
+    {
+        pPlayer->SetDownloading(0);
+        return 0;
+    }
+    CFileSendList List;
+    AddRequestedFiles(g_pFileStore, Reader, nCount, List);
+    // Handed over even when empty: the flag is left to the end of the push.
+    if (g_pNetTransport != nullptr)
+        g_pNetTransport->SendFiles(nSetId, nSlot, List);
+    return 0;
+}
+
+int32_t HandleFilePushesComplete(int32_t nSlot, int32_t, const uint8_t *, uint32_t)
+{
+    if (CPlayer *pPlayer = FindPlayer(nSlot))
+        pPlayer->SetDownloading(0);
+    return 0;
+}
+
+void RegisterFileDownloadHandlers(CNetTransport *pTransport)
+{
+    pTransport->RegisterHandler(CPKT_FILE_REQUEST, HandleFileRequest);
+    pTransport->RegisterHandler(CPKT_FILE_PUSH_DONE, HandleFilePushesComplete);
 }

@@ -18,3 +18,18 @@ class CWireReader;
 // RakNet's reader would otherwise push empty parts of it for ever and the set
 // would never complete. Answers the number of files added.
 int AddRequestedFiles(const CServerFileList *pStore, CWireReader &Reader, int nCount, CFileSendList &List);
+
+class CNetTransport;
+
+constexpr int CPKT_FILE_REQUEST = 184;
+
+// The handler of 184 (behind the joined-sender guard): count 0 clears the
+// player's downloading flag; otherwise the files found are sent as one set
+// under the client's set id, an empty set too. A slot without a player reads
+// nothing further.
+int32_t HandleFileRequest(int32_t nSlot, int32_t nRawNumber, const uint8_t *pPayload, uint32_t nLength);
+// The handler of 256, raised by the transport on the main thread when one of
+// the player's sets has been pushed: clears his downloading flag.
+int32_t HandleFilePushesComplete(int32_t nSlot, int32_t nRawNumber, const uint8_t *pPayload, uint32_t nLength);
+// Registers both with the transport.
+void RegisterFileDownloadHandlers(CNetTransport *pTransport);

@@ -2,6 +2,8 @@
 
 #include "common/Utils.h"
 #include "server/core/Server.h"
+#include "server/players/Player.h"
+#include "server/players/PlayerPool.h"
 
 #include <cstring>
 
@@ -65,5 +67,13 @@ void PublishServerQuerySnapshot(const CServer &Server)
     int32_t nMaxPlayers = Server.GetMaxPlayers();
     SetQuerySnapshotSettings(s_Building, Server.GetVersionTag(), Server.HasPassword(),
                              static_cast<uint16_t>(nMaxPlayers > 0 ? nMaxPlayers : 0), szName, szGameMode, szMap);
+    if (const CPlayerPool *pPool = Server.GetPlayerPool())
+    {
+        for (int nSlot = 0; nSlot < QUERY_MAX_PLAYERS; ++nSlot)
+        {
+            if (const CPlayer *pPlayer = pPool->Get(static_cast<uint32_t>(nSlot)))
+                SetQuerySnapshotPlayer(s_Building, nSlot, pPlayer->GetName());
+        }
+    }
     GetQuerySnapshot().Publish(s_Building);
 }

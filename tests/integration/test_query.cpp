@@ -1,9 +1,11 @@
 // The server-browser replies against the real server on a loopback port.
 #include "harness/ServerProcess.h"
+#include "tools/testclient/TestClient.h"
 
 #include <arpa/inet.h>
 #include <chrono>
 #include <cstring>
+#include <memory>
 #include <gtest/gtest.h>
 #include <netinet/in.h>
 #include <poll.h>
@@ -188,4 +190,73 @@ TEST_F(QueryTest, RepliesWhileAFrameEventHoldsTheMainThread)
     EXPECT_EQ(Peer.Ask(Query("busy!!", 'p', 15)).size(), 15u);
     EXPECT_FALSE(m_Server.FileExists("frame_release.txt"));
     m_Server.WriteFile("frame_release.txt", "");
+}
+
+namespace
+{
+// Joins a client under the name; false when the server did not accept it.
+bool JoinAs(CTestClient &Client, uint16_t nPort, const std::string &strName)
+{
+    if (Client.Connect(nPort, std::string(1, '\0')) != ETestConnect::Accepted)
+        return false;
+    SJoinRequest Join;
+    Join.strName = strName;
+    SReceivedMessage Reply;
+    return Client.SendJoinRequest(Join) && Client.WaitForMessage(175, Reply);
+}
+
+// Asks for the player list until its count is nCount (the snapshot follows
+// the pool at the end of the next tick) or the deadline passes.
+VBytes WaitForPlayerList(const CUdpPeer &Peer, size_t nCount)
+{
+    auto Deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(REPLY_DEADLINE_MS);
+    VBytes vecReply;
+    do
+    {
+        vecReply = Peer.Ask(Query("plist!", 'c'));
+        if (vecReply.size() >= 13 && vecReply[11] == nCount && vecReply[12] == 0)
+            break;
+    } while (std::chrono::steady_clock::now() < Deadline);
+    return vecReply;
+}
+}
+
+TEST_F(QueryTest, PlayerListNamesThePlayersInSlotOrder)
+{
+    StartServer("servername Players\n");
+    CTestClient First, Second, Third;
+    ASSERT_TRUE(JoinAs(First, m_nPort, "First"));
+    ASSERT_TRUE(JoinAs(Second, m_nPort, "Second"));
+    ASSERT_TRUE(JoinAs(Third, m_nPort, "Third_one"));
+    CUdpPeer Peer(m_nPort);
+    EXPECT_EQ(WaitForPlayerList(Peer, 3).size(), 13u + 6u + 7u + 10u);
+    VBytes vecInfo = Peer.Ask(Query("count3", 'i'));
+    ASSERT_GE(vecInfo.size(), 28u);
+    EXPECT_EQ(vecInfo[24], 3);
+
+    Second.Disconnect();
+    VBytes vecExpected = ReplyHeader("plist!", 'c');
+    vecExpected.insert(vecExpected.end(), {2, 0, 5});
+    vecExpected.insert(vecExpected.end(), {'F', 'i', 'r', 's', 't', 9});
+    const std::string strThird = "Third_one";
+    vecExpected.insert(vecExpected.end(), strThird.begin(), strThird.end());
+    EXPECT_EQ(WaitForPlayerList(Peer, 2), vecExpected);
+}
+
+TEST_F(QueryTest, AFullServerOfLongNamesGivesTheLargestPlayerList)
+{
+    StartServer("maxplayers 100\n");
+    std::vector<std::unique_ptr<CTestClient>> vecClients;
+    for (int i = 0; i < 100; ++i)
+    {
+        vecClients.push_back(std::make_unique<CTestClient>());
+        // 19 letters and a four-digit number: 23 characters, all different.
+        std::string strName = "Player_with_long_nm" + std::to_string(1000 + i);
+        ASSERT_TRUE(JoinAs(*vecClients.back(), m_nPort, strName)) << i;
+    }
+    CUdpPeer Peer(m_nPort);
+    VBytes vecReply = WaitForPlayerList(Peer, 100);
+    ASSERT_EQ(vecReply.size(), 2413u);
+    for (size_t nPos = 13; nPos < vecReply.size(); nPos += 24)
+        EXPECT_EQ(vecReply[nPos], 23);
 }

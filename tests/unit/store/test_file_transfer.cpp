@@ -7,6 +7,7 @@
 #include "common/WireWriter.h"
 #include "server/network/FileDownloads.h"
 #include "server/network/ServerFileList.h"
+#include "tests/unit/store/FileReceiver.h"
 #include "tests/unit/store/StoreTest.h"
 #include "tests/unit/util/TempDir.h"
 
@@ -43,32 +44,6 @@ uint16_t FreeUdpPort()
     close(nSocket);
     return ntohs(Address.sin_port);
 }
-
-// What the client's transfer saw, per file name.
-class CReceiver : public RakNet::FileListTransferCBInterface
-{
-public:
-    bool OnFile(OnFileStruct *pFile) override
-    {
-        m_Files[pFile->fileName] = std::string(pFile->fileData, pFile->byteLengthOfThisFile);
-        m_nSetFiles = pFile->numberOfFilesInThisSet;
-        return true;
-    }
-    void OnFileProgress(FileProgressStruct *pProgress) override
-    {
-        m_Parts[pProgress->onFileStruct->fileName].insert(pProgress->iriWriteOffset);
-    }
-    bool OnDownloadComplete(DownloadCompleteStruct *) override
-    {
-        m_bComplete = true;
-        return false;
-    }
-
-    std::map<std::string, std::string> m_Files;
-    std::map<std::string, std::set<unsigned>> m_Parts;
-    unsigned m_nSetFiles = 0;
-    bool m_bComplete = false;
-};
 
 int g_nPushesDoneSlot = -1;
 int g_nPushesDone = 0;
@@ -122,7 +97,7 @@ protected:
     }
 
     // Sends the digests the way the request handler does, to slot 0.
-    unsigned short Request(const CServerFileList &Store, const std::vector<SFileDigest> &vecDigests, CReceiver &Rx)
+    unsigned short Request(const CServerFileList &Store, const std::vector<SFileDigest> &vecDigests, CFileReceiver &Rx)
     {
         unsigned short nSetId = m_ClientTransfer.SetupReceive(&Rx, false, m_Server);
         CWireWriter Writer;
@@ -140,7 +115,7 @@ protected:
     RakNet::RakPeerInterface *m_pClient = nullptr;
     // Declared before the client's transfer, which may still call it while
     // it is destroyed.
-    CReceiver m_Rx;
+    CFileReceiver m_Rx;
     RakNet::FileListTransfer m_ClientTransfer;
     RakNet::SystemAddress m_Server;
 };
@@ -156,7 +131,7 @@ TEST_F(FileTransferTest, MixedRequestArrivesAsOneSetAndReportsItsEnd)
     Dir.WriteFile("store/small.txt", "small file");
     CServerFileList Store(Dir.PathOf("store").c_str());
 
-    CReceiver &Rx = m_Rx;
+    CFileReceiver &Rx = m_Rx;
     Request(Store, {DigestOf(strBig), DigestOf("unknown"), DigestOf("small file")}, Rx);
     ASSERT_TRUE(PumpUntil([&] { return Rx.m_bComplete && g_nPushesDone > 0; }));
     EXPECT_EQ(Rx.m_nSetFiles, 2u);
@@ -177,7 +152,7 @@ TEST_F(FileTransferTest, AFileDeletedAfterStartUpDoesNotHoldUpTheSet)
     std::remove(Dir.PathOf("store/gone.bin").c_str());
 
     testing::internal::CaptureStdout();
-    CReceiver &Rx = m_Rx;
+    CFileReceiver &Rx = m_Rx;
     Request(Store, {DigestOf("soon gone"), DigestOf("kept")}, Rx);
     bool bDone = PumpUntil([&] { return Rx.m_bComplete && g_nPushesDone > 0; });
     std::string strOutput = testing::internal::GetCapturedStdout();
@@ -190,7 +165,7 @@ TEST_F(FileTransferTest, AnEmptySetStillReportsItsEnd)
 {
     CTempDir Dir;
     CServerFileList Store(Dir.PathOf("store").c_str());
-    CReceiver &Rx = m_Rx;
+    CFileReceiver &Rx = m_Rx;
     Request(Store, {DigestOf("nothing here")}, Rx);
     ASSERT_TRUE(PumpUntil([&] { return g_nPushesDone > 0; }));
     EXPECT_TRUE(Rx.m_Files.empty());
