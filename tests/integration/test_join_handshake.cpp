@@ -292,3 +292,33 @@ TEST(JoinGuards, APlayerAboveALoweredLimitIsRemovedAtHisNextMessage)
     EXPECT_EQ(server.Process().CountOutput("sent quit packet"), 0u);
     EXPECT_TRUE(first.IsConnected());
 }
+
+TEST(JoinReply, TheStoreIsOfferedInTheReply)
+{
+    CJoinServer server;
+    server.Process().WriteFile("store/readme.txt", "hello");
+    ASSERT_TRUE(server.Start());
+    CTestClient client;
+    ASSERT_EQ(client.Connect(server.GetPort(), NoPassword()), ETestConnect::Accepted);
+    ASSERT_TRUE(client.SendJoinRequest(RequestFor("Downloader")));
+    SReceivedMessage message;
+    ASSERT_TRUE(client.WaitForMessage(175, message));
+    auto pReader = message.MakeReader();
+    pReader->ReadUInt32();
+    for (int i = 0; i < 4; ++i)
+        pReader->ReadFloat();
+    char szText[256];
+    pReader->ReadText(szText, sizeof(szText), 8);
+    pReader->ReadText(szText, sizeof(szText), 8);
+    ASSERT_EQ(pReader->ReadUInt8(), 1);
+    // SHA-1 of "hello".
+    const uint8_t aExpected[20] = {0xaa, 0xf4, 0xc6, 0x1d, 0xdc, 0xc5, 0xe8, 0xa2, 0xda, 0xbe,
+                                   0xde, 0x0f, 0x3b, 0x48, 0x2c, 0xd9, 0xae, 0xa9, 0x43, 0x4d};
+    uint8_t aDigest[20];
+    pReader->ReadBytes(aDigest, sizeof(aDigest));
+    EXPECT_EQ(std::vector<uint8_t>(aDigest, aDigest + 20), std::vector<uint8_t>(aExpected, aExpected + 20));
+    pReader->ReadText(szText, sizeof(szText), 8);
+    EXPECT_STREQ(szText, "readme.txt");
+    EXPECT_FALSE(pReader->HasFailed());
+    EXPECT_EQ(pReader->GetUnreadBytes(), 0u);
+}
