@@ -83,6 +83,18 @@ TEST(FormatBoundedV, AnswersLengthOrSizePlusOne)
     EXPECT_STREQ(szBuffer, "keep");
 }
 
+TEST(FormatBoundedV, FailedFormattingAnswersMinusOneAndTerminates)
+{
+    // A wide character the C locale cannot convert makes the formatter fail.
+    const wchar_t szWide[] = {0x20AC, 0};
+    char szBuffer[8];
+    memset(szBuffer, '#', sizeof(szBuffer));
+    EXPECT_EQ(FormatV(szBuffer, sizeof(szBuffer), "ab%ls", szWide), -1);
+    EXPECT_NE(memchr(szBuffer, '\0', sizeof(szBuffer)), nullptr);
+    EXPECT_FALSE(FormatBounded(szBuffer, sizeof(szBuffer), "ab%ls", szWide));
+    EXPECT_NE(memchr(szBuffer, '\0', sizeof(szBuffer)), nullptr);
+}
+
 std::string ReadWholeFile(const std::string &strPath)
 {
     std::ifstream in(strPath, std::ios::binary);
