@@ -39,6 +39,8 @@ int64_t NowMs()
 }
 
 const char KALO_STARTED_LINE[] = "** Started Kalo 0.4 Server **";
+// The game server's join reply.
+const int PKT_JOIN_ACCEPTED = 175;
 
 enum class ETarget
 {
@@ -199,10 +201,20 @@ bool EchoIsAnswered(CTestClient &client)
            reply.payload == std::vector<uint8_t>(vecQuestion.begin() + 1, vecQuestion.end());
 }
 
+// The game server answers a join request with its join reply.
+bool JoinIsAnswered(CTestClient &client)
+{
+    static int s_nClient = 0;
+    SJoinRequest join;
+    join.strName = "Normal" + std::to_string(++s_nClient);
+    SReceivedMessage reply;
+    return client.SendJoinRequest(join) && client.WaitForMessage(PKT_JOIN_ACCEPTED, reply, CLIENT_TIMEOUT_MS);
+}
+
 // A normal client: connects with the password and is answered, all within
-// the deadline: RakNet accepts the connection and the server answers a
-// server-browser query; the echo target also answers a message on the
-// connection (the game server's messages have no handlers yet).
+// the deadline: RakNet accepts the connection, the server answers a
+// server-browser query, and then the game server answers a join request and
+// the echo target a message on the connection.
 bool ClientIsServed(const CHostileTarget &target, int nTimeoutMs)
 {
     CTestClient client;
@@ -212,7 +224,7 @@ bool ClientIsServed(const CHostileTarget &target, int nTimeoutMs)
         return false;
     if (RakQueryFlood(target.Port(), 1, 1, nTimeoutMs) != 1)
         return false;
-    return target.Kind() != ETarget::RakTarget || EchoIsAnswered(client);
+    return target.Kind() == ETarget::RakTarget ? EchoIsAnswered(client) : JoinIsAnswered(client);
 }
 
 const char *TargetName(ETarget eTarget)
