@@ -12,7 +12,10 @@
 #include "server/network/ServerFileList.h"
 #include "server/network/ConnectionSlots.h"
 #include "server/network/FileDownloads.h"
+#include "server/network/ClientMessageHandlers.h"
 #include "server/players/PlayerPool.h"
+#include "server/players/PlayerStreamSource.h"
+#include "server/world/Streamer.h"
 #include "server/platform/Time.h"
 
 #include <bit>
@@ -189,6 +192,7 @@ void CServer::RegisterMessageHandlers()
     {
         RegisterConnectionHandlers(g_pNetTransport);
         RegisterFileDownloadHandlers(g_pNetTransport);
+        RegisterClientMessageHandlers(g_pNetTransport);
     }
 }
 
@@ -215,6 +219,8 @@ void CServer::ResetProfiler()
 // players and 1000 ms for vehicles.
 void CServer::CreateStreamer()
 {
+    m_pStreamer = new CStreamer(1000, 1000);
+    AttachPlayersToStreamer(m_pStreamer);
 }
 
 // Seam: every pickup and the pickup pool, then every object and the object
@@ -236,6 +242,8 @@ void CServer::FreePoolsAndStreamer()
 {
     delete m_pPlayerPool;
     m_pPlayerPool = nullptr;
+    delete m_pStreamer;
+    m_pStreamer = nullptr;
 }
 
 // Destroying the transport shuts it down with its 100 ms grace period.

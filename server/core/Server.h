@@ -180,6 +180,9 @@ public:
     const CVector &GetClassSelectPlayerPosition() const { return m_vecClassSelectPlayerPosition; }
     const CVector &GetClassSelectCameraPosition() const { return m_vecClassSelectCameraPosition; }
     const CVector &GetClassSelectCameraLookAt() const { return m_vecClassSelectCameraLookAt; }
+    void SetClassSelectPlayerPosition(const CVector &vec) { m_vecClassSelectPlayerPosition = vec; }
+    void SetClassSelectCameraPosition(const CVector &vec) { m_vecClassSelectCameraPosition = vec; }
+    void SetClassSelectCameraLookAt(const CVector &vec) { m_vecClassSelectCameraLookAt = vec; }
 
     // Each component on its own: not finite becomes 0, else it is clamped
     // into the world box.

@@ -11,6 +11,7 @@
 #include "common/NetTransport.h"
 #include "server/network/QuerySnapshot.h"
 #include "server/players/PlayerPool.h"
+#include "server/world/Streamer.h"
 #include "server/plugin_api/ServerLines.h"
 #include "server/platform/Time.h"
 
@@ -141,6 +142,8 @@ void CServer::ProcessObjects()
 // and vehicle passes into their sections.
 void CServer::ProcessStreamer()
 {
+    if (m_pStreamer != nullptr)
+        m_pStreamer->Process();
 }
 
 // Seam: the key binds changed since the last tick are sent here.

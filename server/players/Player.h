@@ -6,6 +6,7 @@
 #include "server/core/Vector.h"
 #include "server/refcounter/PoolLink.h"
 #include "server/refcounter/RefCounter.h"
+#include "server/world/SpatialGrid.h"
 
 #include <cstddef>
 #include <cstdint>
@@ -13,6 +14,12 @@
 class CPlayerPool;
 class CSpatialGrid;
 class CWireWriter;
+class CWireBlock;
+struct SOnFootSyncRecord;
+struct SAimSyncRecord;
+struct SDriverSyncRecord;
+struct SPassengerSyncRecord;
+struct SRelayRecords;
 
 // Player states (see SetState): not spawned covers just joined, dead and
 // back in class selection.
@@ -170,6 +177,64 @@ public:
 
     SPoolLink &GetPoolLink() { return m_PoolLink; }
 
+    // Synchronisation intake and its anticheat (PlayerSync.cpp).
+    void AcknowledgeServerSet(uint32_t nSequence);
+    void ProcessOnFootSync(const SOnFootSyncRecord &record, bool bReport);
+    void ProcessAimSync(const SOnFootSyncRecord &record, const SAimSyncRecord &aim);
+    void ProcessDriverSync(const SDriverSyncRecord &record, const CWireBlock &vehicleRecord);
+    void ProcessPassengerSync(const SPassengerSyncRecord &record);
+    void MarkSyncReceived();
+    void UpdatePosition(float fX, float fY, float fZ);
+    bool IsStatCheckable(int nStat) const;
+    void ApplyWeaponRule();
+    void FallBackToSlot0();
+    void PushSpeedSample(const CVector &vecSpeed);
+    uint32_t GetAcknowledgedSequence() const { return m_nAcknowledgedSequence; }
+    uint16_t GetKeys() const { return m_nKeys; }
+    uint16_t GetSurfaceId() const { return m_nSurfaceId; }
+    uint8_t GetCurrentWeapon() const { return m_nCurrentWeapon; }
+    uint16_t GetSlotAmmo(int nSlot) const { return nSlot >= 0 && nSlot < PLAYER_WEAPON_SLOTS ? m_anSlotAmmo[nSlot] : 0; }
+    uint8_t GetSlotWeapon(int nSlot) const { return nSlot >= 0 && nSlot < PLAYER_WEAPON_SLOTS ? m_anSlotWeapons[nSlot] : 0; }
+    bool IsSpawnPending() const { return m_nSpawnPending != 0; }
+    SGridLink *GetGridLink() { return &m_GridLink; }
+
+    // The attribute setters that spawning and the intake use
+    // (PlayerSpawnSetters.cpp).
+    void SetState(int32_t nState);
+    void SetPosition(float fX, float fY, float fZ, bool bTeleport);
+    void PutOnFoot(float fHeightOffset);
+    void SetHealth(uint8_t nHealth, bool bSend);
+    void SetArmour(uint8_t nArmour, bool bSend);
+    void SetColour(uint32_t nColour, bool bSend);
+    void SetHeading(float fHeading, bool bSend);
+    void GiveWeapon(int nWeapon, uint32_t nAmmo, bool bFlag);
+    void GiveWeaponAddAmmo(int nWeapon, uint32_t nAmmo, bool bFlag);
+
+    // Spawn classes, spawning and death (PlayerSpawn.cpp).
+    static int EnsureSpawnClass();
+    void RequestClass(int32_t nDirection);
+    void RequestSpawn();
+    void ForceSpawn();
+    void Spawn();
+    void ForceClassSelection();
+    void ProcessDeath(uint8_t nKillerSlot, uint8_t nReason, uint8_t nBodyPart);
+    void SetCamera(const CVector &vecPosition, const CVector &vecLookAt);
+    void RestoreCamera();
+    void SetClassByte0(uint8_t nValue, bool bSend);
+    void SetClassByte1(uint8_t nValue, bool bSend);
+    void SendClassByte0To(uint32_t nReceiver) const;
+    void SendClassByte1To(uint32_t nReceiver) const;
+
+    // Relay of his state and the streamer's messages about him
+    // (PlayerRelay.cpp).
+    void RelayState();
+    void SendSyncTo(uint32_t nObserver, SRelayRecords &records) const;
+    void SendFarPlayers();
+    void SendCreate(uint32_t nViewer) const;
+    void SendDestroy(uint32_t nViewer) const;
+    void SendPeerOptionsTo(uint32_t nObserver) const;
+    void MarkFarListDirty() { m_nFarListDirty = 1; }
+
 private:
     // The record's own part of steps that other subsystems extend (weapons
     // with their message, projectiles, sync intake, spectating, vehicles).
@@ -193,6 +258,7 @@ private:
     // The streamer's player grid; the cell link comes with the grid.
     CSpatialGrid *m_pGrid = nullptr;
     SPoolLink m_PoolLink;
+    SGridLink m_GridLink;
     uint32_t m_nLastSyncTime = 0;
     uint32_t m_nNextSequence = 1;
     uint32_t m_nAcknowledgedSequence = 0;

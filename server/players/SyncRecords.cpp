@@ -42,6 +42,13 @@ void ReadAsBlock(CWireReader &reader, TRecord &record, size_t nSize)
 }
 } // namespace
 
+void WriteVectorBlock(CWireWriter &writer, const CVector &vec)
+{
+    CWireBlock block;
+    PutVector(block, vec);
+    writer.WriteBlock(block);
+}
+
 int16_t EncodeFarCoordinate(float fValue)
 {
     // In double the product and the bounds are exact for every float, and

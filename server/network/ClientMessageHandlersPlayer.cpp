@@ -1,0 +1,322 @@
+// 154 to 176, 185 and 188: the messages about the sender himself, his
+// class selection, spawn and death, his texts, and the seams of what his
+// later subsystems own.
+#include "common/NetTransport.h"
+#include "common/WireBlock.h"
+#include "common/WireReader.h"
+#include "server/core/Log.h"
+#include "server/core/PluginHost.h"
+#include "server/network/ClientMessageHandlers.h"
+#include "server/network/ClientMessageHandlersCommon.h"
+#include "server/network/ClientMessageHandlersSeams.h"
+#include "server/network/ConnectionSlots.h"
+
+#include <memory>
+
+namespace
+{
+CVector ReadVectorBlock(CWireReader &reader)
+{
+    CWireBlock block;
+    reader.ReadBlock(block, 12);
+    CVector vec;
+    vec.x = block.GetFloat();
+    vec.y = block.GetFloat();
+    vec.z = block.GetFloat();
+    return vec;
+}
+
+int32_t HandleTextReport(int32_t nSlot, int32_t, const uint8_t *pPayload, uint32_t nLength)
+{
+    if (GuardJoinedSender(nSlot))
+        return 0;
+    CWireReader reader(pPayload, nLength);
+    uint32_t nDeclared = reader.ReadUInt16();
+    if (nDeclared > CLIENT_TEXT_REPORT_LIMIT)
+        return 0;
+    // Only the bytes that arrived are reported.
+    uint32_t nTaken = ArrivedTextLength(reader, nDeclared, CLIENT_TEXT_REPORT_LIMIT);
+    std::unique_ptr<char[]> pText(new char[nTaken + 1]);
+    reader.ReadTextBytes(pText.get(), nTaken + 1, nTaken);
+    CPlayer *pPlayer = FindSlotPlayer(nSlot);
+    if (pPlayer != nullptr && g_pPluginHost != nullptr)
+        g_pPluginHost->OnPlayerTextReport(pPlayer, pText.get());
+    return 0;
+}
+
+int32_t HandleClientFlagSet(int32_t nSlot, int32_t, const uint8_t *, uint32_t)
+{
+    if (GuardJoinedSender(nSlot))
+        return 0;
+    if (CPlayer *pPlayer = FindSlotPlayer(nSlot))
+        SeamSetClientFlag(*pPlayer, true);
+    return 0;
+}
+
+int32_t HandleClientFlagCleared(int32_t nSlot, int32_t, const uint8_t *, uint32_t)
+{
+    if (GuardJoinedSender(nSlot))
+        return 0;
+    if (CPlayer *pPlayer = FindSlotPlayer(nSlot))
+        SeamSetClientFlag(*pPlayer, false);
+    return 0;
+}
+
+int32_t HandleScoreboardRequest(int32_t nSlot, int32_t, const uint8_t *, uint32_t)
+{
+    if (GuardJoinedSender(nSlot))
+        return 0;
+    WithSenderLocked(nSlot, [](CPlayer &player) { SeamSendScoreboard(player); });
+    return 0;
+}
+
+// Chat, private message and command share the 16-bit length and the cap.
+void ReadChatText(CWireReader &reader, char (&szText)[CLIENT_CHAT_CAP + 1])
+{
+    reader.ReadText(szText, sizeof(szText), 16);
+}
+
+int32_t HandleChat(int32_t nSlot, int32_t, const uint8_t *pPayload, uint32_t nLength)
+{
+    if (GuardJoinedSender(nSlot))
+        return 0;
+    CWireReader reader(pPayload, nLength);
+    char szText[CLIENT_CHAT_CAP + 1];
+    ReadChatText(reader, szText);
+    WithSenderLocked(nSlot, [&](CPlayer &player) { SeamSendChat(player, szText); });
+    return 0;
+}
+
+int32_t HandlePrivateMessage(int32_t nSlot, int32_t, const uint8_t *pPayload, uint32_t nLength)
+{
+    if (GuardJoinedSender(nSlot))
+        return 0;
+    CWireReader reader(pPayload, nLength);
+    uint8_t nTarget = reader.ReadUInt8();
+    char szText[CLIENT_CHAT_CAP + 1];
+    ReadChatText(reader, szText);
+    WithSenderLocked(nSlot, [&](CPlayer &player) { SeamSendPrivateMessage(player, FindSlotPlayer(nTarget), szText); });
+    return 0;
+}
+
+int32_t HandleCommand(int32_t nSlot, int32_t, const uint8_t *pPayload, uint32_t nLength)
+{
+    if (GuardJoinedSender(nSlot))
+        return 0;
+    CWireReader reader(pPayload, nLength);
+    char szText[CLIENT_CHAT_CAP + 1];
+    ReadChatText(reader, szText);
+    WithSenderLocked(nSlot, [&](CPlayer &player) { SeamForwardCommand(player, szText); });
+    return 0;
+}
+
+int32_t HandleClassRequest(int32_t nSlot, int32_t, const uint8_t *pPayload, uint32_t nLength)
+{
+    if (GuardJoinedSender(nSlot))
+        return 0;
+    CWireReader reader(pPayload, nLength);
+    uint8_t nDirection = reader.ReadUInt8();
+    int32_t nStep = nDirection == 1 ? 1 : (nDirection == 255 ? -1 : 0);
+    WithSenderLocked(nSlot, [&](CPlayer &player) { player.RequestClass(nStep); });
+    return 0;
+}
+
+int32_t HandleSpawnRequest(int32_t nSlot, int32_t, const uint8_t *, uint32_t)
+{
+    if (GuardJoinedSender(nSlot))
+        return 0;
+    WithSenderLocked(nSlot, [](CPlayer &player) { player.RequestSpawn(); });
+    return 0;
+}
+
+int32_t HandleSpawned(int32_t nSlot, int32_t, const uint8_t *, uint32_t)
+{
+    if (GuardJoinedSender(nSlot))
+        return 0;
+    WithSenderLocked(nSlot, [](CPlayer &player) { player.Spawn(); });
+    return 0;
+}
+
+int32_t HandleDeath(int32_t nSlot, int32_t, const uint8_t *pPayload, uint32_t nLength)
+{
+    if (GuardJoinedSender(nSlot))
+        return 0;
+    CWireReader reader(pPayload, nLength);
+    uint8_t nReason = reader.ReadUInt8();
+    uint8_t nKiller = reader.ReadUInt8();
+    uint8_t nBodyPart = reader.ReadUInt8();
+    WithSenderLocked(nSlot, [&](CPlayer &player) { player.ProcessDeath(nKiller, nReason, nBodyPart); });
+    return 0;
+}
+
+int32_t HandleEvent168(int32_t nSlot, int32_t, const uint8_t *pPayload, uint32_t nLength)
+{
+    if (GuardJoinedSender(nSlot))
+        return 0;
+    CWireReader reader(pPayload, nLength);
+    uint8_t nA = reader.ReadUInt8();
+    uint8_t nB = reader.ReadUInt8();
+    WithSenderLocked(nSlot, [&](CPlayer &player) { SeamRelayEvent168(player, nA, nB); });
+    return 0;
+}
+
+int32_t HandleEvent169(int32_t nSlot, int32_t, const uint8_t *pPayload, uint32_t nLength)
+{
+    if (GuardJoinedSender(nSlot))
+        return 0;
+    CWireReader reader(pPayload, nLength);
+    uint32_t nValue = reader.ReadUInt32();
+    uint8_t nA = reader.ReadUInt8();
+    uint8_t nB = reader.ReadUInt8();
+    WithSenderLocked(nSlot, [&](CPlayer &player) { SeamRelayEvent169(player, nValue, nA, nB); });
+    return 0;
+}
+
+int32_t HandleVehicleEntryRequest(int32_t nSlot, int32_t, const uint8_t *pPayload, uint32_t nLength)
+{
+    if (GuardJoinedSender(nSlot))
+        return 0;
+    CWireReader reader(pPayload, nLength);
+    uint16_t nVehicle = reader.ReadUInt16();
+    uint8_t nCodeA = reader.ReadUInt8();
+    uint8_t nCodeB = reader.ReadUInt8();
+    uint8_t nKind = reader.ReadUInt8();
+    WithSenderLocked(nSlot, [&](CPlayer &player) { SeamRequestVehicleEntry(player, nVehicle, nCodeA, nCodeB, nKind); });
+    return 0;
+}
+
+int32_t HandleEntryGrantDone(int32_t nSlot, int32_t, const uint8_t *, uint32_t)
+{
+    if (GuardJoinedSender(nSlot))
+        return 0;
+    if (CPlayer *pPlayer = FindSlotPlayer(nSlot))
+        pPlayer->SetEntryGrantPending(0);
+    return 0;
+}
+
+int32_t HandleEvent172(int32_t nSlot, int32_t, const uint8_t *pPayload, uint32_t nLength)
+{
+    if (GuardJoinedSender(nSlot))
+        return 0;
+    CWireReader reader(pPayload, nLength);
+    uint8_t nA = reader.ReadUInt8();
+    uint8_t nB = reader.ReadUInt8();
+    uint8_t nC = reader.ReadUInt8();
+    // Not locked: the relay only sends.
+    if (CPlayer *pPlayer = FindSlotPlayer(nSlot))
+        SeamRelayEvent164(*pPlayer, nA, nB, nC);
+    return 0;
+}
+
+int32_t HandleProjectileEvent(int32_t nSlot, int32_t, const uint8_t *pPayload, uint32_t nLength)
+{
+    if (GuardJoinedSender(nSlot))
+        return 0;
+    CWireReader reader(pPayload, nLength);
+    uint8_t nKind = reader.ReadUInt8();
+    CVector vecFirst = ReadVectorBlock(reader);
+    CVector vecSecond = ReadVectorBlock(reader);
+    WithSenderLocked(nSlot, [&](CPlayer &player) { SeamReportProjectileEvent(player, nKind, vecFirst, vecSecond); });
+    return 0;
+}
+
+int32_t HandleProjectileFire(int32_t nSlot, int32_t, const uint8_t *pPayload, uint32_t nLength)
+{
+    if (GuardJoinedSender(nSlot))
+        return 0;
+    CWireReader reader(pPayload, nLength);
+    uint8_t nWeapon = reader.ReadUInt8();
+    CVector vecPosition = ReadVectorBlock(reader);
+    CVector vecSpeed = ReadVectorBlock(reader);
+    CWireBlock rotation;
+    reader.ReadBlock(rotation, 16);
+    float afRotation[4];
+    for (float &fValue : afRotation)
+        fValue = rotation.GetFloat();
+    // A rotation the payload was too short for is the identity.
+    if (reader.HasFailed())
+        afRotation[3] = 1.0f;
+    WithSenderLocked(nSlot, [&](CPlayer &player) { SeamFireProjectile(player, nWeapon, vecPosition, vecSpeed, afRotation); });
+    return 0;
+}
+
+int32_t HandleProjectileDetonate(int32_t nSlot, int32_t, const uint8_t *pPayload, uint32_t nLength)
+{
+    if (GuardJoinedSender(nSlot))
+        return 0;
+    CWireReader reader(pPayload, nLength);
+    uint16_t nProjectile = reader.ReadUInt16();
+    CVector vecPosition = ReadVectorBlock(reader);
+    uint16_t nVehicle = reader.ReadUInt16();
+    WithSenderLocked(nSlot, [&](CPlayer &player) { SeamDetonateProjectile(player, nProjectile, vecPosition, nVehicle); });
+    return 0;
+}
+
+int32_t HandleWeaponRemoved(int32_t nSlot, int32_t, const uint8_t *pPayload, uint32_t nLength)
+{
+    if (GuardJoinedSender(nSlot))
+        return 0;
+    CWireReader reader(pPayload, nLength);
+    uint8_t nWeapon = reader.ReadUInt8();
+    WithSenderLocked(nSlot, [&](CPlayer &player) { SeamRemoveWeapon(player, nWeapon); });
+    return 0;
+}
+
+// No guard: a client may send its value before it has joined; without a
+// player it is ignored, without a kick.
+int32_t HandleClientValue64(int32_t nSlot, int32_t, const uint8_t *pPayload, uint32_t nLength)
+{
+    CWireReader reader(pPayload, nLength);
+    uint64_t nValue = reader.ReadUInt64();
+    if (CPlayer *pPlayer = FindSlotPlayer(nSlot))
+        SeamSetClientValue64(*pPlayer, nValue);
+    return 0;
+}
+
+int32_t HandleClientScriptData(int32_t nSlot, int32_t, const uint8_t *pPayload, uint32_t nLength)
+{
+    if (GuardJoinedSender(nSlot))
+        return 0;
+    CPlayer *pPlayer = FindSlotPlayer(nSlot);
+    if (pPlayer == nullptr)
+        return 0;
+    CWireReader reader(pPayload, nLength);
+    uint32_t nDeclared = reader.ReadUInt32();
+    // Only the bytes that arrived are logged and passed on.
+    uint32_t nTaken = ArrivedTextLength(reader, nDeclared, CLIENT_SCRIPT_DATA_CAP);
+    uint8_t aData[CLIENT_SCRIPT_DATA_CAP + 1];
+    reader.ReadBytes(aData, nTaken);
+    aData[nTaken] = 0;
+    LogPrintf("Received %d bytes of client data from %s.", static_cast<int>(nTaken), pPlayer->GetName());
+    if (g_pPluginHost != nullptr)
+        g_pPluginHost->OnClientScriptData(pPlayer, aData, nTaken);
+    return 0;
+}
+
+} // namespace
+
+void RegisterPlayerMessageHandlers(CNetTransport *pTransport)
+{
+    pTransport->RegisterHandler(154, HandleTextReport);
+    pTransport->RegisterHandler(155, HandleClientFlagSet);
+    pTransport->RegisterHandler(156, HandleClientFlagCleared);
+    pTransport->RegisterHandler(157, HandleScoreboardRequest);
+    pTransport->RegisterHandler(161, HandleChat);
+    pTransport->RegisterHandler(162, HandlePrivateMessage);
+    pTransport->RegisterHandler(163, HandleCommand);
+    pTransport->RegisterHandler(164, HandleClassRequest);
+    pTransport->RegisterHandler(165, HandleSpawnRequest);
+    pTransport->RegisterHandler(166, HandleSpawned);
+    pTransport->RegisterHandler(167, HandleDeath);
+    pTransport->RegisterHandler(168, HandleEvent168);
+    pTransport->RegisterHandler(169, HandleEvent169);
+    pTransport->RegisterHandler(170, HandleVehicleEntryRequest);
+    pTransport->RegisterHandler(171, HandleEntryGrantDone);
+    pTransport->RegisterHandler(172, HandleEvent172);
+    pTransport->RegisterHandler(173, HandleProjectileEvent);
+    pTransport->RegisterHandler(174, HandleProjectileFire);
+    pTransport->RegisterHandler(175, HandleProjectileDetonate);
+    pTransport->RegisterHandler(176, HandleWeaponRemoved);
+    pTransport->RegisterHandler(185, HandleClientValue64);
+    pTransport->RegisterHandler(188, HandleClientScriptData);
+}

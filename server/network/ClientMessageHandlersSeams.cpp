@@ -1,0 +1,25 @@
+#include "server/network/ClientMessageHandlersSeams.h"
+
+void SeamApplyVehicleSync(int32_t, uint16_t, uint16_t, const CWireBlock &) {}
+void SeamRequestVehicleEntry(CPlayer &, uint16_t, uint8_t, uint8_t, uint8_t) {}
+void SeamExplodeVehicle(int32_t, uint16_t) {}
+void SeamSetVehicleFlag(CPlayer &, uint16_t, bool) {}
+void SeamSetVehicleRadio(CPlayer &, uint16_t, uint8_t) {}
+void SeamReportObjectShot(CPlayer &, uint16_t, uint8_t) {}
+void SeamReportObjectTouched(CPlayer &, uint16_t) {}
+void SeamClaimPickup(CPlayer &, uint32_t) {}
+void SeamCheckpointCrossed(CPlayer &, uint16_t, bool) {}
+void SeamKeyBindActivation(int32_t, uint8_t, bool) {}
+void SeamSetClientFlag(CPlayer &, bool) {}
+void SeamSetClientValue64(CPlayer &, uint64_t) {}
+void SeamSendScoreboard(CPlayer &) {}
+void SeamSendChat(CPlayer &, const char *) {}
+void SeamSendPrivateMessage(CPlayer &, CPlayer *, const char *) {}
+void SeamForwardCommand(CPlayer &, const char *) {}
+void SeamRelayEvent168(CPlayer &, uint8_t, uint8_t) {}
+void SeamRelayEvent169(CPlayer &, uint32_t, uint8_t, uint8_t) {}
+void SeamRelayEvent164(CPlayer &, uint8_t, uint8_t, uint8_t) {}
+void SeamReportProjectileEvent(CPlayer &, uint8_t, const CVector &, const CVector &) {}
+void SeamFireProjectile(CPlayer &, uint8_t, const CVector &, const CVector &, const float[4]) {}
+void SeamDetonateProjectile(CPlayer &, uint16_t, const CVector &, uint16_t) {}
+void SeamRemoveWeapon(CPlayer &, uint8_t) {}

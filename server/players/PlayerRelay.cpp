@@ -1,0 +1,263 @@
+// Relay of a player's latest report to the players who have him streamed
+// in, once per tick at most and unreliably (a newer state follows), the
+// periodic list of far players of his world, and the create, destroy and
+// peer-option messages that the streamer and the options send about him.
+#include "server/players/PlayerRelay.h"
+
+#include "common/NetTransport.h"
+#include "common/WireWriter.h"
+#include "server/core/Globals.h"
+#include "server/core/Server.h"
+#include "server/players/Player.h"
+#include "server/players/PlayerPool.h"
+#include "server/world/Streamer.h"
+
+#include <vector>
+
+namespace
+{
+constexpr int PKT_ONFOOT_SYNC_RELAY = 147;
+constexpr int PKT_AIM_SYNC_RELAY = 148;
+constexpr int PKT_DRIVER_SYNC_RELAY = 149;
+constexpr int PKT_PASSENGER_SYNC_RELAY = 150;
+constexpr int PKT_PLAYER_CREATE = 156;
+constexpr int PKT_PLAYER_DESTROY = 157;
+constexpr int PKT_PLAYER_OPTIONS_PEER = 166;
+constexpr int PKT_FAR_PLAYERS = 198;
+
+// The relay kinds, as the intake sets them.
+constexpr uint8_t RELAY_ON_FOOT = 1;
+constexpr uint8_t RELAY_AIM = 2;
+constexpr uint8_t RELAY_DRIVER = 3;
+constexpr uint8_t RELAY_PASSENGER = 4;
+
+CStreamer *Streamer()
+{
+    return g_pServer != nullptr ? g_pServer->GetStreamer() : nullptr;
+}
+
+struct SRelayContext
+{
+    const CPlayer *pPlayer;
+    SRelayRecords *pRecords;
+};
+
+bool SendSyncToObserver(uint32_t nObserver, uint32_t /*nPlayer*/, void *pUser)
+{
+    SRelayContext *pContext = static_cast<SRelayContext *>(pUser);
+    pContext->pPlayer->SendSyncTo(nObserver, *pContext->pRecords);
+    return true;
+}
+
+bool SendPeerOptionsToObserver(uint32_t nObserver, uint32_t /*nPlayer*/, void *pUser)
+{
+    static_cast<const CPlayer *>(pUser)->SendPeerOptionsTo(nObserver);
+    return true;
+}
+
+// True when the observer has the surface the player stands on streamed in,
+// so that the surface-relative position means something to his client.
+bool ObserverSeesSurface(uint32_t nObserver, uint16_t nSurfaceId)
+{
+    CStreamer *pStreamer = Streamer();
+    if (pStreamer == nullptr)
+        return false;
+    if (nSurfaceId >= SURFACE_VEHICLE_FIRST && nSurfaceId <= SURFACE_VEHICLE_LAST)
+        return pStreamer->IsVehicleStreamed(nObserver, nSurfaceId);
+    if (nSurfaceId >= SURFACE_OBJECT_FIRST && nSurfaceId <= SURFACE_OBJECT_LAST)
+        return pStreamer->IsObjectStreamed(nObserver, nSurfaceId - SURFACE_OBJECT_FIRST);
+    return false;
+}
+} // namespace
+
+void FillEmptyVehicleRecord(CWireBlock &block)
+{
+    for (int n = 0; n < 6; ++n)
+        block.PutFloat(0.0f);
+    block.PutFloat(0.0f);
+    block.PutFloat(0.0f);
+    block.PutFloat(0.0f);
+    block.PutFloat(1.0f);
+    while (block.GetSize() < VEHICLE_SYNC_RECORD_SIZE)
+        block.PutUInt8(0);
+}
+
+void CPlayer::RelayState()
+{
+    if (IsMarkedForDeletion())
+        return;
+    SRelayRecords records;
+    records.nKind = m_nPendingRelayKind;
+    FillEmptyVehicleRecord(records.vehicle);
+    switch (m_nPendingRelayKind)
+    {
+    case RELAY_AIM:
+        records.aim.vecAim1 = m_vecAim1;
+        records.aim.vecAim2 = m_vecAim2;
+        [[fallthrough]];
+    case RELAY_ON_FOOT:
+        records.onFoot.vecPosition = m_vecPosition;
+        records.onFoot.fHeading = m_fHeading;
+        records.onFoot.vecVelocity = m_vecVelocity;
+        records.onFoot.nKeys = m_nKeys;
+        records.onFoot.nSurfaceId = m_nSurfaceId;
+        records.onFoot.nAmmo = GetSlotAmmo(m_nCurrentWeaponSlot);
+        records.onFoot.nHealth = m_nHealth;
+        records.onFoot.nArmour = m_nArmour;
+        records.onFoot.nSyncByte = m_nSyncByte;
+        records.onFoot.nSecondSyncByte = m_nSecondSyncByte;
+        records.onFoot.nWeapon = m_nCurrentWeapon;
+        records.onFoot.nSyncFlags = m_nSyncFlags;
+        break;
+    case RELAY_DRIVER:
+        records.driver.nKeys = m_nKeys;
+        records.driver.nVehicleId = m_nVehicleId;
+        records.driver.nAmmo = GetSlotAmmo(m_nCurrentWeaponSlot);
+        records.driver.nHealth = m_nHealth;
+        records.driver.nArmour = m_nArmour;
+        records.driver.nWeapon = m_nCurrentWeapon;
+        break;
+    case RELAY_PASSENGER:
+        records.passenger.nVehicleId = m_nVehicleId;
+        records.passenger.nHealth = m_nHealth;
+        records.passenger.nArmour = m_nArmour;
+        records.passenger.nSeat = static_cast<uint8_t>(m_nSeat + 1);
+        break;
+    default:
+        return;
+    }
+    SRelayContext context = {this, &records};
+    if (CStreamer *pStreamer = Streamer())
+        pStreamer->ForEachPlayerObserver(m_nSlot, SendSyncToObserver, &context);
+}
+
+void CPlayer::SendSyncTo(uint32_t nObserver, SRelayRecords &records) const
+{
+    if (g_pNetTransport == nullptr)
+        return;
+    bool bSwapped = false;
+    if (records.nKind == RELAY_ON_FOOT || records.nKind == RELAY_AIM)
+    {
+        if (ObserverSeesSurface(nObserver, records.onFoot.nSurfaceId))
+        {
+            records.onFoot.vecPosition = m_vecSurfacePosition;
+            bSwapped = true;
+        }
+    }
+    // Driver and passenger relays skip an observer who does not know the
+    // vehicle; with no vehicles in the world there is none to know, and a
+    // vehicle that does not exist never holds the relay back.
+
+    CWireWriter writer;
+    switch (records.nKind)
+    {
+    case RELAY_ON_FOOT:
+        writer.WriteMessageId(PKT_ONFOOT_SYNC_RELAY);
+        writer.WriteUInt8(m_nSlot);
+        WriteRecord(writer, records.onFoot);
+        break;
+    case RELAY_AIM:
+        writer.WriteMessageId(PKT_AIM_SYNC_RELAY);
+        writer.WriteUInt8(m_nSlot);
+        WriteRecord(writer, records.onFoot);
+        WriteRecord(writer, records.aim);
+        break;
+    case RELAY_DRIVER:
+        writer.WriteMessageId(PKT_DRIVER_SYNC_RELAY);
+        writer.WriteUInt8(m_nSlot);
+        WriteRecord(writer, records.driver);
+        writer.WriteBlock(records.vehicle);
+        break;
+    default:
+        writer.WriteMessageId(PKT_PASSENGER_SYNC_RELAY);
+        writer.WriteUInt8(m_nSlot);
+        WriteRecord(writer, records.passenger);
+        break;
+    }
+    g_pNetTransport->SendToPlayer(static_cast<int32_t>(nObserver), writer);
+
+    if (bSwapped)
+        records.onFoot.vecPosition = m_vecPosition;
+}
+
+void CPlayer::SendFarPlayers()
+{
+    CStreamer *pStreamer = Streamer();
+    CPlayerPool *pPool = g_pServer != nullptr ? g_pServer->GetPlayerPool() : nullptr;
+    if (pPool == nullptr || g_pNetTransport == nullptr)
+        return;
+    std::vector<SFarPlayerRecord> vecFar;
+    SPoolLink *pSentinel = pPool->GetActiveList();
+    for (SPoolLink *pLink = pSentinel->m_pNext; pLink != pSentinel; pLink = pLink->m_pNext)
+    {
+        const CPlayer *pOther = static_cast<const CPlayer *>(pLink->m_pOwner);
+        if (pOther == this || !pOther->IsSpawned() || pOther->GetWorld() != m_nWorld)
+            continue;
+        if (pStreamer != nullptr && pStreamer->IsPlayerStreamed(m_nSlot, pOther->GetIndex()))
+            continue;
+        vecFar.push_back(MakeFarPlayerRecord(pOther->GetIndex(), pOther->GetPosition()));
+    }
+    if (vecFar.empty() && m_nFarListDirty == 0)
+        return;
+    m_nFarListDirty = 0;
+    CWireWriter writer(PKT_FAR_PLAYERS);
+    writer.WriteUInt8(static_cast<uint8_t>(vecFar.size()));
+    for (const SFarPlayerRecord &record : vecFar)
+        WriteRecord(writer, record);
+    g_pNetTransport->SendToPlayer(m_nSlot, writer);
+}
+
+void CPlayer::SendCreate(uint32_t nViewer) const
+{
+    if (g_pNetTransport == nullptr)
+        return;
+    CWireWriter writer(PKT_PLAYER_CREATE);
+    writer.WriteUInt32(m_nId);
+    writer.WriteUInt8(m_nClassByte0);
+    writer.WriteUInt8(m_nClassByte1);
+    writer.WriteUInt8(m_nAlpha);
+    WriteVectorBlock(writer, m_vecPosition);
+    writer.WriteFloat(m_fHeading);
+    writer.WriteUInt16(m_nVehicleId);
+    // A seat is only meaningful while he is in a vehicle.
+    uint8_t nSeatCode = m_nVehicleId == 0 || m_nSeat == PLAYER_NO_SEAT ? 0 : static_cast<uint8_t>(m_nSeat + 1);
+    writer.WriteUInt8(nSeatCode);
+    writer.WriteUInt16(static_cast<uint16_t>(m_nOptionFlags & PLAYER_OPTION_PEER_BITS));
+    g_pNetTransport->SendToPlayer(static_cast<int32_t>(nViewer), writer);
+}
+
+void CPlayer::SendDestroy(uint32_t nViewer) const
+{
+    if (g_pNetTransport == nullptr)
+        return;
+    CWireWriter writer(PKT_PLAYER_DESTROY);
+    writer.WriteUInt32(m_nId);
+    g_pNetTransport->SendToPlayer(static_cast<int32_t>(nViewer), writer);
+}
+
+void CPlayer::SendPeerOptionsTo(uint32_t nObserver) const
+{
+    if (g_pNetTransport == nullptr)
+        return;
+    CWireWriter writer(PKT_PLAYER_OPTIONS_PEER);
+    writer.WriteUInt8(m_nSlot);
+    writer.WriteUInt16(static_cast<uint16_t>(m_nOptionFlags & PLAYER_OPTION_PEER_BITS));
+    g_pNetTransport->SendToPlayer(static_cast<int32_t>(nObserver), writer);
+}
+
+// The tick's relay step: the player's latest report to his observers.
+void RelayPlayerState(CPlayer *pPlayer)
+{
+    pPlayer->RelayState();
+}
+
+void SendFarPlayersTo(CPlayer *pPlayer)
+{
+    pPlayer->SendFarPlayers();
+}
+
+void SendPeerOptionsToObservers(const CPlayer *pPlayer)
+{
+    if (CStreamer *pStreamer = Streamer())
+        pStreamer->ForEachPlayerObserver(pPlayer->GetIndex(), SendPeerOptionsToObserver, const_cast<CPlayer *>(pPlayer));
+}

@@ -1,0 +1,161 @@
+// The attribute setters that class selection, spawning and the intake rely
+// on: state, position with teleport, putting on foot, health, armour,
+// colour, heading and the weapon gives. Each tells the client (or every
+// client) as its message says; with send false only the value is stored.
+#include "server/players/Player.h"
+
+#include "common/NetTransport.h"
+#include "common/WireBlock.h"
+#include "common/WireWriter.h"
+#include "server/core/Globals.h"
+#include "server/core/PluginHost.h"
+#include "server/core/Server.h"
+#include "server/players/SyncRecords.h"
+#include "server/world/Streamer.h"
+#include "server/world/WeaponSlots.h"
+
+namespace
+{
+constexpr int PKT_PLAYER_COLOUR = 160;
+constexpr int PKT_SET_HEALTH = 180;
+constexpr int PKT_SET_ARMOUR = 181;
+constexpr int PKT_SET_POSITION = 185;
+constexpr int PKT_SET_HEADING = 188;
+constexpr int PKT_GIVE_WEAPON = 192;
+// Clients hold no more rounds than this in one slot.
+constexpr uint32_t WEAPON_MAX_AMMO = 50000;
+
+void SendToPlayer(uint8_t nSlot, const CWireWriter &writer)
+{
+    if (g_pNetTransport != nullptr)
+        g_pNetTransport->SendToPlayer(nSlot, writer);
+}
+} // namespace
+
+void CPlayer::SetState(int32_t nState)
+{
+    int32_t nOld = m_nState;
+    if (g_pPluginHost != nullptr)
+        g_pPluginHost->OnPlayerStateChange(this, nOld, nState);
+    m_nState = nState;
+}
+
+void CPlayer::SetPosition(float fX, float fY, float fZ, bool bTeleport)
+{
+    if (IsMarkedForDeletion())
+        return;
+    UpdatePosition(fX, fY, fZ);
+    if (!bTeleport)
+        return;
+    if (g_pServer != nullptr && g_pServer->GetStreamer() != nullptr)
+        g_pServer->GetStreamer()->UpdatePlayer(m_nSlot);
+    if (m_nEntryState != 0)
+        RemoveFromVehicle(true);
+    CWireWriter writer(PKT_SET_POSITION);
+    WriteVectorBlock(writer, m_vecPosition);
+    SendToPlayer(m_nSlot, writer);
+    PutOnFoot(0.0f);
+}
+
+void CPlayer::PutOnFoot(float fHeightOffset)
+{
+    if (IsMarkedForDeletion())
+        return;
+    RemoveFromVehicle(true);
+    m_nSyncByte = 0;
+    m_nCurrentWeaponSlot = 0;
+    m_nCurrentWeapon = m_anSlotWeapons[0];
+    m_nCurrentAmmo = m_anSlotAmmo[0];
+    m_vecVelocity = CVector();
+    UpdatePosition(m_vecPosition.x, m_vecPosition.y, m_vecPosition.z + fHeightOffset);
+    m_nPendingRelayKind = 1;
+    SetState(PLAYER_STATE_ON_FOOT);
+    if (g_pPluginHost != nullptr)
+        g_pPluginHost->OnPlayerUpdate(this, 0);
+}
+
+void CPlayer::SetHealth(uint8_t nHealth, bool bSend)
+{
+    if (IsMarkedForDeletion())
+        return;
+    m_nHealth = nHealth;
+    if (!bSend)
+        return;
+    CWireWriter writer(PKT_SET_HEALTH);
+    writer.WriteUInt32(NextStatSequence(STAT_HEALTH));
+    writer.WriteUInt8(nHealth);
+    SendToPlayer(m_nSlot, writer);
+}
+
+void CPlayer::SetArmour(uint8_t nArmour, bool bSend)
+{
+    if (IsMarkedForDeletion())
+        return;
+    m_nArmour = nArmour;
+    if (!bSend)
+        return;
+    CWireWriter writer(PKT_SET_ARMOUR);
+    writer.WriteUInt32(NextStatSequence(STAT_ARMOUR));
+    writer.WriteUInt8(nArmour);
+    SendToPlayer(m_nSlot, writer);
+}
+
+void CPlayer::SetColour(uint32_t nColour, bool bSend)
+{
+    if (IsMarkedForDeletion())
+        return;
+    m_nColour = nColour & 0xFFFFFF;
+    if (!bSend || g_pNetTransport == nullptr)
+        return;
+    CWireWriter writer(PKT_PLAYER_COLOUR);
+    writer.WriteUInt8(m_nSlot);
+    writer.WriteUInt32(m_nColour);
+    g_pNetTransport->SendToAll(writer);
+}
+
+void CPlayer::SetHeading(float fHeading, bool bSend)
+{
+    if (IsMarkedForDeletion())
+        return;
+    m_fHeading = fHeading;
+    if (!bSend)
+        return;
+    CWireWriter writer(PKT_SET_HEADING);
+    writer.WriteFloat(fHeading);
+    SendToPlayer(m_nSlot, writer);
+}
+
+void CPlayer::GiveWeapon(int nWeapon, uint32_t nAmmo, bool bFlag)
+{
+    if (IsMarkedForDeletion())
+        return;
+    int nSlot = GetWeaponSlot(nWeapon);
+    if (nSlot >= WEAPON_SLOT_COUNT)
+        return;
+    if (nAmmo > WEAPON_MAX_AMMO)
+        nAmmo = WEAPON_MAX_AMMO;
+    m_anSlotAmmo[nSlot] = static_cast<uint16_t>(nAmmo);
+    m_anSlotWeapons[nSlot] = static_cast<uint8_t>(nWeapon);
+    CWireWriter writer(PKT_GIVE_WEAPON);
+    writer.WriteUInt32(NextStatSequence(STAT_WEAPONS));
+    writer.WriteUInt8(static_cast<uint8_t>(nWeapon));
+    writer.WriteUInt16(m_anSlotAmmo[nSlot]);
+    writer.WriteUInt8(bFlag ? 1 : 0);
+    SendToPlayer(m_nSlot, writer);
+}
+
+void CPlayer::GiveWeaponAddAmmo(int nWeapon, uint32_t nAmmo, bool bFlag)
+{
+    if (IsMarkedForDeletion())
+        return;
+    int nSlot = GetWeaponSlot(nWeapon);
+    if (nSlot >= WEAPON_SLOT_COUNT)
+        return;
+    // Melee slots hold one item, not rounds.
+    if (nSlot <= 1)
+        GiveWeapon(nWeapon, 1, bFlag);
+    else if (m_anSlotWeapons[nSlot] == nWeapon)
+        GiveWeapon(nWeapon, nAmmo > WEAPON_MAX_AMMO ? WEAPON_MAX_AMMO : nAmmo + m_anSlotAmmo[nSlot], bFlag);
+    else
+        GiveWeapon(nWeapon, nAmmo, bFlag);
+}

@@ -1,0 +1,243 @@
+// The intake of a player's own synchronisation reports: position (also
+// relative to the vehicle or object he stands on), keys, stats, weapons and
+// the bytes plugins watch, judged by the anticheat on the way. A broken rule
+// logs its line and marks him for removal; the pool kicks him on the next
+// tick, never inside the handling of his own message.
+#include "server/players/Player.h"
+
+#include "common/WireBlock.h"
+#include "server/core/Globals.h"
+#include "server/core/PluginHost.h"
+#include "server/core/Server.h"
+#include "server/players/PlayerSyncRules.h"
+#include "server/players/SyncRecords.h"
+#include "server/plugin_api/ServerLines.h"
+
+namespace
+{
+uint32_t SyncNow()
+{
+    return g_pServer != nullptr ? g_pServer->GetTime() : 0;
+}
+
+bool IsAnticheatOff()
+{
+    return g_pServer != nullptr && g_pServer->IsAnticheatDisabled();
+}
+} // namespace
+
+void CPlayer::AcknowledgeServerSet(uint32_t nSequence)
+{
+    m_nAcknowledgedSequence = RaiseAcknowledged(m_nAcknowledgedSequence, nSequence);
+}
+
+void CPlayer::MarkSyncReceived()
+{
+    m_nLastSyncTime = SyncNow();
+    if (m_nAway != 0)
+    {
+        m_nAway = 0;
+        if (g_pPluginHost != nullptr)
+            g_pPluginHost->OnPlayerAwayChange(this, false);
+    }
+}
+
+void CPlayer::UpdatePosition(float fX, float fY, float fZ)
+{
+    if (IsMarkedForDeletion())
+        return;
+    m_vecPosition = CVector(fX, fY, fZ);
+    CServer::ClampPosition(m_vecPosition);
+    if (m_pGrid != nullptr)
+        m_pGrid->Move(this, &m_GridLink, m_vecPosition.x, m_vecPosition.y);
+}
+
+bool CPlayer::IsStatCheckable(int nStat) const
+{
+    if (nStat < 0 || nStat >= STAT_COUNT)
+        return true;
+    return IsStatCheckableAt(SyncNow(), m_anStatSetTimes[nStat], m_anStatSequences[nStat], m_nAcknowledgedSequence);
+}
+
+void CPlayer::FallBackToSlot0()
+{
+    if (IsMarkedForDeletion())
+        return;
+    m_nCurrentWeaponSlot = 0;
+    m_nCurrentWeapon = m_anSlotWeapons[0];
+    m_nCurrentAmmo = m_anSlotAmmo[0];
+}
+
+void CPlayer::ApplyWeaponRule()
+{
+    SPlayerWeapons weapons;
+    weapons.nCurrentWeapon = m_nCurrentWeapon;
+    weapons.nCurrentAmmo = m_nCurrentAmmo;
+    weapons.nCurrentSlot = m_nCurrentWeaponSlot;
+    for (int n = 0; n < PLAYER_WEAPON_SLOTS; ++n)
+    {
+        weapons.anSlotWeapons[n] = m_anSlotWeapons[n];
+        weapons.anSlotAmmo[n] = m_anSlotAmmo[n];
+    }
+
+    SWeaponRuleResult result = ApplyWeaponRuleTo(weapons, IsStatCheckable(STAT_WEAPONS));
+
+    m_nCurrentWeapon = weapons.nCurrentWeapon;
+    m_nCurrentAmmo = weapons.nCurrentAmmo;
+    m_nCurrentWeaponSlot = weapons.nCurrentSlot;
+    for (int n = 0; n < PLAYER_WEAPON_SLOTS; ++n)
+    {
+        m_anSlotWeapons[n] = weapons.anSlotWeapons[n];
+        m_anSlotAmmo[n] = weapons.anSlotAmmo[n];
+    }
+
+    if (result.eVerdict == WEAPON_RULE_ACQUIRED)
+    {
+        LogServerLine("Kicking player '%s' (%d), acquired weapon %d.", m_szName, m_nSlot, result.nWeapon);
+        m_nPendingRemoval = 1;
+    }
+    else if (result.eVerdict == WEAPON_RULE_AMMO_INCREASED)
+    {
+        LogServerLine("Kicking player '%s' (%d), weapon %d ammo increased from %d to %d.", m_szName, m_nSlot, result.nWeapon,
+                      result.nSlotAmmo, result.nReportedAmmo);
+        m_nPendingRemoval = 1;
+    }
+}
+
+void CPlayer::PushSpeedSample(const CVector &vecSpeed)
+{
+    for (int n = 0; n + 1 < PLAYER_SPEED_SAMPLES; ++n)
+        m_avecSpeedSamples[n] = m_avecSpeedSamples[n + 1];
+    m_avecSpeedSamples[PLAYER_SPEED_SAMPLES - 1] = vecSpeed;
+    CVector vecSum;
+    for (const CVector &vecSample : m_avecSpeedSamples)
+        vecSum.Add(vecSample);
+    m_vecAverageSpeed = vecSum.Divided(5.0f);
+}
+
+namespace
+{
+// The stat rule shared by health and armour: a fall is stored, a rise is
+// never stored and kicks unless the anticheat is off.
+void TakeStat(CPlayer &player, uint8_t &nStored, uint8_t nReported, const char *szFormat)
+{
+    if (nReported <= nStored)
+    {
+        nStored = nReported;
+        return;
+    }
+    if (IsAnticheatOff())
+        return;
+    LogServerLine(szFormat, player.GetName(), player.GetIndex(), nStored, nReported);
+    player.SetPendingRemoval(1);
+}
+} // namespace
+
+void CPlayer::ProcessOnFootSync(const SOnFootSyncRecord &record, bool bReport)
+{
+    MarkSyncReceived();
+    if (!IsSpawned() || m_nEntryGrantFlag != 0)
+        return;
+    if (m_nTargetVehicle != 0 && m_nEntryState == 3)
+        RemoveFromVehicle(true);
+
+    // Surfaces need the vehicle and object pools; until they exist every
+    // report is a world position.
+    UpdatePosition(record.vecPosition.x, record.vecPosition.y, record.vecPosition.z);
+    m_nSurfaceId = 0;
+
+    m_fHeading = record.fHeading;
+    m_vecVelocity = record.vecVelocity;
+
+    if (m_nKeys != record.nKeys && g_pPluginHost != nullptr)
+        g_pPluginHost->OnPlayerKeysChange(this, m_nKeys, record.nKeys);
+    m_nKeys = record.nKeys;
+    PushSpeedSample(m_vecVelocity);
+    m_nKeys = MaskOnFootKeys(m_nKeys, HasOption(0x0040));
+
+    if (IsStatCheckable(STAT_HEALTH))
+        TakeStat(*this, m_nHealth, record.nHealth, "Kicking player '%s' (%d), health increased from %d to %d.");
+    if (IsStatCheckable(STAT_ARMOUR))
+        TakeStat(*this, m_nArmour, record.nArmour, "Kicking player '%s' (%d), armour increased from %d to %d.");
+
+    if (m_nSyncByte != record.nSyncByte && g_pPluginHost != nullptr)
+        g_pPluginHost->OnPlayerSyncByteChange(this, m_nSyncByte, record.nSyncByte);
+    m_nSyncByte = record.nSyncByte;
+    m_nSecondSyncByte = record.nSecondSyncByte;
+
+    uint8_t nChanged = static_cast<uint8_t>(m_nSyncFlags ^ record.nSyncFlags);
+    if (nChanged != 0 && g_pPluginHost != nullptr)
+    {
+        if ((nChanged & 0x01) != 0)
+            g_pPluginHost->OnPlayerSyncFlag0Change(this, record.nSyncFlags & 0x01);
+        if ((nChanged & 0x02) != 0)
+            g_pPluginHost->OnPlayerSyncFlag1Change(this, (record.nSyncFlags >> 1) & 0x01);
+    }
+    m_nSyncFlags = record.nSyncFlags;
+
+    m_nCurrentWeapon = record.nWeapon;
+    m_nCurrentAmmo = record.nAmmo;
+    ApplyWeaponRule();
+
+    m_nPendingRelayKind = 1;
+    SetState(PLAYER_STATE_ON_FOOT);
+    if (bReport && g_pPluginHost != nullptr)
+        g_pPluginHost->OnPlayerUpdate(this, 0);
+}
+
+void CPlayer::ProcessAimSync(const SOnFootSyncRecord &record, const SAimSyncRecord &aim)
+{
+    MarkSyncReceived();
+    if (!IsSpawned() || m_nEntryGrantFlag != 0)
+        return;
+    ProcessOnFootSync(record, false);
+    m_vecAim1 = aim.vecAim1;
+    m_vecAim2 = aim.vecAim2;
+    m_nPendingRelayKind = 2;
+    SetState(PLAYER_STATE_AIMING);
+    if (g_pPluginHost != nullptr)
+        g_pPluginHost->OnPlayerUpdate(this, 1);
+}
+
+// Vehicles come with their own pool: until then no driver entry can be
+// completed, so a driver report updates the player's own values and leaves
+// him on foot, as for a vehicle that does not exist.
+void CPlayer::ProcessDriverSync(const SDriverSyncRecord &record, const CWireBlock &vehicleRecord)
+{
+    MarkSyncReceived();
+    if (!IsSpawned() || m_nEntryGrantFlag != 0)
+        return;
+    // The vehicle record begins with the vehicle's position.
+    CWireBlock vehicle = vehicleRecord;
+    CVector vecVehiclePosition;
+    vecVehiclePosition.x = vehicle.GetFloat();
+    vecVehiclePosition.y = vehicle.GetFloat();
+    vecVehiclePosition.z = vehicle.GetFloat();
+    CServer::ClampPosition(vecVehiclePosition);
+    if (m_nKeys != record.nKeys && g_pPluginHost != nullptr)
+        g_pPluginHost->OnPlayerKeysChange(this, m_nKeys, record.nKeys);
+    m_nKeys = MaskDriverKeys(record.nKeys, HasOption(0x0040), HasOption(0x0002),
+                             g_pServer != nullptr && g_pServer->GetServerOption(6));
+    m_nHealth = record.nHealth;
+    m_nArmour = record.nArmour;
+    UpdatePosition(vecVehiclePosition.x, vecVehiclePosition.y, vecVehiclePosition.z);
+    m_nCurrentWeapon = record.nWeapon;
+    m_nCurrentAmmo = record.nAmmo;
+    ApplyWeaponRule();
+    // No such vehicle: on foot where he is, and his client told so.
+    PutOnFoot(0.0f);
+    SetPosition(m_vecPosition.x, m_vecPosition.y, m_vecPosition.z, true);
+}
+
+// As for drivers: without vehicles no passenger entry can be completed.
+void CPlayer::ProcessPassengerSync(const SPassengerSyncRecord &record)
+{
+    MarkSyncReceived();
+    if (!IsSpawned() || m_nEntryGrantFlag != 0)
+        return;
+    m_nHealth = record.nHealth;
+    m_nArmour = record.nArmour;
+    m_nCurrentWeaponSlot = 0;
+    m_nCurrentWeapon = m_anSlotWeapons[0];
+    m_nCurrentAmmo = m_anSlotAmmo[0];
+}
