@@ -243,11 +243,6 @@ void CPlayer::ResetSpeedHistory()
     m_vecAverageSpeed = CVector();
 }
 
-void CPlayer::ResetSpectators()
-{
-    ResetSpectatorsOf(this);
-}
-
 void CPlayer::RemoveFromVehicle(bool bNotify)
 {
     RemovePlayerFromVehicle(this, bNotify);

@@ -209,6 +209,10 @@ public:
     void SetHeading(float fHeading, bool bSend);
     void GiveWeapon(int nWeapon, uint32_t nAmmo, bool bFlag);
     void GiveWeaponAddAmmo(int nWeapon, uint32_t nAmmo, bool bFlag);
+    void SetWorld(int32_t nWorld);
+    // Spectates the target, or nobody for null, another world or himself.
+    void Spectate(CPlayer *pTarget);
+    void ResetSpectatorsInOtherWorlds();
 
     // Spawn classes, spawning and death (PlayerSpawn.cpp).
     static int EnsureSpawnClass();

@@ -4,5 +4,4 @@
 
 void SendHiddenWorldModelsTo(CPlayer *) {}
 void SendWorldStateTo(CPlayer *) {}
-void ResetSpectatorsOf(CPlayer *) {}
 void RemovePlayerFromVehicle(CPlayer *, bool) {}

@@ -17,8 +17,6 @@ void SendHiddenWorldModelsTo(CPlayer *pPlayer);
 // markers, key binds and named texts, in that order.
 void SendWorldStateTo(CPlayer *pPlayer);
 
-// Leave: nobody spectates him any more.
-void ResetSpectatorsOf(CPlayer *pPlayer);
 // Leave or an entry that timed out: out of any vehicle he sits in or is
 // entering, with the exit event when he sat in one.
 void RemovePlayerFromVehicle(CPlayer *pPlayer, bool bNotify);

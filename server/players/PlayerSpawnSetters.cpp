@@ -10,6 +10,7 @@
 #include "server/core/Globals.h"
 #include "server/core/PluginHost.h"
 #include "server/core/Server.h"
+#include "server/players/PlayerPool.h"
 #include "server/players/SyncRecords.h"
 #include "server/world/Streamer.h"
 #include "server/world/WeaponSlots.h"
@@ -22,6 +23,7 @@ constexpr int PKT_SET_ARMOUR = 181;
 constexpr int PKT_SET_POSITION = 185;
 constexpr int PKT_SET_HEADING = 188;
 constexpr int PKT_GIVE_WEAPON = 192;
+constexpr int PKT_SPECTATE = 177;
 // Clients hold no more rounds than this in one slot.
 constexpr uint32_t WEAPON_MAX_AMMO = 50000;
 
@@ -158,4 +160,73 @@ void CPlayer::GiveWeaponAddAmmo(int nWeapon, uint32_t nAmmo, bool bFlag)
         GiveWeapon(nWeapon, nAmmo > WEAPON_MAX_AMMO ? WEAPON_MAX_AMMO : nAmmo + m_anSlotAmmo[nSlot], bFlag);
     else
         GiveWeapon(nWeapon, nAmmo, bFlag);
+}
+
+void CPlayer::SetWorld(int32_t nWorld)
+{
+    if (IsMarkedForDeletion())
+        return;
+    uint16_t nNew = static_cast<uint16_t>(nWorld < 1 ? 1 : nWorld);
+    if (nNew == m_nWorld)
+        return;
+    // Markers of the old and the new world come with the markers.
+    m_nWorld = nNew;
+    ResetSpectatorsInOtherWorlds();
+    if (g_pServer != nullptr && g_pServer->GetStreamer() != nullptr && !IsMarkedForDeletion())
+        g_pServer->GetStreamer()->UpdatePlayer(m_nSlot);
+    m_nFarListDirty = 1;
+}
+
+void CPlayer::Spectate(CPlayer *pTarget)
+{
+    if (pTarget != nullptr && (pTarget == this || pTarget->GetWorld() != m_nWorld))
+        pTarget = nullptr;
+    uint8_t nNew = pTarget != nullptr ? pTarget->GetIndex() : PLAYER_NO_SPECTATE_TARGET;
+    if (nNew == m_nSpectateTarget)
+        return;
+    m_nSpectateTarget = nNew;
+    if (g_pServer != nullptr && g_pServer->GetStreamer() != nullptr)
+        g_pServer->GetStreamer()->UpdatePlayer(m_nSlot);
+    // The event may remove either player; both stay locked across it, and
+    // the message carries the id read before.
+    uint32_t nTargetId = pTarget != nullptr ? pTarget->GetId() : 0xFFFFFFFFu;
+    Lock();
+    if (pTarget != nullptr)
+        pTarget->Lock();
+    if (g_pPluginHost != nullptr)
+        g_pPluginHost->OnPlayerSpectate(this, pTarget);
+    if (pTarget != nullptr)
+        pTarget->Unlock();
+    CWireWriter writer(PKT_SPECTATE);
+    writer.WriteUInt32(nTargetId);
+    SendToPlayer(m_nSlot, writer);
+    Unlock();
+}
+
+namespace
+{
+// Ends the spectating of every other player who watches this one, when the
+// test says so.
+template <typename TTest>
+void ResetSpectatorsWhere(CPlayer *pPlayer, TTest &&fnTest)
+{
+    CPlayerPool *pPool = g_pServer != nullptr ? g_pServer->GetPlayerPool() : nullptr;
+    if (pPool == nullptr)
+        return;
+    WalkPoolList(*pPool->GetActiveList(), [&](IRefCounter *pEntity) {
+        CPlayer *pOther = static_cast<CPlayer *>(pEntity);
+        if (pOther != pPlayer && pOther->GetSpectateTarget() == pPlayer->GetIndex() && fnTest(*pOther))
+            pOther->Spectate(nullptr);
+    });
+}
+} // namespace
+
+void CPlayer::ResetSpectatorsInOtherWorlds()
+{
+    ResetSpectatorsWhere(this, [this](CPlayer &other) { return other.GetWorld() != m_nWorld; });
+}
+
+void CPlayer::ResetSpectators()
+{
+    ResetSpectatorsWhere(this, [](CPlayer &) { return true; });
 }

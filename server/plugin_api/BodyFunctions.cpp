@@ -4,13 +4,14 @@
 // they would have written; the subsystem's developer fills them in.
 #include "server/players/Player.h"
 #include "server/plugin_api/FunctionTable.h"
+#include "server/plugin_api/PlayerActions.h"
 #include "server/plugin_api/PlayerLookup.h"
 #include "server/plugin_api/PluginError.h"
 #include "server/plugin_api/SharedChecks.h"
 
-static int32_t SetPlayerHealth(int32_t /*nPlayer*/, float /*fHealth*/)
+static int32_t SetPlayerHealth(int32_t nPlayer, float fHealth)
 {
-    return SetPluginError(PLUGIN_ERROR_UNAVAILABLE);
+    return ActOnPluginPlayer(nPlayer, [&](CPlayer &player) { player.SetHealth(PluginFloatLowByte(fHealth), true); });
 }
 
 static float GetPlayerHealth(int32_t nPlayer)
@@ -18,9 +19,9 @@ static float GetPlayerHealth(int32_t nPlayer)
     return ReadPluginPlayer<float>(nPlayer, 0.0f, [](CPlayer &player) { return static_cast<float>(player.GetHealth()); });
 }
 
-static int32_t SetPlayerArmour(int32_t /*nPlayer*/, float /*fArmour*/)
+static int32_t SetPlayerArmour(int32_t nPlayer, float fArmour)
 {
-    return SetPluginError(PLUGIN_ERROR_UNAVAILABLE);
+    return ActOnPluginPlayer(nPlayer, [&](CPlayer &player) { player.SetArmour(PluginFloatLowByte(fArmour), true); });
 }
 
 static float GetPlayerArmour(int32_t nPlayer)
@@ -38,9 +39,9 @@ static int32_t GetPlayerOptionByte(int32_t nPlayer)
     return ReadPluginPlayer<int32_t>(nPlayer, 0, [](CPlayer &player) { return static_cast<int32_t>(player.GetOptionByte()); });
 }
 
-static int32_t SetPlayerPosition(int32_t /*nPlayer*/, float /*fX*/, float /*fY*/, float /*fZ*/)
+static int32_t SetPlayerPosition(int32_t nPlayer, float fX, float fY, float fZ)
 {
-    return SetPluginError(PLUGIN_ERROR_UNAVAILABLE);
+    return ActOnPluginPlayer(nPlayer, [&](CPlayer &player) { player.SetPosition(fX, fY, fZ, true); });
 }
 
 // A vector of an existing player to the outputs that are not null; zeros
@@ -83,9 +84,9 @@ static int32_t AddPlayerSpeed(int32_t /*nPlayer*/, float /*fX*/, float /*fY*/, f
     return SetPluginError(PLUGIN_ERROR_UNAVAILABLE);
 }
 
-static int32_t SetPlayerHeading(int32_t /*nPlayer*/, float /*fHeading*/)
+static int32_t SetPlayerHeading(int32_t nPlayer, float fHeading)
 {
-    return SetPluginError(PLUGIN_ERROR_UNAVAILABLE);
+    return ActOnPluginPlayer(nPlayer, [&](CPlayer &player) { player.SetHeading(fHeading, true); });
 }
 
 static float GetPlayerHeading(int32_t nPlayer)
@@ -222,14 +223,16 @@ static int32_t RemoveAllPlayerWeapons(int32_t /*nPlayer*/)
     return SetPluginError(PLUGIN_ERROR_UNAVAILABLE);
 }
 
-static int32_t SetPlayerCamera(int32_t /*nPlayer*/, float /*fCameraX*/, float /*fCameraY*/, float /*fCameraZ*/, float /*fLookAtX*/, float /*fLookAtY*/, float /*fLookAtZ*/)
+static int32_t SetPlayerCamera(int32_t nPlayer, float fCameraX, float fCameraY, float fCameraZ, float fLookAtX, float fLookAtY, float fLookAtZ)
 {
-    return SetPluginError(PLUGIN_ERROR_UNAVAILABLE);
+    return ActOnPluginPlayer(nPlayer, [&](CPlayer &player) {
+        player.SetCamera(CVector(fCameraX, fCameraY, fCameraZ), CVector(fLookAtX, fLookAtY, fLookAtZ));
+    });
 }
 
-static int32_t RestorePlayerCamera(int32_t /*nPlayer*/)
+static int32_t RestorePlayerCamera(int32_t nPlayer)
 {
-    return SetPluginError(PLUGIN_ERROR_UNAVAILABLE);
+    return ActOnPluginPlayer(nPlayer, [](CPlayer &player) { player.RestoreCamera(); });
 }
 
 static uint8_t IsPlayerCameraSet(int32_t /*nPlayer*/)
@@ -267,9 +270,14 @@ static int32_t GetPlayerSpectateTarget(int32_t /*nPlayer*/)
     return 0;
 }
 
-static int32_t SetPlayerSpectateTarget(int32_t /*nPlayer*/, int32_t /*nTarget*/)
+static int32_t SetPlayerSpectateTarget(int32_t nPlayer, int32_t nTarget)
 {
-    return SetPluginError(PLUGIN_ERROR_UNAVAILABLE);
+    CPlayer *pPlayer = FindPluginPlayer(nPlayer);
+    CPlayer *pTarget = nTarget == -1 ? nullptr : FindPluginPlayer(nTarget);
+    if (pPlayer == nullptr || (nTarget != -1 && pTarget == nullptr))
+        return SetPluginError(PLUGIN_ERROR_NO_SUCH_ENTITY);
+    pPlayer->Spectate(pTarget);
+    return SetPluginError(PLUGIN_ERROR_NONE);
 }
 
 static int32_t SendPlayerFourStrings(int32_t /*nPlayer*/, const char * /*szText1*/, int32_t /*nNumber*/, const char * /*szText2*/, const char * /*szText3*/, const char * /*szText4*/)

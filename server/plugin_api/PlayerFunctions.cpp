@@ -9,6 +9,7 @@
 #include "server/players/Player.h"
 #include "server/players/PlayerPool.h"
 #include "server/plugin_api/FunctionTable.h"
+#include "server/plugin_api/PlayerActions.h"
 #include "server/plugin_api/PlayerLookup.h"
 #include "server/plugin_api/PluginError.h"
 #include "server/plugin_api/SharedChecks.h"
@@ -194,9 +195,9 @@ static uint8_t GetPlayerOption(int32_t /*nPlayer*/, uint32_t /*nOption*/)
     return 0;
 }
 
-static int32_t SetPlayerWorld(int32_t /*nPlayer*/, int32_t /*nWorld*/)
+static int32_t SetPlayerWorld(int32_t nPlayer, int32_t nWorld)
 {
-    return SetPluginError(PLUGIN_ERROR_UNAVAILABLE);
+    return ActOnPluginPlayer(nPlayer, [&](CPlayer &player) { player.SetWorld(nWorld); });
 }
 
 static int32_t GetPlayerWorld(int32_t nPlayer)
@@ -229,9 +230,11 @@ static int32_t GetPlayerClass(int32_t nPlayer)
     return ReadPluginPlayer<int32_t>(nPlayer, 0, [](CPlayer &player) { return static_cast<int32_t>(player.GetClassIndex()); });
 }
 
-static int32_t SetPlayerClassByte0(int32_t /*nPlayer*/, int32_t /*nValue*/)
+static int32_t SetPlayerClassByte0(int32_t nPlayer, int32_t nValue)
 {
-    return SetPluginError(PLUGIN_ERROR_UNAVAILABLE);
+    if (static_cast<uint32_t>(nValue) > 254)
+        return SetPluginError(PLUGIN_ERROR_OUT_OF_RANGE);
+    return ActOnPluginPlayer(nPlayer, [&](CPlayer &player) { player.SetClassByte0(static_cast<uint8_t>(nValue), true); });
 }
 
 static int32_t GetPlayerClassByte0(int32_t nPlayer)
@@ -239,9 +242,11 @@ static int32_t GetPlayerClassByte0(int32_t nPlayer)
     return ReadPluginPlayer<int32_t>(nPlayer, 0, [](CPlayer &player) { return static_cast<int32_t>(player.GetClassByte0()); });
 }
 
-static int32_t SetPlayerClassByte1(int32_t /*nPlayer*/, int32_t /*nValue*/)
+static int32_t SetPlayerClassByte1(int32_t nPlayer, int32_t nValue)
 {
-    return SetPluginError(PLUGIN_ERROR_UNAVAILABLE);
+    if (static_cast<uint32_t>(nValue) > 254)
+        return SetPluginError(PLUGIN_ERROR_OUT_OF_RANGE);
+    return ActOnPluginPlayer(nPlayer, [&](CPlayer &player) { player.SetClassByte1(static_cast<uint8_t>(nValue), true); });
 }
 
 static int32_t GetPlayerClassByte1(int32_t nPlayer)
@@ -249,9 +254,9 @@ static int32_t GetPlayerClassByte1(int32_t nPlayer)
     return ReadPluginPlayer<int32_t>(nPlayer, 0, [](CPlayer &player) { return static_cast<int32_t>(player.GetClassByte1()); });
 }
 
-static int32_t SetPlayerColour(int32_t /*nPlayer*/, uint32_t /*nColour*/)
+static int32_t SetPlayerColour(int32_t nPlayer, uint32_t nColour)
 {
-    return SetPluginError(PLUGIN_ERROR_UNAVAILABLE);
+    return ActOnPluginPlayer(nPlayer, [&](CPlayer &player) { player.SetColour(nColour, true); });
 }
 
 static uint32_t GetPlayerColour(int32_t nPlayer)
@@ -264,19 +269,24 @@ static uint8_t IsPlayerSpawned(int32_t nPlayer)
     return ReadPluginPlayer<uint8_t>(nPlayer, 0, [](CPlayer &player) { return static_cast<uint8_t>(player.IsSpawned() ? 1 : 0); });
 }
 
-static int32_t ForcePlayerSpawn(int32_t /*nPlayer*/)
+static int32_t ForcePlayerSpawn(int32_t nPlayer)
 {
-    return SetPluginError(PLUGIN_ERROR_UNAVAILABLE);
+    return ActOnPluginPlayer(nPlayer, [](CPlayer &player) { player.ForceSpawn(); });
 }
 
-static int32_t ForcePlayerClassSelection(int32_t /*nPlayer*/)
+static int32_t ForcePlayerClassSelection(int32_t nPlayer)
 {
-    return SetPluginError(PLUGIN_ERROR_UNAVAILABLE);
+    return ActOnPluginPlayer(nPlayer, [](CPlayer &player) { player.ForceClassSelection(); });
 }
 
 static int32_t ForceAllClassSelection()
 {
-    return SetPluginError(PLUGIN_ERROR_UNAVAILABLE);
+    for (int32_t nSlot = 0; nSlot < MAX_PLAYER_SLOTS; ++nSlot)
+    {
+        if (CPlayer *pPlayer = FindPluginPlayer(nSlot))
+            pPlayer->ForceClassSelection();
+    }
+    return SetPluginError(PLUGIN_ERROR_NONE);
 }
 
 static uint8_t IsPlayerClientFlagSet(int32_t /*nPlayer*/)

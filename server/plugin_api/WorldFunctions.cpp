@@ -2,6 +2,8 @@
 // Functions whose subsystem this build does not provide yet fail with
 // PLUGIN_ERROR_UNAVAILABLE and their failure result, zeroing the outputs
 // they would have written; the subsystem's developer fills them in.
+#include "server/core/Globals.h"
+#include "server/core/Server.h"
 #include "server/plugin_api/FunctionTable.h"
 #include "server/plugin_api/PluginError.h"
 #include "server/plugin_api/SharedChecks.h"
@@ -115,25 +117,72 @@ static int32_t RemoveNamedText(uint32_t /*nId*/)
     return SetPluginError(PLUGIN_ERROR_UNAVAILABLE);
 }
 
-static int32_t AddSpawnClass(int32_t /*nClassByte0*/, uint32_t /*nColour*/, int32_t /*nClassByte1*/, float /*fX*/, float /*fY*/, float /*fZ*/, float /*fHeading*/, int32_t /*nWeapon1*/, int32_t /*nAmmo1*/, int32_t /*nWeapon2*/, int32_t /*nAmmo2*/, int32_t /*nWeapon3*/, int32_t /*nAmmo3*/)
+// The five byte arguments are tested in this order; the first above 254
+// (as an unsigned number) ends the call.
+static bool AreClassBytesInRange(int32_t nClassByte0, int32_t nClassByte1, int32_t nWeapon1, int32_t nWeapon2, int32_t nWeapon3)
 {
-    SetPluginError(PLUGIN_ERROR_UNAVAILABLE);
-    return -1;
+    for (int32_t nValue : {nClassByte0, nClassByte1, nWeapon1, nWeapon2, nWeapon3})
+    {
+        if (static_cast<uint32_t>(nValue) > 254)
+            return false;
+    }
+    return true;
 }
 
-static int32_t SetClassSelectPlayerPosition(float /*fX*/, float /*fY*/, float /*fZ*/)
+static uint16_t ClampAmmo(int32_t nAmmo)
 {
-    return SetPluginError(PLUGIN_ERROR_UNAVAILABLE);
+    return static_cast<uint16_t>(nAmmo < 0 ? 0 : (nAmmo > 65535 ? 65535 : nAmmo));
 }
 
-static int32_t SetClassSelectCameraPosition(float /*fX*/, float /*fY*/, float /*fZ*/)
+static int32_t AddSpawnClass(int32_t nClassByte0, uint32_t nColour, int32_t nClassByte1, float fX, float fY, float fZ, float fHeading, int32_t nWeapon1, int32_t nAmmo1, int32_t nWeapon2, int32_t nAmmo2, int32_t nWeapon3, int32_t nAmmo3)
 {
-    return SetPluginError(PLUGIN_ERROR_UNAVAILABLE);
+    if (!AreClassBytesInRange(nClassByte0, nClassByte1, nWeapon1, nWeapon2, nWeapon3))
+    {
+        SetPluginError(PLUGIN_ERROR_OUT_OF_RANGE);
+        return -1;
+    }
+    CSpawnClass spawnClass;
+    spawnClass.m_nClassByte0 = static_cast<uint8_t>(nClassByte0);
+    spawnClass.m_nClassByte1 = static_cast<uint8_t>(nClassByte1);
+    spawnClass.m_nColour = nColour;
+    spawnClass.m_vecPosition = CVector(fX, fY, fZ);
+    spawnClass.m_fHeading = fHeading;
+    spawnClass.m_anWeapons[0] = static_cast<uint8_t>(nWeapon1);
+    spawnClass.m_anWeapons[1] = static_cast<uint8_t>(nWeapon2);
+    spawnClass.m_anWeapons[2] = static_cast<uint8_t>(nWeapon3);
+    spawnClass.m_anAmmo[0] = ClampAmmo(nAmmo1);
+    spawnClass.m_anAmmo[1] = ClampAmmo(nAmmo2);
+    spawnClass.m_anAmmo[2] = ClampAmmo(nAmmo3);
+    int32_t nIndex = g_pServer != nullptr ? g_pServer->AddSpawnClass(spawnClass) : -1;
+    SetPluginError(nIndex < 0 ? PLUGIN_ERROR_CREATION_FAILED : PLUGIN_ERROR_NONE);
+    return nIndex;
 }
 
-static int32_t SetClassSelectCameraLookAt(float /*fX*/, float /*fY*/, float /*fZ*/)
+// The class-selection positions live in the server object; before it
+// exists there is nothing to set.
+static int32_t SetClassSelectVector(void (CServer::*pfnSet)(const CVector &), CVector vec)
 {
-    return SetPluginError(PLUGIN_ERROR_UNAVAILABLE);
+    if (g_pServer == nullptr)
+        return SetPluginError(PLUGIN_ERROR_UNAVAILABLE);
+    (g_pServer->*pfnSet)(vec);
+    return SetPluginError(PLUGIN_ERROR_NONE);
+}
+
+static int32_t SetClassSelectPlayerPosition(float fX, float fY, float fZ)
+{
+    CVector vec(fX, fY, fZ);
+    CServer::ClampPosition(vec);
+    return SetClassSelectVector(&CServer::SetClassSelectPlayerPosition, vec);
+}
+
+static int32_t SetClassSelectCameraPosition(float fX, float fY, float fZ)
+{
+    return SetClassSelectVector(&CServer::SetClassSelectCameraPosition, CVector(fX, fY, fZ));
+}
+
+static int32_t SetClassSelectCameraLookAt(float fX, float fY, float fZ)
+{
+    return SetClassSelectVector(&CServer::SetClassSelectCameraLookAt, CVector(fX, fY, fZ));
 }
 
 void FillWorldFunctions(PluginFunctionTable &table)
