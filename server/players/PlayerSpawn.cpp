@@ -289,7 +289,7 @@ void CPlayer::SetClassByte0(uint8_t nValue, bool bSend)
 {
     if (IsMarkedForDeletion())
         return;
-    m_byteClassByte0 = nValue;
+    m_nClassByte0 = nValue;
     if (bSend)
         SendClassByteToAllWhoSee(this, true);
 }
@@ -298,7 +298,7 @@ void CPlayer::SetClassByte1(uint8_t nValue, bool bSend)
 {
     if (IsMarkedForDeletion())
         return;
-    m_byteClassByte1 = nValue;
+    m_nClassByte1 = nValue;
     if (bSend)
         SendClassByteToAllWhoSee(this, false);
 }
@@ -309,7 +309,7 @@ void CPlayer::SendClassByte0To(uint32_t nReceiver) const
         return;
     CWireWriter writer(PKT_PLAYER_CLASS_BYTE0);
     writer.WriteUInt8(m_nSlot);
-    writer.WriteUInt8(m_byteClassByte0);
+    writer.WriteUInt8(m_nClassByte0);
     g_pNetTransport->SendToPlayer(static_cast<int32_t>(nReceiver), writer);
 }
 
@@ -319,6 +319,6 @@ void CPlayer::SendClassByte1To(uint32_t nReceiver) const
         return;
     CWireWriter writer(PKT_PLAYER_CLASS_BYTE1);
     writer.WriteUInt8(m_nSlot);
-    writer.WriteUInt8(m_byteClassByte1);
+    writer.WriteUInt8(m_nClassByte1);
     g_pNetTransport->SendToPlayer(static_cast<int32_t>(nReceiver), writer);
 }

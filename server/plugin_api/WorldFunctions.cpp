@@ -142,17 +142,17 @@ static int32_t AddSpawnClass(int32_t nClassByte0, uint32_t nColour, int32_t nCla
         return -1;
     }
     CSpawnClass spawnClass;
-    spawnClass.m_nClassByte0 = static_cast<uint8_t>(nClassByte0);
-    spawnClass.m_nClassByte1 = static_cast<uint8_t>(nClassByte1);
+    spawnClass.m_byteClassByte0 = static_cast<uint8_t>(nClassByte0);
+    spawnClass.m_byteClassByte1 = static_cast<uint8_t>(nClassByte1);
     spawnClass.m_nColour = nColour;
     spawnClass.m_vecPosition = CVector(fX, fY, fZ);
     spawnClass.m_fHeading = fHeading;
-    spawnClass.m_anWeapons[0] = static_cast<uint8_t>(nWeapon1);
-    spawnClass.m_anWeapons[1] = static_cast<uint8_t>(nWeapon2);
-    spawnClass.m_anWeapons[2] = static_cast<uint8_t>(nWeapon3);
-    spawnClass.m_anAmmo[0] = ClampAmmo(nAmmo1);
-    spawnClass.m_anAmmo[1] = ClampAmmo(nAmmo2);
-    spawnClass.m_anAmmo[2] = ClampAmmo(nAmmo3);
+    spawnClass.m_byteWeapons[0] = static_cast<uint8_t>(nWeapon1);
+    spawnClass.m_byteWeapons[1] = static_cast<uint8_t>(nWeapon2);
+    spawnClass.m_byteWeapons[2] = static_cast<uint8_t>(nWeapon3);
+    spawnClass.m_wAmmo[0] = ClampAmmo(nAmmo1);
+    spawnClass.m_wAmmo[1] = ClampAmmo(nAmmo2);
+    spawnClass.m_wAmmo[2] = ClampAmmo(nAmmo3);
     int32_t nIndex = g_pServer != nullptr ? g_pServer->AddSpawnClass(spawnClass) : -1;
     SetPluginError(nIndex < 0 ? PLUGIN_ERROR_CREATION_FAILED : PLUGIN_ERROR_NONE);
     return nIndex;
