@@ -168,9 +168,21 @@ static int32_t GetPlayerTargetVehicle(int32_t /*nPlayer*/)
     return 0;
 }
 
-static int32_t GivePlayerWeapon(int32_t /*nPlayer*/, int32_t /*nWeapon*/, int32_t /*nAmmo*/)
+// Built-in weapons 0 to 34 and 36; custom weapons come with their loader.
+static bool IsValidWeaponId(int32_t nWeapon)
 {
-    return SetPluginError(PLUGIN_ERROR_UNAVAILABLE);
+    return (nWeapon >= 0 && nWeapon <= 34) || nWeapon == 36;
+}
+
+static int32_t GivePlayerWeapon(int32_t nPlayer, int32_t nWeapon, int32_t nAmmo)
+{
+    CPlayer *pPlayer = FindPluginPlayer(nPlayer);
+    if (pPlayer == nullptr)
+        return SetPluginError(PLUGIN_ERROR_NO_SUCH_ENTITY);
+    if (!IsValidWeaponId(nWeapon))
+        return SetPluginError(PLUGIN_ERROR_OUT_OF_RANGE);
+    pPlayer->GiveWeaponAddAmmo(nWeapon, static_cast<uint32_t>(nAmmo < 0 ? 0 : nAmmo), true);
+    return SetPluginError(PLUGIN_ERROR_NONE);
 }
 
 static int32_t SetPlayerWeapon(int32_t /*nPlayer*/, int32_t /*nWeapon*/, int32_t /*nAmmo*/)

@@ -1,0 +1,233 @@
+// Shared steps of the spawn, sync, relay, streaming and admin tests: a server
+// with the spawn-rules plugin, clients that join and spawn, the on-foot
+// report built field by field as a client would, and the decoding of the
+// messages these tests read.
+#pragma once
+
+#include "common/WireBlock.h"
+#include "common/WireWriter.h"
+#include "test_join_support.h"
+
+#include <algorithm>
+#include <chrono>
+#include <cstring>
+#include <set>
+#include <thread>
+
+namespace sync_test
+{
+using namespace join_test;
+
+// A server in a temporary folder on a free port with the spawn-rules
+// plugin reading the given rules.
+class CSyncServer
+{
+public:
+    bool Start(const std::string &strRules, const std::string &strConfig = "", const std::vector<std::string> &vecArgs = {})
+    {
+        m_Server.WriteFile("spawn_rules.cfg", strRules);
+        m_Server.InstallPlugin("spawn_rules");
+        m_Server.WriteFile("server.cfg", strConfig + "plugins spawn_rules\n");
+        m_nPort = CServerProcess::FindFreeUdpPort();
+        std::vector<std::string> vecAll = {"-port", std::to_string(m_nPort)};
+        vecAll.insert(vecAll.end(), vecArgs.begin(), vecArgs.end());
+        return m_Server.Start(vecAll) && m_Server.WaitForOutput(STARTED_LINE);
+    }
+    uint16_t GetPort() const { return m_nPort; }
+    CServerProcess &Process() { return m_Server; }
+    bool WaitForLine(const std::string &strLine, int nTimeoutMs = 10000) { return m_Server.WaitForOutput(strLine, nTimeoutMs); }
+
+private:
+    CServerProcess m_Server;
+    uint16_t m_nPort = 0;
+};
+
+inline std::string PluginLog(CSyncServer &server)
+{
+    return server.Process().ReadFile("spawn_rules.log");
+}
+
+inline size_t CountOf(const std::string &strText, const std::string &strPart)
+{
+    size_t nCount = 0;
+    for (size_t n = strText.find(strPart); n != std::string::npos; n = strText.find(strPart, n + 1))
+        ++nCount;
+    return nCount;
+}
+
+inline std::vector<std::string> LinesStartingWith(const std::string &strText, const std::string &strPrefix)
+{
+    std::vector<std::string> vecLines;
+    size_t nStart = 0;
+    while (nStart < strText.size())
+    {
+        size_t nEnd = strText.find('\n', nStart);
+        if (nEnd == std::string::npos)
+            nEnd = strText.size();
+        std::string strLine = strText.substr(nStart, nEnd - nStart);
+        if (strLine.compare(0, strPrefix.size(), strPrefix) == 0)
+            vecLines.push_back(strLine);
+        nStart = nEnd + 1;
+    }
+    return vecLines;
+}
+
+// Waits until the plugin's log holds the line; the plugin flushes each line.
+inline bool WaitForPluginLine(CSyncServer &server, const std::string &strLine, int nTimeoutMs = 10000)
+{
+    auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(nTimeoutMs);
+    while (std::chrono::steady_clock::now() < deadline)
+    {
+        if (PluginLog(server).find(strLine + "\n") != std::string::npos)
+            return true;
+        std::this_thread::yield();
+    }
+    return false;
+}
+
+// The numbers among the wanted ones, in arrival order.
+inline std::vector<int> NumbersAmong(const std::vector<SReceivedMessage> &vecMessages, const std::set<int> &wanted)
+{
+    std::vector<int> vecNumbers;
+    for (const SReceivedMessage &message : vecMessages)
+    {
+        if (wanted.count(message.nNumber) != 0)
+            vecNumbers.push_back(message.nNumber);
+    }
+    return vecNumbers;
+}
+
+// Waits for nLast and answers everything that came before it, with it at
+// the end; later messages stay queued.
+inline std::vector<SReceivedMessage> TakeUpTo(CTestClient &client, int nLast)
+{
+    SReceivedMessage last;
+    std::vector<SReceivedMessage> vecBefore;
+    if (!client.WaitForMessage(nLast, last))
+        return vecBefore;
+    vecBefore = client.TakeAll();
+    vecBefore.push_back(last);
+    return vecBefore;
+}
+
+// A round trip through the server's message handling: every message the
+// client sent before is handled once this returns true. A spawned player's
+// class request changes nothing and is answered at once.
+inline bool RoundTrip(CTestClient &client)
+{
+    SReceivedMessage reply;
+    return client.SendMessage(164, {0}) && client.WaitForMessage(178, reply);
+}
+
+// Browses nSteps classes forward, asks to spawn and reports the spawn; true
+// once the spawn's heading message arrived.
+inline bool SpawnWithClass(CTestClient &client, int nSteps)
+{
+    SReceivedMessage message;
+    for (int n = 0; n < nSteps; ++n)
+    {
+        if (!client.SendMessage(164, {1}) || !client.WaitForMessage(178, message))
+            return false;
+    }
+    if (!client.SendMessage(165) || !client.WaitForMessage(182, message) || !client.WaitForMessage(178, message))
+        return false;
+    return client.SendMessage(166) && client.WaitForMessage(188, message);
+}
+
+inline bool JoinAndSpawn(CTestClient &client, CSyncServer &server, const std::string &strName, int nSteps = 0)
+{
+    return ConnectAndJoin(client, server.GetPort(), strName) && SpawnWithClass(client, nSteps);
+}
+
+struct SOnFoot
+{
+    float afPosition[3] = {};
+    float fHeading = 0.0f;
+    float afVelocity[3] = {};
+    uint16_t nKeys = 0;
+    uint16_t nSurface = 0;
+    uint16_t nAmmo = 0;
+    uint8_t nHealth = 100;
+    uint8_t nArmour = 0;
+    uint8_t nSyncByte = 0;
+    uint8_t nSecondSyncByte = 0;
+    uint8_t nWeapon = 0;
+    uint8_t nFlags = 0;
+};
+
+inline void PutOnFoot(CWireBlock &block, const SOnFoot &r)
+{
+    for (float f : r.afPosition)
+        block.PutFloat(f);
+    block.PutFloat(r.fHeading);
+    for (float f : r.afVelocity)
+        block.PutFloat(f);
+    block.PutUInt16(r.nKeys);
+    block.PutUInt16(r.nSurface);
+    block.PutUInt16(r.nAmmo);
+    block.PutUInt8(r.nHealth);
+    block.PutUInt8(r.nArmour);
+    block.PutUInt8(r.nSyncByte);
+    block.PutUInt8(r.nSecondSyncByte);
+    block.PutUInt8(r.nWeapon);
+    block.PutUInt8(r.nFlags);
+}
+
+inline SOnFoot GetOnFoot(CWireReader &reader)
+{
+    CWireBlock block;
+    reader.ReadBlock(block, 40);
+    SOnFoot r;
+    for (float &f : r.afPosition)
+        f = block.GetFloat();
+    r.fHeading = block.GetFloat();
+    for (float &f : r.afVelocity)
+        f = block.GetFloat();
+    r.nKeys = block.GetUInt16();
+    r.nSurface = block.GetUInt16();
+    r.nAmmo = block.GetUInt16();
+    r.nHealth = block.GetUInt8();
+    r.nArmour = block.GetUInt8();
+    r.nSyncByte = block.GetUInt8();
+    r.nSecondSyncByte = block.GetUInt8();
+    r.nWeapon = block.GetUInt8();
+    r.nFlags = block.GetUInt8();
+    return r;
+}
+
+inline bool SendOnFoot(CTestClient &client, const SOnFoot &record, uint32_t nAcknowledged = 0)
+{
+    CWireWriter writer(147);
+    writer.WriteUInt32(nAcknowledged);
+    CWireBlock block;
+    PutOnFoot(block, record);
+    writer.WriteBlock(block);
+    return client.Send(writer);
+}
+
+inline float ReadVectorX(const SReceivedMessage &message, size_t nOffset)
+{
+    auto pReader = message.MakeReader();
+    pReader->SkipBytes(nOffset);
+    CWireBlock block;
+    pReader->ReadBlock(block, 12);
+    return block.GetFloat();
+}
+
+inline uint32_t FirstUInt32(const SReceivedMessage &message)
+{
+    return message.MakeReader()->ReadUInt32();
+}
+
+// The ids carried by the messages of one number (156 and 157 begin with it).
+inline std::vector<uint32_t> IdsOf(const std::vector<SReceivedMessage> &vecMessages, int nNumber)
+{
+    std::vector<uint32_t> vecIds;
+    for (const SReceivedMessage &message : vecMessages)
+    {
+        if (message.nNumber == nNumber)
+            vecIds.push_back(FirstUInt32(message));
+    }
+    return vecIds;
+}
+} // namespace sync_test
