@@ -16,6 +16,10 @@
  *   spectate <slot> <target>                      at the target's spawn
  *   set_health <h>                                SetPlayerHealth(h) at spawn
  *   give_weapon <w> <a>                           GivePlayerWeapon at spawn
+ *   kick_in <event>                               kick the player inside the event
+ *                                                 (class, request_spawn, spawn, death,
+ *                                                 update, state, keys, spectate), then
+ *                                                 keep using him as a plugin may
  */
 #include "kalo/plugin.h"
 
@@ -28,6 +32,7 @@
 typedef struct
 {
     char szVerb[32];
+    char szWord[32];
     double afArgs[8];
     int nArgs;
 } SRule;
@@ -56,6 +61,28 @@ static const SRule *FindRule(const char *szVerb, int nAfter)
     return NULL;
 }
 
+/* Kicks the player when a rule names this event, then calls the setters on
+   him that the server must now ignore or survive. */
+static void KickIn(const char *szEvent, int32_t nPlayer)
+{
+    for (int i = 0; i < g_nRules; ++i)
+    {
+        if (strcmp(g_aRules[i].szVerb, "kick_in") != 0 || strcmp(g_aRules[i].szWord, szEvent) != 0)
+            continue;
+        g_pFunctions->KickPlayer(nPlayer);
+        g_pFunctions->SetPlayerPosition(nPlayer, 1.0f, 2.0f, 3.0f);
+        g_pFunctions->SetPlayerHealth(nPlayer, 1.0f);
+        g_pFunctions->SetPlayerWorld(nPlayer, 3);
+        g_pFunctions->ForcePlayerSpawn(nPlayer);
+        g_pFunctions->ForcePlayerClassSelection(nPlayer);
+        g_pFunctions->SetPlayerSpectateTarget(nPlayer, -1);
+        g_pFunctions->SetPlayerCamera(nPlayer, 0.0f, 0.0f, 0.0f, 1.0f, 1.0f, 1.0f);
+        g_pFunctions->GivePlayerWeapon(nPlayer, 24, 10);
+        Log("kicked %d", nPlayer, 0, 0, 0, 0);
+        return;
+    }
+}
+
 static uint8_t OnServerInitialise(void)
 {
     for (int i = 0; i < g_nRules; ++i)
@@ -72,18 +99,20 @@ static uint8_t OnServerInitialise(void)
 static uint8_t OnPlayerRequestClass(int32_t nPlayer, int32_t nValue)
 {
     Log("class %d %d", nPlayer, nValue, 0, 0, 0);
+    KickIn("class", nPlayer);
     return 1;
 }
 
 static uint8_t OnPlayerRequestSpawn(int32_t nPlayer)
 {
-    (void)nPlayer;
+    KickIn("request_spawn", nPlayer);
     return FindRule("refuse_spawn", 0) != NULL ? 0 : 1;
 }
 
 static void OnPlayerSpawn(int32_t nPlayer)
 {
     Log("spawn %d", nPlayer, 0, 0, 0, 0);
+    KickIn("spawn", nPlayer);
     const SRule *p = FindRule("odd_world", 0);
     if (p != NULL && (nPlayer & 1) != 0)
         g_pFunctions->SetPlayerWorld(nPlayer, (int32_t)p->afArgs[0]);
@@ -101,22 +130,33 @@ static void OnPlayerSpawn(int32_t nPlayer)
 static void OnPlayerDeath(int32_t nPlayer, int32_t nKiller, int32_t nReason, int32_t nBodyPart)
 {
     Log("death %d %d %d %d", nPlayer, nKiller, nReason, nBodyPart, 0);
+    KickIn("death", nPlayer);
 }
 
 static void OnPlayerUpdate(int32_t nPlayer, int32_t nKind)
 {
     Log("update %d %d", nPlayer, nKind, 0, 0, 0);
     Log("health %d %d", nPlayer, (int)g_pFunctions->GetPlayerHealth(nPlayer), 0, 0, 0);
+    KickIn("update", nPlayer);
 }
 
 static void OnPlayerKeysChange(int32_t nPlayer, int32_t nOld, int32_t nNew)
 {
     Log("keys %d %d %d", nPlayer, nOld, nNew, 0, 0);
+    KickIn("keys", nPlayer);
 }
 
 static void OnPlayerStateChange(int32_t nPlayer, int32_t nOld, int32_t nNew)
 {
     Log("state %d %d %d", nPlayer, nOld, nNew, 0, 0);
+    KickIn("state", nPlayer);
+}
+
+static void OnPlayerSpectate(int32_t nPlayer, int32_t nTarget)
+{
+    Log("spectate %d %d", nPlayer, nTarget, 0, 0, 0);
+    KickIn("spectate", nPlayer);
+    KickIn("spectate", nTarget);
 }
 
 static void LoadRules(void)
@@ -134,6 +174,7 @@ static void LoadRules(void)
                        &a[6], &a[7]);
         if (n >= 1)
         {
+            sscanf(szLine, "%*31s %31s", p->szWord);
             p->nArgs = n - 1;
             ++g_nRules;
         }
@@ -154,6 +195,7 @@ KALO_PLUGIN_EXPORT int32_t KaloPluginInit(PluginFunctionTable *pFunctions, Plugi
     pCallbacks->OnPlayerUpdate = OnPlayerUpdate;
     pCallbacks->OnPlayerKeysChange = OnPlayerKeysChange;
     pCallbacks->OnPlayerStateChange = OnPlayerStateChange;
+    pCallbacks->OnPlayerSpectate = OnPlayerSpectate;
     pInfo->m_nApiMajor = KALO_PLUGIN_API_MAJOR;
     pInfo->m_nApiMinor = KALO_PLUGIN_API_MINOR;
     return 1;
