@@ -116,8 +116,9 @@ TEST(Streaming, WorldsKeepPlayersApartAndFarListsFollowTheWorld)
     EXPECT_EQ(LastStreamNumberAbout(near.TakeAll(), IdOfSlot(1)), 157);
     // The player moved to world 2 gets one empty list after the change.
     do
+    {
         ASSERT_TRUE(other.WaitForMessage(198, list));
-    while (!DecodeFarList(list).empty());
+    } while (!DecodeFarList(list).empty());
     EXPECT_EQ(LastStreamNumberAbout(other.TakeAll(), IdOfSlot(0)), 157);
 }
 

@@ -71,7 +71,9 @@ TEST(SyncRelay, ObserverGetsTheLastReportAndOnlyWhileStreamed)
     for (const SReceivedMessage &message : sender.TakeAll())
     {
         if (message.nNumber == 147)
+        {
             EXPECT_NE(message.MakeReader()->ReadUInt8(), 0);
+        }
     }
     EXPECT_TRUE(WaitForPluginLine(server, "keys 0 1 2"));
 }
