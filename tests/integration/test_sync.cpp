@@ -193,3 +193,41 @@ TEST(SyncAnticheat, WeaponRules)
         }
     }
 }
+
+TEST(SyncRelay, AimReportRelayedWithBothRecords)
+{
+    CSyncServer server;
+    ASSERT_TRUE(server.Start(""));
+    CTestClient sender, observer;
+    ASSERT_TRUE(JoinAndSpawn(sender, server, "Aimer"));
+    ASSERT_TRUE(JoinAndSpawn(observer, server, "Observer"));
+    SReceivedMessage create;
+    ASSERT_TRUE(observer.WaitForMessage(156, create));
+
+    SOnFoot record = AtDefaultClass();
+    record.nKeys = 4;
+    CWireWriter aim(148);
+    aim.WriteUInt32(0);
+    CWireBlock onFoot;
+    PutOnFoot(onFoot, record);
+    aim.WriteBlock(onFoot);
+    CWireBlock vectors;
+    for (int n = 1; n <= 6; ++n)
+        vectors.PutFloat(static_cast<float>(n));
+    aim.WriteBlock(vectors);
+    ASSERT_TRUE(sender.Send(aim));
+
+    SReceivedMessage relay;
+    ASSERT_TRUE(observer.WaitForMessage(148, relay));
+    auto pReader = relay.MakeReader();
+    EXPECT_EQ(pReader->ReadUInt8(), 0);
+    EXPECT_EQ(GetOnFoot(*pReader).nKeys, 4);
+    CWireBlock relayedAim;
+    pReader->ReadBlock(relayedAim, 24);
+    for (int n = 1; n <= 6; ++n)
+        EXPECT_EQ(relayedAim.GetFloat(), static_cast<float>(n));
+    // The state passes through on foot to aiming.
+    EXPECT_TRUE(WaitForPluginLine(server, "state 0 1 1"));
+    EXPECT_TRUE(WaitForPluginLine(server, "state 0 1 2"));
+    EXPECT_TRUE(WaitForPluginLine(server, "update 0 1"));
+}
