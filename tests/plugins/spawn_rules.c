@@ -9,6 +9,8 @@
  *   keys <slot> <old> <new>
  *   state <slot> <old> <new>
  *   health <slot> <health>          after each update, from GetPlayerHealth
+ *   text <slot> <length>            OnPlayerTextReport, the text's length
+ *   script <slot> <size> <first>    OnClientScriptData, size and first byte
  * Rules (one a line):
  *   class <b0> <b1> <x> <y> <z> <weapon> <ammo>   AddSpawnClass at initialise
  *   refuse_spawn                                  OnPlayerRequestSpawn answers false
@@ -159,6 +161,16 @@ static void OnPlayerSpectate(int32_t nPlayer, int32_t nTarget)
     KickIn("spectate", nTarget);
 }
 
+static void OnPlayerTextReport(int32_t nPlayer, const char *szText)
+{
+    Log("text %d %d", nPlayer, szText != NULL ? (int)strlen(szText) : -1, 0, 0, 0);
+}
+
+static void OnClientScriptData(int32_t nPlayer, const uint8_t *pData, uint32_t nSize)
+{
+    Log("script %d %d %d", nPlayer, (int)nSize, nSize > 0 && pData != NULL ? pData[0] : -1, 0, 0);
+}
+
 static void LoadRules(void)
 {
     FILE *pFile = fopen("spawn_rules.cfg", "r");
@@ -196,6 +208,8 @@ KALO_PLUGIN_EXPORT int32_t KaloPluginInit(PluginFunctionTable *pFunctions, Plugi
     pCallbacks->OnPlayerKeysChange = OnPlayerKeysChange;
     pCallbacks->OnPlayerStateChange = OnPlayerStateChange;
     pCallbacks->OnPlayerSpectate = OnPlayerSpectate;
+    pCallbacks->OnPlayerTextReport = OnPlayerTextReport;
+    pCallbacks->OnClientScriptData = OnClientScriptData;
     pInfo->m_nApiMajor = KALO_PLUGIN_API_MAJOR;
     pInfo->m_nApiMinor = KALO_PLUGIN_API_MINOR;
     return 1;
