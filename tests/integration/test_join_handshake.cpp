@@ -254,6 +254,8 @@ TEST(JoinDeadline, AConnectionThatNeverJoinsIsDropped)
     CTestClient silent;
     ASSERT_EQ(silent.Connect(server.GetPort(), NoPassword()), ETestConnect::Accepted);
     EXPECT_TRUE(server.WaitForLine("Disconnecting client at ID 0 - hasn't told us who he is.", 10000));
+    // The deadline kick is silent: the client is not told.
+    EXPECT_EQ(silent.WaitForDisconnect(30000), ETestDisconnect::Lost);
     // The server goes on accepting joins.
     CTestClient next;
     EXPECT_TRUE(ConnectAndJoin(next, server.GetPort(), "Next"));
@@ -275,6 +277,12 @@ TEST(JoinGuards, ASecondJoinRequestAndAMessageBeforeJoining)
     EXPECT_TRUE(server.WaitForLine("tried to send a non-join packet when not yet joined."));
     std::string strOutput = server.Process().GetOutput();
     EXPECT_EQ(strOutput.find("Disconnecting player"), std::string::npos);
+
+    // Guard kicks are silent: no removal reason and no disconnection
+    // notice, so both clients only learn of it by RakNet's own time-out.
+    EXPECT_EQ(twice.WaitForDisconnect(30000), ETestDisconnect::Lost);
+    EXPECT_FALSE(twice.HasMessage(179));
+    EXPECT_EQ(early.WaitForDisconnect(30000), ETestDisconnect::Lost);
 }
 
 TEST(JoinGuards, APlayerAboveALoweredLimitIsRemovedAtHisNextMessage)

@@ -56,7 +56,9 @@ TEST(HostileKicks, InsideEveryEventOfTheJoinRoad)
         {"ban_others_connect\n", -1},
         {"ban_connect\n", -1},
         {"kick_others_disconnect\nkick_self_disconnect\n", 1},
+        {"ban_others_disconnect\n", 1},
         {"kick_all_frame\n", -1},
+        {"ban_all_frame\n", -1},
     };
     for (const SHostileCase &c : aCases)
     {

@@ -17,7 +17,9 @@
  *   kick_all_incoming       kick and ban every slot in OnIncomingConnection
  *   kick_others_disconnect  kick every other player in OnPlayerDisconnect
  *   kick_self_disconnect    kick and ban the leaving player in OnPlayerDisconnect
+ *   ban_others_disconnect   ban every other player in OnPlayerDisconnect
  *   kick_all_frame          kick every player in every frame
+ *   ban_all_frame           ban every player in every frame
  *   ban_address <a>         BanAddress(a) when a player connects
  *   unban_address <a>       UnbanAddress(a) when a player connects
  *   is_banned <a>           IsAddressBanned(a) when a player connects
@@ -182,6 +184,8 @@ static void OnPlayerDisconnect(int32_t nPlayer, int32_t nReason)
     }
     if (FindRule("kick_others_disconnect") != NULL)
         KickOthers(nPlayer, 0);
+    if (FindRule("ban_others_disconnect") != NULL)
+        KickOthers(nPlayer, 1);
 }
 
 static void OnServerFrame(float fElapsed)
@@ -189,6 +193,8 @@ static void OnServerFrame(float fElapsed)
     (void)fElapsed;
     if (FindRule("kick_all_frame") != NULL)
         KickOthers(-1, 0);
+    if (FindRule("ban_all_frame") != NULL)
+        KickOthers(-1, 1);
 }
 
 static uint8_t OnServerInitialise(void)
