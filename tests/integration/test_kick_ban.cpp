@@ -102,23 +102,6 @@ TEST(Kick, PluginKickInsideTheConnectEventIsOneCleanKick)
     EXPECT_EQ(server.Process().CountOutput("disconnected (kicked)"), 1u);
 }
 
-TEST(Kick, OthersSeeTheLeaveWithReasonKicked)
-{
-    CJoinServer server;
-    server.Process().WriteFile("player_rules.cfg", "kick_others_connect\n");
-    ASSERT_TRUE(server.Start("", {"player_rules"}));
-    CTestClient first, second;
-    ASSERT_TRUE(ConnectAndJoin(first, server.GetPort(), "First"));
-    ASSERT_TRUE(ConnectAndJoin(second, server.GetPort(), "Second"));
-    SReceivedMessage removal;
-    ASSERT_TRUE(first.WaitForMessage(179, removal));
-    EXPECT_EQ(removal.payload, (std::vector<uint8_t>{0}));
-    SLeave leave = WaitForLeave(second);
-    EXPECT_EQ(leave.nId, 0x100u);
-    EXPECT_EQ(leave.nReason, 2);
-    EXPECT_EQ(first.WaitForDisconnect(), ETestDisconnect::Notified);
-}
-
 TEST(Ban, BanWritesTheFileAndHoldsAcrossARestart)
 {
     CJoinServer server;
@@ -145,26 +128,41 @@ TEST(Ban, BanWritesTheFileAndHoldsAcrossARestart)
     EXPECT_EQ(afterRestart.Connect(restarted.GetPort(), NoPassword()), ETestConnect::Banned);
 }
 
-TEST(Ban, OthersSeeTheLeaveAndThePluginGetsReasonKicked)
+// A plugin removes the first player when the second joins: the first gets
+// the removal reason and the notice, the second his leave as kicked.
+TEST(KickAndBan, OthersSeeTheLeaveWithReasonKicked)
 {
-    CJoinServer server;
-    server.Process().WriteFile("player_rules.cfg", "ban_others_connect\n");
-    ASSERT_TRUE(server.Start("", {"player_rules"}));
-    CTestClient first, second;
-    ASSERT_TRUE(ConnectAndJoin(first, server.GetPort(), "First"));
-    ASSERT_TRUE(ConnectAndJoin(second, server.GetPort(), "Second"));
-    SReceivedMessage removal;
-    ASSERT_TRUE(first.WaitForMessage(179, removal));
-    EXPECT_EQ(removal.payload, (std::vector<uint8_t>{1}));
-    SLeave leave = WaitForLeave(second);
-    EXPECT_EQ(leave.nId, 0x100u);
-    EXPECT_EQ(leave.nReason, 2);
-    EXPECT_EQ(first.WaitForDisconnect(), ETestDisconnect::Notified);
-    EXPECT_TRUE(server.WaitForLine("Player 'First' ID 0 disconnected (kicked)."));
-    EXPECT_NE(server.Process().ReadFile("player_rules.log").find("disconnect 0 2\n"), std::string::npos);
-    EXPECT_EQ(server.Process().ReadFile("kalo-svr.banlist"), "127.0.0.1\n");
-    // The ban holds for new connections only; the second player stays.
-    EXPECT_TRUE(second.IsConnected());
+    const struct
+    {
+        const char *szRules;
+        uint8_t nRemovalReason;
+        const char *szBanList;
+    } aCases[] = {
+        {"kick_others_connect\n", 0, ""},
+        {"ban_others_connect\n", 1, "127.0.0.1\n"},
+    };
+    for (const auto &c : aCases)
+    {
+        SCOPED_TRACE(c.szRules);
+        CJoinServer server;
+        server.Process().WriteFile("player_rules.cfg", c.szRules);
+        ASSERT_TRUE(server.Start("", {"player_rules"}));
+        CTestClient first, second;
+        ASSERT_TRUE(ConnectAndJoin(first, server.GetPort(), "First"));
+        ASSERT_TRUE(ConnectAndJoin(second, server.GetPort(), "Second"));
+        SReceivedMessage removal;
+        ASSERT_TRUE(first.WaitForMessage(179, removal));
+        EXPECT_EQ(removal.payload, (std::vector<uint8_t>{c.nRemovalReason}));
+        SLeave leave = WaitForLeave(second);
+        EXPECT_EQ(leave.nId, 0x100u);
+        EXPECT_EQ(leave.nReason, 2);
+        EXPECT_EQ(first.WaitForDisconnect(), ETestDisconnect::Notified);
+        EXPECT_TRUE(server.WaitForLine("Player 'First' ID 0 disconnected (kicked)."));
+        EXPECT_NE(server.Process().ReadFile("player_rules.log").find("disconnect 0 2\n"), std::string::npos);
+        EXPECT_EQ(server.Process().ReadFile("kalo-svr.banlist"), c.szBanList);
+        // A ban holds for new connections only; the second player stays.
+        EXPECT_TRUE(second.IsConnected());
+    }
 }
 
 TEST(Ban, UnbanRewritesTheFileAndKeepsTheBackup)
