@@ -229,6 +229,20 @@ TEST(JoinReply, BytesAndTheOrderOfWhatFollows)
     char szText[64];
     pReader->ReadText(szText, sizeof(szText), 32);
     EXPECT_STREQ(szText, "*> Second connected. <*");
+
+    // A third player hears of the present ones in slot order, not newest
+    // first as the active list holds them.
+    CTestClient third;
+    ASSERT_EQ(third.Connect(server.GetPort(), NoPassword()), ETestConnect::Accepted);
+    ASSERT_TRUE(third.SendJoinRequest(RequestFor("Third")));
+    std::vector<uint32_t> vecPresentIds;
+    for (int i = 0; i < 2; ++i)
+    {
+        SReceivedMessage present;
+        ASSERT_TRUE(third.WaitForMessage(152, present));
+        vecPresentIds.push_back(DecodePlayerJoin(present).nId);
+    }
+    EXPECT_EQ(vecPresentIds, (std::vector<uint32_t>{0x100, 0x101}));
 }
 
 TEST(JoinReply, Option17SendsTheOptionsTwice)
