@@ -6,6 +6,7 @@
 
 #include "server/core/Globals.h"
 #include "server/core/Server.h"
+#include "server/core/ServerSettings.h"
 #include "server/plugin_api/FunctionTable.h"
 #include "server/plugin_api/PluginError.h"
 #include "server/plugin_api/SharedChecks.h"
@@ -13,11 +14,9 @@
 // Options are numbered 0 to 20.
 constexpr uint32_t MAX_SERVER_OPTION = 20;
 
-// The player limit a plugin may ask for, and the clamps of the byte and
-// rate setters.
+// The player limit a plugin may ask for, and the clamp of the byte setters.
 constexpr uint32_t MAX_PLUGIN_PLAYER_LIMIT = 100;
 constexpr int32_t MAX_BYTE_SETTING = 255;
-constexpr int32_t MAX_TIME_RATE_SETTING = 65535;
 
 static uint8_t ClampToByte(int32_t nValue)
 {
@@ -203,7 +202,7 @@ static int32_t SetTimeRate(int32_t nMsPerMinute)
 {
     if (g_pServer == nullptr)
         return SetPluginError(PLUGIN_ERROR_UNAVAILABLE);
-    g_pServer->SetTimeRate(static_cast<uint32_t>(ClampArgument(nMsPerMinute, 0, MAX_TIME_RATE_SETTING)));
+    g_pServer->SetTimeRate(static_cast<uint32_t>(ClampArgument(nMsPerMinute, 0, static_cast<int32_t>(MAX_TIME_RATE))));
     return SetPluginError(PLUGIN_ERROR_NONE);
 }
 
