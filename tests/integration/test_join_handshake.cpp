@@ -268,8 +268,10 @@ TEST(JoinDeadline, AConnectionThatNeverJoinsIsDropped)
     CTestClient silent;
     ASSERT_EQ(silent.Connect(server.GetPort(), NoPassword()), ETestConnect::Accepted);
     EXPECT_TRUE(server.WaitForLine("Disconnecting client at ID 0 - hasn't told us who he is.", 10000));
-    // The deadline kick is silent: the client is not told.
-    EXPECT_EQ(silent.WaitForDisconnect(30000), ETestDisconnect::Lost);
+    // The deadline kick is silent: the client is not told, and learns it
+    // only by a (shortened) time-out.
+    silent.GetPeer()->SetTimeoutTime(1000, RakNet::UNASSIGNED_SYSTEM_ADDRESS);
+    EXPECT_EQ(silent.WaitForDisconnect(), ETestDisconnect::Lost);
     // The server goes on accepting joins.
     CTestClient next;
     EXPECT_TRUE(ConnectAndJoin(next, server.GetPort(), "Next"));
@@ -293,10 +295,13 @@ TEST(JoinGuards, ASecondJoinRequestAndAMessageBeforeJoining)
     EXPECT_EQ(strOutput.find("Disconnecting player"), std::string::npos);
 
     // Guard kicks are silent: no removal reason and no disconnection
-    // notice, so both clients only learn of it by RakNet's own time-out.
-    EXPECT_EQ(twice.WaitForDisconnect(30000), ETestDisconnect::Lost);
+    // notice, so both clients only learn of it by RakNet's time-out (made
+    // short here; a notice would still come first).
+    for (CTestClient *pClient : {&twice, &early})
+        pClient->GetPeer()->SetTimeoutTime(1000, RakNet::UNASSIGNED_SYSTEM_ADDRESS);
+    EXPECT_EQ(twice.WaitForDisconnect(), ETestDisconnect::Lost);
     EXPECT_FALSE(twice.HasMessage(179));
-    EXPECT_EQ(early.WaitForDisconnect(30000), ETestDisconnect::Lost);
+    EXPECT_EQ(early.WaitForDisconnect(), ETestDisconnect::Lost);
 }
 
 TEST(JoinGuards, APlayerAboveALoweredLimitIsRemovedAtHisNextMessage)
