@@ -2,6 +2,8 @@
 // plugins, the console and the ban-list file see.
 #include "test_join_support.h"
 
+#include <filesystem>
+
 using namespace join_test;
 
 namespace
@@ -201,4 +203,19 @@ TEST(Ban, UnbanWithoutAFileLogsTheRenameFailure)
     ASSERT_TRUE(ConnectAndJoin(client, server.GetPort(), "Operator"));
     EXPECT_TRUE(server.WaitForLine("Failed to unban address 10.0.0.1 due to failure to rename banlist."));
     EXPECT_FALSE(server.Process().FileExists("kalo-svr.banlist"));
+}
+
+TEST(Ban, ABanTheFileCannotTakeIsLoggedAndStillHolds)
+{
+    CJoinServer server;
+    // A folder where the file should be: every append fails.
+    std::filesystem::create_directory(server.Process().PathOf("kalo-svr.banlist"));
+    server.Process().WriteFile("player_rules.cfg", "ban_address 5.5.5.5\nis_banned 5.5.5.5\n");
+    ASSERT_TRUE(server.Start("", {"player_rules"}));
+    CTestClient client;
+    ASSERT_TRUE(ConnectAndJoin(client, server.GetPort(), "Operator"));
+    EXPECT_TRUE(server.WaitForLine("Failed to save ban of address 5.5.5.5 due to failure to write banlist."));
+    ASSERT_TRUE(server.WaitForLine("Player 'Operator' ID 0 connected."));
+    std::string strEvents = server.Process().ReadFile("player_rules.log");
+    EXPECT_NE(strEvents.find("call ban_address 0 0\ncall is_banned 1 0\n"), std::string::npos) << strEvents;
 }
