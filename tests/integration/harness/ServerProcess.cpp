@@ -6,11 +6,14 @@
 #include <csignal>
 #include <cstdlib>
 #include <cstring>
+#include <fcntl.h>
 #include <filesystem>
 #include <fstream>
 #include <netinet/in.h>
 #include <sstream>
+#include <sys/file.h>
 #include <sys/socket.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -198,16 +201,80 @@ int CServerProcess::WaitExit(int nTimeoutMs)
     return m_nExitCode;
 }
 
-uint16_t CServerProcess::FindFreeUdpPort()
+namespace
+{
+// Ports are handed out below the kernel's ephemeral range: a client socket
+// bound to port 0 (ours or a parallel test's) is given a port from that range
+// and so can never take a port a server is about to bind.
+void PortRange(unsigned &nLow, unsigned &nHigh)
+{
+    unsigned nEphemeralLow = 32768, nEphemeralHigh = 60999;
+    std::ifstream range("/proc/sys/net/ipv4/ip_local_port_range");
+    range >> nEphemeralLow >> nEphemeralHigh;
+    if (nEphemeralLow > 12000)
+    {
+        nLow = 10000;
+        nHigh = nEphemeralLow;
+    }
+    else
+    {
+        nLow = nEphemeralHigh + 1;
+        nHigh = 65536;
+    }
+}
+
+bool CanBindUdp(uint16_t nPort)
 {
     int fd = socket(AF_INET, SOCK_DGRAM, 0);
+    if (fd < 0)
+        return false;
     sockaddr_in addr{};
     addr.sin_family = AF_INET;
-    addr.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-    addr.sin_port = 0;
-    bind(fd, reinterpret_cast<sockaddr *>(&addr), sizeof(addr));
-    socklen_t len = sizeof(addr);
-    getsockname(fd, reinterpret_cast<sockaddr *>(&addr), &len);
+    addr.sin_addr.s_addr = htonl(INADDR_ANY);
+    addr.sin_port = htons(nPort);
+    const bool bFree = bind(fd, reinterpret_cast<sockaddr *>(&addr), sizeof(addr)) == 0;
     close(fd);
-    return ntohs(addr.sin_port);
+    return bFree;
+}
+
+// Tests run as parallel processes, and a port is only bound once the server
+// is up, so a port free now could be handed to two tests. Each port taken is
+// claimed by a lock on its own file, held until this test process ends.
+bool ClaimPort(uint16_t nPort)
+{
+    const std::string strDir = (fs::temp_directory_path() / "kalo-test-ports").string();
+    mkdir(strDir.c_str(), 0777);
+    const std::string strFile = strDir + "/" + std::to_string(nPort);
+    const int fd = open(strFile.c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0666);
+    if (fd < 0)
+        return false;
+    if (flock(fd, LOCK_EX | LOCK_NB) != 0)
+    {
+        close(fd);
+        return false;
+    }
+    if (!CanBindUdp(nPort))
+    {
+        close(fd);
+        return false;
+    }
+    return true; // the descriptor stays open: the claim lasts as long as we do
+}
+} // namespace
+
+uint16_t CServerProcess::FindFreeUdpPort()
+{
+    unsigned nLow = 0, nHigh = 0;
+    PortRange(nLow, nHigh);
+    const unsigned nSpan = nHigh - nLow;
+    // Start at a different place in each process so claims rarely collide.
+    const unsigned nSeed = static_cast<unsigned>(getpid()) * 7919u +
+                           static_cast<unsigned>(std::chrono::steady_clock::now().time_since_epoch().count());
+    for (unsigned i = 0; i < nSpan; ++i)
+    {
+        const uint16_t nPort = static_cast<uint16_t>(nLow + (nSeed + i) % nSpan);
+        if (ClaimPort(nPort))
+            return nPort;
+    }
+    return 0;
 }

@@ -41,7 +41,9 @@ public:
     bool IsRunning();
     pid_t GetPid() const { return m_nPid; }
 
-    // A UDP port on 127.0.0.1 that nothing was bound to a moment ago.
+    // A UDP port nothing is bound to, outside the range the kernel gives
+    // sockets bound to port 0, and claimed against every other test process
+    // until this one ends.
     static uint16_t FindFreeUdpPort();
     static std::string ServerBinary();
     static std::string TestPluginDir();
