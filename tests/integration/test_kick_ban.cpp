@@ -42,7 +42,9 @@ TEST(Leave, QuitMessageCarriesTheClientsReason)
     EXPECT_EQ(leave.nId, 0x101u);
     EXPECT_EQ(leave.nReason, 3);
     EXPECT_EQ(leaver.WaitForDisconnect(), ETestDisconnect::Notified);
-    EXPECT_NE(server.Process().ReadFile("player_rules.log").find("disconnect 1 3\n"), std::string::npos);
+    // The plugin hears of the leave after the console line.
+    EXPECT_TRUE(server.Process().WaitForFileText("player_rules.log", "disconnect 1 3\n"))
+        << server.Process().ReadFile("player_rules.log");
 }
 
 TEST(Leave, DisconnectionNoticeIsAQuitAndALostConnectionATimeout)
@@ -97,6 +99,8 @@ TEST(Kick, PluginKickInsideTheConnectEventIsOneCleanKick)
     EXPECT_TRUE(server.WaitForLine("Player 'Kicked' ID 0 disconnected (kicked)."));
     EXPECT_FALSE(client.HasMessage(176));
 
+    // The plugin hears of the leave after the console line.
+    EXPECT_TRUE(server.Process().WaitForFileText("player_rules.log", "disconnect 0 2\n"));
     std::string strEvents = server.Process().ReadFile("player_rules.log");
     EXPECT_NE(strEvents.find("call kick 0 0\ndisconnect 0 2\n"), std::string::npos) << strEvents;
     std::string strOutput = server.Process().GetOutput();
@@ -179,6 +183,9 @@ TEST(Ban, UnbanRewritesTheFileAndKeepsTheBackup)
     CTestClient client;
     ASSERT_TRUE(ConnectAndJoin(client, server.GetPort(), "Operator"));
     ASSERT_TRUE(server.WaitForLine("Player 'Operator' ID 0 connected."));
+    // The console line comes before the plugin's connect event makes its
+    // calls; the last call's record says they are all done.
+    EXPECT_TRUE(server.Process().WaitForFileText("player_rules.log", "call ban_address 4 4\n"));
 
     std::string strEvents = server.Process().ReadFile("player_rules.log");
     EXPECT_NE(strEvents.find("call is_banned 1 0\n"

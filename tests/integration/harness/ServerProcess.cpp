@@ -64,6 +64,20 @@ std::string CServerProcess::ReadFile(const std::string &strRelative) const
     return ss.str();
 }
 
+bool CServerProcess::WaitForFileText(const std::string &strRelative, const std::string &strText, int nTimeoutMs) const
+{
+    // A file gives no event to wait on; it is read again every few
+    // milliseconds until the text is in it or the deadline passed.
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(nTimeoutMs);
+    while (ReadFile(strRelative).find(strText) == std::string::npos)
+    {
+        if (std::chrono::steady_clock::now() >= deadline)
+            return false;
+        std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    }
+    return true;
+}
+
 bool CServerProcess::FileExists(const std::string &strRelative) const
 {
     return fs::exists(PathOf(strRelative));

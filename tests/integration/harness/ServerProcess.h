@@ -24,6 +24,9 @@ public:
     void WriteFile(const std::string &strRelative, const std::string &strContent) const;
     std::string ReadFile(const std::string &strRelative) const;
     bool FileExists(const std::string &strRelative) const;
+    // Waits until the file (which the server or a plugin writes) holds the
+    // text: what a plugin writes in an event may come after the console line.
+    bool WaitForFileText(const std::string &strRelative, const std::string &strText, int nTimeoutMs = 10000) const;
     // Copies build/<config>/test-plugins/NAME.so to plugins/NAME.so.
     void InstallPlugin(const std::string &strName) const;
 
