@@ -2,6 +2,7 @@
 // are refused with the reason and the log line each check has.
 #include "test_join_support.h"
 
+#include <algorithm>
 #include <map>
 
 using namespace join_test;
@@ -221,14 +222,28 @@ TEST(JoinReply, BytesAndTheOrderOfWhatFollows)
     EXPECT_EQ(DecodePlayerJoin(aboutSecond).strName, "Second");
     EXPECT_TRUE(server.WaitForLine("Player 'Second' ID 1 connected."));
 
-    // The join line goes to every player in the announcement colour.
-    SReceivedMessage chat;
-    ASSERT_TRUE(first.WaitForMessage(203, chat));
-    auto pReader = chat.MakeReader();
-    EXPECT_EQ(pReader->ReadUInt32(), 0xB0B0B0FFu);
-    char szText[64];
-    pReader->ReadText(szText, sizeof(szText), 32);
-    EXPECT_STREQ(szText, "*> Second connected. <*");
+    // The join line goes to every player in the announcement colour. The
+    // first player's own line may have come after his blocks were taken, so
+    // it is read first then.
+    auto ReadChat = [&](std::string &strText) {
+        SReceivedMessage chat;
+        if (!first.WaitForMessage(203, chat))
+            return false;
+        auto pReader = chat.MakeReader();
+        EXPECT_EQ(pReader->ReadUInt32(), 0xB0B0B0FFu);
+        char szText[64];
+        pReader->ReadText(szText, sizeof(szText), 32);
+        strText = szText;
+        return true;
+    };
+    std::string strText;
+    if (std::none_of(vecFirst.begin(), vecFirst.end(), [](const SReceivedMessage &m) { return m.nNumber == 203; }))
+    {
+        ASSERT_TRUE(ReadChat(strText));
+        EXPECT_EQ(strText, "*> First connected. <*");
+    }
+    ASSERT_TRUE(ReadChat(strText));
+    EXPECT_EQ(strText, "*> Second connected. <*");
 
     // A third player hears of the present ones in slot order, not newest
     // first as the active list holds them.
