@@ -164,7 +164,9 @@ TEST(KickAndBan, OthersSeeTheLeaveWithReasonKicked)
         EXPECT_EQ(leave.nReason, 2);
         EXPECT_EQ(first.WaitForDisconnect(), ETestDisconnect::Notified);
         EXPECT_TRUE(server.WaitForLine("Player 'First' ID 0 disconnected (kicked)."));
-        EXPECT_NE(server.Process().ReadFile("player_rules.log").find("disconnect 0 2\n"), std::string::npos);
+        // The plugin hears of the leave after the console line.
+        EXPECT_TRUE(server.Process().WaitForFileText("player_rules.log", "disconnect 0 2\n"))
+            << server.Process().ReadFile("player_rules.log");
         EXPECT_EQ(server.Process().ReadFile("kalo-svr.banlist"), c.szBanList);
         // A ban holds for new connections only; the second player stays.
         EXPECT_TRUE(second.IsConnected());
@@ -223,6 +225,7 @@ TEST(Ban, ABanTheFileCannotTakeIsLoggedAndStillHolds)
     ASSERT_TRUE(ConnectAndJoin(client, server.GetPort(), "Operator"));
     EXPECT_TRUE(server.WaitForLine("Failed to save ban of address 5.5.5.5 due to failure to write banlist."));
     ASSERT_TRUE(server.WaitForLine("Player 'Operator' ID 0 connected."));
-    std::string strEvents = server.Process().ReadFile("player_rules.log");
-    EXPECT_NE(strEvents.find("call ban_address 0 0\ncall is_banned 1 0\n"), std::string::npos) << strEvents;
+    // The plugin's connect event, which makes the calls, comes after the line.
+    EXPECT_TRUE(server.Process().WaitForFileText("player_rules.log", "call ban_address 0 0\ncall is_banned 1 0\n"))
+        << server.Process().ReadFile("player_rules.log");
 }
