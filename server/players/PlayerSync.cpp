@@ -240,4 +240,8 @@ void CPlayer::ProcessPassengerSync(const SPassengerSyncRecord &record)
     m_nCurrentWeaponSlot = 0;
     m_nCurrentWeapon = m_anSlotWeapons[0];
     m_nCurrentAmmo = m_anSlotAmmo[0];
+    // No such vehicle: on foot where he is, and his client told so, as for
+    // a driver; otherwise a client could keep claiming a seat.
+    PutOnFoot(0.0f);
+    SetPosition(m_vecPosition.x, m_vecPosition.y, m_vecPosition.z, true);
 }

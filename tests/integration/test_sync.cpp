@@ -231,3 +231,58 @@ TEST(SyncRelay, AimReportRelayedWithBothRecords)
     EXPECT_TRUE(WaitForPluginLine(server, "state 0 1 2"));
     EXPECT_TRUE(WaitForPluginLine(server, "update 0 1"));
 }
+
+// A driver or passenger report for a vehicle that does not exist still takes
+// the player's health from the report, then puts him on foot where he is and
+// tells his client with a teleport.
+TEST(SyncIntake, VehicleReportsWithoutTheVehiclePutThePlayerOnFoot)
+{
+    struct SCase
+    {
+        const char *szName;
+        int nNumber;
+    };
+    const SCase aCases[] = {{"Driver", 149}, {"Rider", 150}};
+    CSyncServer server;
+    ASSERT_TRUE(server.Start(""));
+    CTestClient aClients[2];
+    for (int nSlot = 0; nSlot < 2; ++nSlot)
+    {
+        const SCase &c = aCases[nSlot];
+        CTestClient &client = aClients[nSlot];
+        ASSERT_TRUE(JoinAndSpawn(client, server, c.szName)) << c.szName;
+        client.TakeAll();
+        CWireWriter writer(c.nNumber);
+        writer.WriteUInt32(0);
+        CWireBlock record;
+        if (c.nNumber == 149)
+        {
+            record.PutUInt16(0); // keys
+            record.PutUInt16(5); // vehicle id
+            record.PutUInt16(0); // ammunition
+            record.PutUInt8(60); // health
+            record.PutUInt8(0);  // armour
+            record.PutUInt8(0);  // weapon
+            writer.WriteBlock(record);
+            CWireBlock vehicle;
+            vehicle.PutFloat(-657.786f);
+            vehicle.PutFloat(762.576f);
+            vehicle.PutFloat(11.601f);
+            for (int n = 12; n < 59; ++n)
+                vehicle.PutUInt8(0);
+            writer.WriteBlock(vehicle);
+        }
+        else
+        {
+            record.PutUInt16(5); // vehicle id
+            record.PutUInt8(60); // health
+            record.PutUInt8(0);  // armour
+            record.PutUInt8(1);  // seat
+            writer.WriteBlock(record);
+        }
+        ASSERT_TRUE(client.Send(writer)) << c.szName;
+        SReceivedMessage teleport;
+        EXPECT_TRUE(client.WaitForMessage(185, teleport)) << c.szName;
+        EXPECT_TRUE(WaitForPluginLine(server, "health " + std::to_string(nSlot) + " 60")) << c.szName;
+    }
+}
