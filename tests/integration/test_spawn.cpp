@@ -152,3 +152,34 @@ TEST(Spawn, DeathIsReportedOnceAndBrowsingWhileSpawnedChangesNothing)
     ASSERT_TRUE(RoundTrip(victim));
     EXPECT_EQ(CountOf(PluginLog(server), "death 1 "), 1u);
 }
+
+// A player who browsed the classes stands on foot (the preview teleports),
+// but he is not in the world: his death report is no death, and a class
+// request while his spawn is pending moves nothing.
+TEST(Spawn, DeathFromClassSelectionAndBrowsingWhileSpawnPendingChangeNothing)
+{
+    CSyncServer server;
+    ASSERT_TRUE(server.Start("class 1 2 10 20 30 24 50\nclass 3 4 10 20 30 25 60\n"));
+    CTestClient watcher, browser;
+    ASSERT_TRUE(ConnectAndJoin(watcher, server.GetPort(), "Watcher"));
+    ASSERT_TRUE(ConnectAndJoin(browser, server.GetPort(), "Browser"));
+    ASSERT_TRUE(RoundTrip(browser));
+    EXPECT_TRUE(WaitForPluginLine(server, "state 1 8 1"));
+
+    ASSERT_TRUE(browser.SendMessage(167, {5, 2, 9}));
+    ASSERT_TRUE(RoundTrip(browser));
+    EXPECT_EQ(CountOf(PluginLog(server), "death 1 "), 0u);
+
+    SReceivedMessage message;
+    ASSERT_TRUE(browser.SendMessage(165));
+    ASSERT_TRUE(browser.WaitForMessage(182, message));
+    ASSERT_TRUE(browser.WaitForMessage(178, message));
+    size_t nClassLines = CountOf(PluginLog(server), "class 1 ");
+    ASSERT_TRUE(browser.SendMessage(164, {1}));
+    ASSERT_TRUE(browser.WaitForMessage(178, message));
+    EXPECT_EQ(CountOf(PluginLog(server), "class 1 "), nClassLines);
+    for (const SReceivedMessage &received : watcher.TakeAll())
+    {
+        EXPECT_NE(received.nNumber, 155);
+    }
+}
