@@ -12,7 +12,11 @@ int32_t ActOnPluginPlayer(int32_t nPlayer, TAct &&fnAct)
     CPlayer *pPlayer = FindPluginPlayer(nPlayer);
     if (pPlayer == nullptr)
         return SetPluginError(PLUGIN_ERROR_NO_SUCH_ENTITY);
+    // Held across the events the operation raises: a plugin that kicks him
+    // in one of them only marks him, and the unlock removes him after.
+    pPlayer->Lock();
     fnAct(*pPlayer);
+    pPlayer->Unlock();
     return SetPluginError(PLUGIN_ERROR_NONE);
 }
 

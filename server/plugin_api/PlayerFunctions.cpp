@@ -283,8 +283,13 @@ static int32_t ForceAllClassSelection()
 {
     for (int32_t nSlot = 0; nSlot < MAX_PLAYER_SLOTS; ++nSlot)
     {
+        // Locked across his state event, as for one player.
         if (CPlayer *pPlayer = FindPluginPlayer(nSlot))
+        {
+            pPlayer->Lock();
             pPlayer->ForceClassSelection();
+            pPlayer->Unlock();
+        }
     }
     return SetPluginError(PLUGIN_ERROR_NONE);
 }

@@ -62,3 +62,22 @@ TEST(SyncHostile, KickInsideEveryEventOfSpawnAndSync)
         EXPECT_EQ(server.Process().WaitExit(), 0) << server.Process().GetOutput();
     }
 }
+
+// A plugin acting on one player from inside another player's event, and
+// kicking the first inside the event that its own call raises: the player
+// acted on is not locked by any handler, so the action itself must hold him.
+TEST(SyncHostile, KickInsideTheEventOfAnActionOnAnotherPlayer)
+{
+    CSyncServer server;
+    ASSERT_TRUE(server.Start("select_at_spawn 0\nkick_into_state 8\n"));
+    CTestClient first, second;
+    ASSERT_TRUE(JoinAndSpawn(first, server, "First"));
+    // The second spawn sends the first back to class selection; his state
+    // event kicks him in the middle of it.
+    ASSERT_TRUE(JoinAndSpawn(second, server, "Second"));
+    EXPECT_EQ(first.WaitForDisconnect(), ETestDisconnect::Notified);
+    EXPECT_TRUE(second.IsConnected());
+    EXPECT_TRUE(server.Process().IsRunning());
+    server.Process().Signal(SIGTERM);
+    EXPECT_EQ(server.Process().WaitExit(), 0) << server.Process().GetOutput();
+}

@@ -22,6 +22,10 @@
  *                                                 (class, request_spawn, spawn, death,
  *                                                 update, state, keys, spectate), then
  *                                                 keep using him as a plugin may
+ *   select_at_spawn <slot>                        ForcePlayerClassSelection(slot) at
+ *                                                 another player's spawn
+ *   kick_into_state <state>                       kick a player whose state becomes
+ *                                                 this one, inside the event
  */
 #include "kalo/plugin.h"
 
@@ -115,7 +119,10 @@ static void OnPlayerSpawn(int32_t nPlayer)
 {
     Log("spawn %d", nPlayer, 0, 0, 0, 0);
     KickIn("spawn", nPlayer);
-    const SRule *p = FindRule("odd_world", 0);
+    const SRule *p = FindRule("select_at_spawn", 0);
+    if (p != NULL && (int32_t)p->afArgs[0] != nPlayer)
+        g_pFunctions->ForcePlayerClassSelection((int32_t)p->afArgs[0]);
+    p = FindRule("odd_world", 0);
     if (p != NULL && (nPlayer & 1) != 0)
         g_pFunctions->SetPlayerWorld(nPlayer, (int32_t)p->afArgs[0]);
     for (int i = 0; (p = FindRule("spectate", i)) != NULL; i = (int)(p - g_aRules) + 1)
@@ -152,6 +159,9 @@ static void OnPlayerStateChange(int32_t nPlayer, int32_t nOld, int32_t nNew)
 {
     Log("state %d %d %d", nPlayer, nOld, nNew, 0, 0);
     KickIn("state", nPlayer);
+    const SRule *p = FindRule("kick_into_state", 0);
+    if (p != NULL && (int32_t)p->afArgs[0] == nNew)
+        g_pFunctions->KickPlayer(nPlayer);
 }
 
 static void OnPlayerSpectate(int32_t nPlayer, int32_t nTarget)
