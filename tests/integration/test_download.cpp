@@ -5,6 +5,7 @@
 #include "common/Utils.h"
 #include "common/WireWriter.h"
 #include "harness/ServerProcess.h"
+#include "test_sync_support.h"
 #include "tests/unit/store/FileReceiver.h"
 #include "tests/unit/store/StoreTest.h"
 #include "tools/testclient/TestClient.h"
@@ -139,6 +140,18 @@ VCatalogue ExpectedCatalogue(const std::vector<std::pair<std::string, std::strin
     return vecOut;
 }
 
+// What a spawn request is answered with: the order to spawn (182), if any,
+// then the reply (178), in arrival order.
+std::vector<int> AnswerToSpawnRequest(CTestClient &Client)
+{
+    if (!Client.SendMessage(165))
+        return {};
+    return sync_test::NumbersAmong(sync_test::TakeUpTo(Client, 178), {182, 178});
+}
+
+const std::vector<int> HELD_BACK = {178};
+const std::vector<int> SPAWN_ORDERED = {182, 178};
+
 class DownloadTest : public testing::Test
 {
 protected:
@@ -228,4 +241,48 @@ TEST_F(DownloadTest, MixedRequestDeletedFileAndAThreePartFile)
     Downloader.Request({DigestOf("small")});
     ASSERT_TRUE(Downloader.PumpUntil([&] { return Downloader.Rx.m_bComplete; })) << m_Server.GetOutput();
     EXPECT_EQ(Downloader.Rx.m_Files, (std::map<std::string, std::string>{{"small.txt", "small"}}));
+}
+
+// A player offered files is not ordered to spawn until his downloads are
+// done: neither before he asks for any nor while a set is still arriving.
+TEST_F(DownloadTest, SpawnIsHeldBackUntilThePushesOfASetEnd)
+{
+    std::string strBig(3 * 1048576, '\0');
+    for (size_t i = 0; i < strBig.size(); ++i)
+        strBig[i] = static_cast<char>(i * 7 + i / 8192);
+    StartServer({{"big.bin", strBig}, {"small.txt", "small"}});
+    SDownloadClient Downloader;
+    VCatalogue vecCatalogue;
+    ASSERT_TRUE(Downloader.Join(m_nPort, "Patient", vecCatalogue));
+    ASSERT_EQ(vecCatalogue.size(), 2u);
+    EXPECT_EQ(AnswerToSpawnRequest(Downloader.Client), HELD_BACK);
+
+    // The spawn request follows the file request on the same ordered
+    // channel, so it is handled before the client can acknowledge the first
+    // of three parts.
+    Downloader.Request({DigestOf(strBig), DigestOf("small")});
+    EXPECT_EQ(AnswerToSpawnRequest(Downloader.Client), HELD_BACK);
+    EXPECT_FALSE(Downloader.Rx.m_bComplete);
+
+    ASSERT_TRUE(Downloader.PumpUntil([&] { return Downloader.Rx.m_bComplete; })) << m_Server.GetOutput();
+    EXPECT_TRUE(Downloader.Rx.m_Files.at("big.bin") == strBig);
+    EXPECT_EQ(AnswerToSpawnRequest(Downloader.Client), SPAWN_ORDERED);
+}
+
+// A request of count 0 says the client needs nothing: the next spawn request
+// is ordered at once, with nothing sent for the empty request.
+TEST_F(DownloadTest, RequestOfCountZeroLetsTheNextSpawnRequestThrough)
+{
+    StartServer({{"only.txt", "only"}});
+    SDownloadClient Downloader;
+    VCatalogue vecCatalogue;
+    ASSERT_TRUE(Downloader.Join(m_nPort, "Complete", vecCatalogue));
+    ASSERT_EQ(vecCatalogue.size(), 1u);
+    EXPECT_EQ(AnswerToSpawnRequest(Downloader.Client), HELD_BACK);
+    EXPECT_EQ(AnswerToSpawnRequest(Downloader.Client), HELD_BACK);
+
+    Downloader.Request({});
+    EXPECT_EQ(AnswerToSpawnRequest(Downloader.Client), SPAWN_ORDERED);
+    EXPECT_TRUE(Downloader.Rx.m_Files.empty());
+    EXPECT_FALSE(Downloader.Rx.m_bComplete);
 }
