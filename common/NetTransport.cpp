@@ -351,6 +351,26 @@ bool CNetTransport::SendToPlayer(int32_t nSlot, const CWireWriter &message)
                         deliveryClass.nChannel);
 }
 
+bool CNetTransport::SendToPlayers(const int32_t *pSlots, uint32_t nCount, const CWireWriter &message)
+{
+    SDeliveryClass deliveryClass;
+    const RakNet::BitStream &stream = message.GetStream();
+    if (m_pPeer == nullptr || stream.GetNumberOfBitsUsed() == 0 || !GetDeliveryClass(message.GetMessageNumber(), deliveryClass))
+        return false;
+    RakNet::RakNetGUID aTargets[MAX_SLOTS];
+    uint32_t nTargets = 0;
+    for (uint32_t i = 0; i < nCount && nTargets < MAX_SLOTS; ++i)
+    {
+        if (IsSlotConnected(pSlots[i]))
+            aTargets[nTargets++] = m_aSlotGuids[pSlots[i]];
+    }
+    if (nTargets == 0)
+        return false;
+    return m_pPeer->SendToEach(reinterpret_cast<const char *>(stream.GetData()), stream.GetNumberOfBitsUsed(),
+                               deliveryClass.ePriority,
+                               deliveryClass.eReliability, deliveryClass.nChannel, aTargets, nTargets);
+}
+
 bool CNetTransport::SendToAll(const CWireWriter &message)
 {
     SDeliveryClass deliveryClass;

@@ -107,6 +107,9 @@ public:
     bool SendToPlayer(int32_t nSlot, const RakNet::BitStream &stream, PacketPriority ePriority,
                       PacketReliability eReliability, char nChannel);
     bool SendToPlayer(int32_t nSlot, const CWireWriter &message);
+    // To each listed slot that has a connection, as SendToPlayer would to
+    // each in turn, with one hand-over to RakNet for all of them.
+    bool SendToPlayers(const int32_t *pSlots, uint32_t nCount, const CWireWriter &message);
     // To every connection.
     bool SendToAll(const RakNet::BitStream &stream, PacketPriority ePriority, PacketReliability eReliability,
                    char nChannel);

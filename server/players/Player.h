@@ -232,7 +232,7 @@ public:
     // Relay of his state and the streamer's messages about him
     // (PlayerRelay.cpp).
     void RelayState();
-    void SendSyncTo(uint32_t nObserver, SRelayRecords &records) const;
+    void WriteSyncRelay(CWireWriter &writer, const SRelayRecords &records) const;
     void SendFarPlayers();
     void SendCreate(uint32_t nViewer) const;
     void SendDestroy(uint32_t nViewer) const;

@@ -36,19 +36,6 @@ CStreamer *Streamer()
     return g_pServer != nullptr ? g_pServer->GetStreamer() : nullptr;
 }
 
-struct SRelayContext
-{
-    const CPlayer *pPlayer;
-    SRelayRecords *pRecords;
-};
-
-bool SendSyncToObserver(uint32_t nObserver, uint32_t /*nPlayer*/, void *pUser)
-{
-    SRelayContext *pContext = static_cast<SRelayContext *>(pUser);
-    pContext->pPlayer->SendSyncTo(nObserver, *pContext->pRecords);
-    return true;
-}
-
 bool SendPeerOptionsToObserver(uint32_t nObserver, uint32_t /*nPlayer*/, void *pUser)
 {
     static_cast<const CPlayer *>(pUser)->SendPeerOptionsTo(nObserver);
@@ -67,6 +54,29 @@ bool ObserverSeesSurface(uint32_t nObserver, uint16_t nSurfaceId)
     if (nSurfaceId >= SURFACE_OBJECT_FIRST && nSurfaceId <= SURFACE_OBJECT_LAST)
         return pStreamer->IsObjectStreamed(nObserver, nSurfaceId - SURFACE_OBJECT_FIRST);
     return false;
+}
+
+// The observers of one relay, split by the form of the on-foot position
+// they get: the world position, or the one relative to the surface the
+// player stands on.
+struct SRelayObservers
+{
+    uint16_t nSurfaceId;
+    bool bHasSurfaceForm;
+    uint32_t nWorldCount = 0;
+    uint32_t nSurfaceCount = 0;
+    int32_t aWorld[CStreamer::kMaxPlayers];
+    int32_t aSurface[CStreamer::kMaxPlayers];
+};
+
+bool CollectRelayObserver(uint32_t nObserver, uint32_t /*nPlayer*/, void *pUser)
+{
+    SRelayObservers *pObservers = static_cast<SRelayObservers *>(pUser);
+    if (pObservers->bHasSurfaceForm && ObserverSeesSurface(nObserver, pObservers->nSurfaceId))
+        pObservers->aSurface[pObservers->nSurfaceCount++] = static_cast<int32_t>(nObserver);
+    else
+        pObservers->aWorld[pObservers->nWorldCount++] = static_cast<int32_t>(nObserver);
+    return true;
 }
 } // namespace
 
@@ -126,29 +136,34 @@ void CPlayer::RelayState()
     default:
         return;
     }
-    SRelayContext context = {this, &records};
-    if (CStreamer *pStreamer = Streamer())
-        pStreamer->ForEachPlayerObserver(m_nSlot, SendSyncToObserver, &context);
-}
-
-void CPlayer::SendSyncTo(uint32_t nObserver, SRelayRecords &records) const
-{
-    if (g_pNetTransport == nullptr)
+    CStreamer *pStreamer = Streamer();
+    if (pStreamer == nullptr || g_pNetTransport == nullptr)
         return;
-    bool bSwapped = false;
-    if (records.nKind == RELAY_ON_FOOT || records.nKind == RELAY_AIM)
-    {
-        if (ObserverSeesSurface(nObserver, records.onFoot.nSurfaceId))
-        {
-            records.onFoot.vecPosition = m_vecSurfacePosition;
-            bSwapped = true;
-        }
-    }
+    SRelayObservers observers;
+    observers.nSurfaceId = records.onFoot.nSurfaceId;
+    observers.bHasSurfaceForm = records.nKind == RELAY_ON_FOOT || records.nKind == RELAY_AIM;
+    pStreamer->ForEachPlayerObserver(m_nSlot, CollectRelayObserver, &observers);
+    // Each form is encoded once and the same bytes go to all who get it.
     // Driver and passenger relays skip an observer who does not know the
     // vehicle; with no vehicles in the world there is none to know, and a
     // vehicle that does not exist never holds the relay back.
+    if (observers.nWorldCount > 0)
+    {
+        CWireWriter writer;
+        WriteSyncRelay(writer, records);
+        g_pNetTransport->SendToPlayers(observers.aWorld, observers.nWorldCount, writer);
+    }
+    if (observers.nSurfaceCount > 0)
+    {
+        records.onFoot.vecPosition = m_vecSurfacePosition;
+        CWireWriter writer;
+        WriteSyncRelay(writer, records);
+        g_pNetTransport->SendToPlayers(observers.aSurface, observers.nSurfaceCount, writer);
+    }
+}
 
-    CWireWriter writer;
+void CPlayer::WriteSyncRelay(CWireWriter &writer, const SRelayRecords &records) const
+{
     switch (records.nKind)
     {
     case RELAY_ON_FOOT:
@@ -174,10 +189,6 @@ void CPlayer::SendSyncTo(uint32_t nObserver, SRelayRecords &records) const
         WriteRecord(writer, records.passenger);
         break;
     }
-    g_pNetTransport->SendToPlayer(static_cast<int32_t>(nObserver), writer);
-
-    if (bSwapped)
-        records.onFoot.vecPosition = m_vecPosition;
 }
 
 void CPlayer::SendFarPlayers()

@@ -279,10 +279,11 @@ bool CStreamer::NodeIsLive(EStreamKind eKind, uint32_t nListRow, uint32_t nIndex
     return SourceOf(eKind)->Exists(nIndex) && IsStreamed(eKind, nListRow, nIndex);
 }
 
-void CStreamer::Purge(EStreamKind eKind, uint32_t nPlayer)
+uint32_t CStreamer::Purge(EStreamKind eKind, uint32_t nPlayer, uint16_t* pLive)
 {
     if (nPlayer >= kMaxPlayers)
-        return;
+        return 0;
+    uint32_t nLive = 0;
     SKindTable& table = m_Tables[eKind];
     SStreamNode* pHead = &table.heads[nPlayer];
     SStreamNode* pNode = pHead->pNext;
@@ -299,8 +300,13 @@ void CStreamer::Purge(EStreamKind eKind, uint32_t nPlayer)
             Unlink(pNode);
             FreeNode(pNode);
         }
+        else if (pLive != nullptr)
+        {
+            pLive[nLive++] = static_cast<uint16_t>(nIndex);
+        }
         pNode = pNext;
     }
+    return nLive;
 }
 
 uint32_t CStreamer::SnapshotList(EStreamKind eKind, uint32_t nPlayer, uint16_t* pOut) const
@@ -484,11 +490,11 @@ void CStreamer::ForEachPlayerObserver(uint32_t nPlayer, StreamObserverCallback p
 {
     if (nPlayer >= kMaxPlayers)
         return;
-    Purge(STREAM_KIND_PLAYER, nPlayer);
     // Walk a copy: a callback that reaches plugin code must not leave the
-    // walk on a node that was freed or moved meanwhile.
+    // walk on a node that was freed or moved meanwhile. The purge takes the
+    // copy as it goes, so the list is walked once per call.
     uint16_t aObservers[kMaxPlayers];
-    const uint32_t nCount = SnapshotList(STREAM_KIND_PLAYER, nPlayer, aObservers);
+    const uint32_t nCount = Purge(STREAM_KIND_PLAYER, nPlayer, aObservers);
     for (uint32_t i = 0; i < nCount; ++i)
     {
         const uint32_t nObserver = aObservers[i];

@@ -233,7 +233,9 @@ private:
     bool CanMark(EStreamKind eKind, uint32_t nPlayer, uint32_t nEntity);
     void Mark(EStreamKind eKind, uint32_t nPlayer, uint32_t nEntity);
     void Clear(EStreamKind eKind, uint32_t nPlayer, uint32_t nEntity);
-    void Purge(EStreamKind eKind, uint32_t nPlayer);
+    // When pLive is given (room for the whole list), the indexes of the
+    // nodes that stay are copied into it in list order; answers how many.
+    uint32_t Purge(EStreamKind eKind, uint32_t nPlayer, uint16_t* pLive = nullptr);
     bool NodeIsLive(EStreamKind eKind, uint32_t nListRow, uint32_t nIndex);
     void ForEachEntityObserver(EStreamKind eKind, uint32_t nEntity, StreamObserverCallback pfnCallback,
                                void* pUser);

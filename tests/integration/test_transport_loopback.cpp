@@ -167,6 +167,20 @@ bool ConnectAndAnnounce(CTestClient &client, uint16_t nPort, size_t nAnnouncemen
     }
     return true;
 }
+
+// Three clients connected one after the other, and their slots in the order
+// of their announcements.
+bool ConnectThree(CTestClient (&aClients)[3], uint16_t nPort, std::vector<int32_t> &slots)
+{
+    for (size_t i = 0; i < 3; ++i)
+    {
+        if (!ConnectAndAnnounce(aClients[i], nPort, i + 1))
+            return false;
+    }
+    for (const SDispatched &e : g_Recorder.Snapshot())
+        slots.push_back(e.nSlot);
+    return slots.size() == 3;
+}
 } // namespace
 
 TEST(TransportLoopback, ConnectionPasswordIsTheTextAndItsTerminator)
@@ -329,12 +343,8 @@ TEST(TransportLoopback, SendToOneAllAndAllButOne)
     CPumpedTransport server;
     ASSERT_TRUE(server.Start(nullptr));
     CTestClient aClients[3];
-    for (size_t i = 0; i < 3; ++i)
-        ASSERT_TRUE(ConnectAndAnnounce(aClients[i], server.GetPort(), i + 1));
     std::vector<int32_t> slots;
-    for (const SDispatched &e : g_Recorder.Snapshot())
-        slots.push_back(e.nSlot);
-    ASSERT_EQ(slots.size(), 3u);
+    ASSERT_TRUE(ConnectThree(aClients, server.GetPort(), slots));
 
     server.Locked([&](CNetTransport &t) {
         CWireWriter toOne(152);
@@ -368,6 +378,55 @@ TEST(TransportLoopback, SendToOneAllAndAllButOne)
     EXPECT_EQ(received[0], (std::vector<int>{153, 155}));
     EXPECT_EQ(received[1], (std::vector<int>{152, 153, 155}));
     EXPECT_EQ(received[2], (std::vector<int>{153}));
+}
+
+TEST(TransportLoopback, SendToPlayersReachesTheListedConnectionsInOrder)
+{
+    CPumpedTransport server;
+    ASSERT_TRUE(server.Start(nullptr));
+    CTestClient aClients[3];
+    std::vector<int32_t> slots;
+    ASSERT_TRUE(ConnectThree(aClients, server.GetPort(), slots));
+
+    server.Locked([&](CNetTransport &t) {
+        CWireWriter before(152);
+        before.WriteUInt8(1);
+        EXPECT_TRUE(t.SendToPlayer(slots[0], before));
+        // A slot without a connection in the list is passed over.
+        const int32_t aListed[] = {slots[0], 50, slots[2]};
+        CWireWriter shared(153);
+        shared.WriteUInt8(2);
+        shared.WriteUInt32(0xA1B2C3D4u);
+        EXPECT_TRUE(t.SendToPlayers(aListed, 3, shared));
+        CWireWriter after(155);
+        after.WriteUInt8(3);
+        EXPECT_TRUE(t.SendToPlayers(aListed, 3, after));
+        const int32_t aNobody[] = {50, -1, 100};
+        EXPECT_FALSE(t.SendToPlayers(aNobody, 3, shared));
+        EXPECT_FALSE(t.SendToPlayers(aListed, 0, shared));
+        CWireWriter unknown(232);
+        EXPECT_FALSE(t.SendToPlayers(aListed, 3, unknown));
+        CWireWriter toAll(156);
+        toAll.WriteUInt8(4);
+        EXPECT_TRUE(t.SendToAll(toAll));
+    });
+    std::vector<std::vector<int>> received(3);
+    for (size_t i = 0; i < 3; ++i)
+    {
+        SReceivedMessage last;
+        ASSERT_TRUE(aClients[i].WaitForMessage(156, last));
+        for (const SReceivedMessage &message : aClients[i].TakeAll())
+        {
+            received[i].push_back(message.nNumber);
+            if (message.nNumber == 153)
+            {
+                EXPECT_EQ(message.payload, (std::vector<uint8_t>{2, 0xA1, 0xB2, 0xC3, 0xD4}));
+            }
+        }
+    }
+    EXPECT_EQ(received[0], (std::vector<int>{152, 153, 155}));
+    EXPECT_EQ(received[1], (std::vector<int>{}));
+    EXPECT_EQ(received[2], (std::vector<int>{153, 155}));
 }
 
 TEST(TransportLoopback, AddressPingLimitAndKick)
