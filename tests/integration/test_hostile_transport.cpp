@@ -18,6 +18,7 @@
 #include <cstring>
 #include <fstream>
 #include <gtest/gtest.h>
+#include <memory>
 #include <poll.h>
 #include <string>
 #include <tuple>
@@ -217,11 +218,31 @@ bool JoinIsAnswered(CTestClient &client)
 // the echo target a message on the connection.
 bool ClientIsServed(const CHostileTarget &target, int nTimeoutMs)
 {
-    CTestClient client;
     const CRakBytes vecPassword = target.Password();
-    if (client.Connect(target.Port(), std::string(vecPassword.begin(), vecPassword.end()), nTimeoutMs) !=
-        ETestConnect::Accepted)
+    const std::string strPassword(vecPassword.begin(), vecPassword.end());
+    // The attacks leave half-open connections behind on ephemeral ports of
+    // this host; a client whose socket is given one of those ports is
+    // answered "already connected" at once. A fresh client gets another port,
+    // so a refusal that came back fast is tried again within the deadline.
+    auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(nTimeoutMs);
+    std::unique_ptr<CTestClient> pClient;
+    for (int nAttempt = 0; nAttempt < 3; ++nAttempt)
+    {
+        int nLeftMs = static_cast<int>(
+            std::chrono::duration_cast<std::chrono::milliseconds>(deadline - std::chrono::steady_clock::now()).count());
+        if (nLeftMs <= 0)
+            return false;
+        pClient = std::make_unique<CTestClient>();
+        ETestConnect eResult = pClient->Connect(target.Port(), strPassword, nLeftMs);
+        if (eResult == ETestConnect::Accepted)
+            break;
+        if (eResult != ETestConnect::Failed)
+            return false;
+        pClient.reset();
+    }
+    if (!pClient)
         return false;
+    CTestClient &client = *pClient;
     if (RakQueryFlood(target.Port(), 1, 1, nTimeoutMs) != 1)
         return false;
     return target.Kind() == ETarget::RakTarget ? EchoIsAnswered(client) : JoinIsAnswered(client);
