@@ -3,6 +3,7 @@
 // operation raised.
 #pragma once
 
+#include "server/players/Player.h"
 #include "server/plugin_api/PlayerLookup.h"
 #include "server/plugin_api/PluginError.h"
 
