@@ -2,6 +2,7 @@
 
 #include "common/WireReader.h"
 #include "common/WireWriter.h"
+#include "server/players/SyncRecords.h"
 #include "tools/loadgen/LoadProtocol.h"
 #include "tools/testclient/TestClient.h"
 
@@ -221,18 +222,18 @@ void CLoadClient::CountRelay(const uint8_t *pPayload, size_t nLength, uint64_t n
     CWireReader reader(pPayload, nLength);
     const int nSender = reader.ReadUInt8();
     CWireBlock block;
-    reader.ReadBlock(block, ONFOOT_RECORD_SIZE);
+    reader.ReadBlock(block, ONFOOT_SYNC_RECORD_SIZE);
     if (reader.HasFailed() || nSender == m_nSlot)
     {
         ++pCounters->m_nOther;
         return;
     }
-    SOnFootReport report;
-    GetOnFootReport(block, report);
+    SOnFootSyncRecord report;
+    GetRecord(block, report);
     ++pCounters->m_nSyncRelayed;
     uint64_t nSentUs = 0;
     const uint64_t nNowRelUs = nNowUs - m_nBaseUs;
-    if (!m_SendLog.Find(nSender, SequenceFromHeading(report.m_fHeading), nSentUs) || nSentUs > nNowRelUs)
+    if (!m_SendLog.Find(nSender, SequenceFromHeading(report.fHeading), nSentUs) || nSentUs > nNowRelUs)
     {
         ++pCounters->m_nSyncUnmatched;
         return;
@@ -251,19 +252,20 @@ void CLoadClient::SendIfDue(uint64_t nNowUs, SLoadCounters *pCounters)
 
     const float fSeconds = static_cast<float>(static_cast<double>(nNowUs - m_nBaseUs) / 1e6);
     const float fAngle = m_fPathPhase + m_fAngularSpeed * fSeconds;
-    SOnFootReport report;
-    report.m_fX = m_Settings.m_fCentreX + m_fPathRadius * std::cos(fAngle);
-    report.m_fY = m_Settings.m_fCentreY + m_fPathRadius * std::sin(fAngle);
-    report.m_fZ = m_Settings.m_fZ;
+    SOnFootSyncRecord report;
+    report.nHealth = 100;
+    report.vecPosition.x = m_Settings.m_fCentreX + m_fPathRadius * std::cos(fAngle);
+    report.vecPosition.y = m_Settings.m_fCentreY + m_fPathRadius * std::sin(fAngle);
+    report.vecPosition.z = m_Settings.m_fZ;
     // Velocity per game frame (1/50 s) along the circle.
     const float fStep = m_fAngularSpeed * m_fPathRadius / 50.0f;
-    report.m_fVelocityX = -fStep * std::sin(fAngle);
-    report.m_fVelocityY = fStep * std::cos(fAngle);
+    report.vecVelocity.x = -fStep * std::sin(fAngle);
+    report.vecVelocity.y = fStep * std::cos(fAngle);
     const uint32_t nSequence = ++m_nSequence;
-    report.m_fHeading = HeadingFromSequence(nSequence);
+    report.fHeading = HeadingFromSequence(nSequence);
 
     CWireBlock block;
-    PutOnFootReport(report, block);
+    PutRecord(block, report);
     CWireWriter writer(MSG_ONFOOT_SYNC);
     writer.WriteUInt32(0); // no server-set stat to acknowledge
     writer.WriteBlock(block);

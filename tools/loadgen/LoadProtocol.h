@@ -28,30 +28,9 @@ constexpr int MSG_CLASS_REPLY = 178;
 constexpr int MSG_FORCE_SPAWN = 182;
 constexpr int MSG_FAR_PLAYERS = 198;
 
-constexpr size_t ONFOOT_RECORD_SIZE = 40;
 
 constexpr uint32_t SEQUENCE_BITS = 12;
 constexpr uint32_t SEQUENCE_MASK = (1u << SEQUENCE_BITS) - 1;
-
-struct SOnFootReport
-{
-    float m_fX = 0.0f, m_fY = 0.0f, m_fZ = 0.0f;
-    float m_fHeading = 0.0f;
-    float m_fVelocityX = 0.0f, m_fVelocityY = 0.0f, m_fVelocityZ = 0.0f;
-    uint16_t m_nKeys = 0;
-    uint16_t m_nSurface = 0;
-    uint16_t m_nAmmo = 0;
-    uint8_t m_nHealth = 100;
-    uint8_t m_nArmour = 0;
-    uint8_t m_nSyncByte = 0;
-    uint8_t m_nSyncByte2 = 0;
-    uint8_t m_nWeapon = 0;
-    uint8_t m_nSyncFlags = 0;
-};
-
-// The record's image, field by field in its own order (the writer reverses it).
-void PutOnFootReport(const SOnFootReport &report, CWireBlock &block);
-void GetOnFootReport(CWireBlock &block, SOnFootReport &report);
 
 float HeadingFromSequence(uint32_t nSequence);
 uint32_t SequenceFromHeading(float fHeading);
