@@ -154,8 +154,12 @@ EOF
     fi
     local perf_pid=""
     if [ -n "${LOAD_PERF:-}" ] && command -v perf >/dev/null; then
-        # Sample the middle of the window: after the handshake and warm-up.
-        (sleep $((WARMUP + 10)) && exec timeout $((SECONDS_MEASURED - 15)) perf record -F 999 -g -p "$pid" \
+        # Sample the middle half of the window, after the handshake and
+        # warm-up; at least one second, so short windows still get a profile.
+        local perf_start=$((WARMUP + 5 + SECONDS_MEASURED / 4))
+        local perf_length=$((SECONDS_MEASURED / 2))
+        [ "$perf_length" -ge 1 ] || perf_length=1
+        (sleep "$perf_start" && exec timeout "$perf_length" perf record -F 999 -g -p "$pid" \
             -o "$WORK/server.perf" >"$WORK/perf.out" 2>&1) &
         perf_pid=$!
         STARTED_PIDS+=("$perf_pid")
