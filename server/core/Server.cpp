@@ -15,6 +15,8 @@
 #include "server/network/ClientMessageHandlers.h"
 #include "server/players/PlayerPool.h"
 #include "server/players/PlayerStreamSource.h"
+#include "server/world/KeyBinds.h"
+#include "server/world/NamedTextPool.h"
 #include "server/world/Streamer.h"
 #include "server/platform/Time.h"
 
@@ -139,9 +141,10 @@ void CServer::LoadPlugins()
         g_pPluginHost->LoadPluginList(m_szPlugins);
 }
 
-// Seam: the key-bind table is reset here.
+// The transport does not exist yet, so no client is told.
 void CServer::ResetKeyBinds()
 {
+    ::ResetKeyBinds();
 }
 
 // The download store over "./store" (a full scan), in g_pFileStore.
@@ -201,6 +204,7 @@ void CServer::RegisterMessageHandlers()
 void CServer::CreatePools()
 {
     m_pPlayerPool = new CPlayerPool();
+    m_pNamedTextPool = new CNamedTextPool();
 }
 
 void CServer::PrintStartLines()
@@ -244,6 +248,8 @@ void CServer::FreePoolsAndStreamer()
     m_pPlayerPool = nullptr;
     delete m_pStreamer;
     m_pStreamer = nullptr;
+    delete m_pNamedTextPool;
+    m_pNamedTextPool = nullptr;
 }
 
 // Destroying the transport shuts it down with its 100 ms grace period.

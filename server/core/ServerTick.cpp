@@ -11,6 +11,7 @@
 #include "common/NetTransport.h"
 #include "server/network/QuerySnapshot.h"
 #include "server/players/PlayerPool.h"
+#include "server/world/KeyBinds.h"
 #include "server/world/Streamer.h"
 #include "server/plugin_api/ServerLines.h"
 #include "server/platform/Time.h"
@@ -146,9 +147,10 @@ void CServer::ProcessStreamer()
         m_pStreamer->Process();
 }
 
-// Seam: the key binds changed since the last tick are sent here.
+// The key binds changed since the last tick, in one message.
 void CServer::SendChangedKeyBinds()
 {
+    ::SendChangedKeyBinds();
 }
 
 void CServer::RaiseFrameEvent(float fElapsedSeconds)

@@ -1,7 +1,28 @@
-// Empty until their subsystems exist: with no streamer, vehicles, relay,
-// markers, key binds or named texts there is nothing to send or undo.
+// Empty until their subsystems exist: with no vehicles there is nothing to
+// undo. The world a joining player is sent comes in the fixed order of the
+// join.
 #include "server/players/PlayerJoinSteps.h"
 
-void SendHiddenWorldModelsTo(CPlayer *) {}
-void SendWorldStateTo(CPlayer *) {}
+#include "server/core/Globals.h"
+#include "server/core/Server.h"
+#include "server/players/Player.h"
+#include "server/world/KeyBinds.h"
+#include "server/world/Markers.h"
+#include "server/world/NamedTextPool.h"
+#include "server/world/Streamer.h"
+
+void SendHiddenWorldModelsTo(CPlayer *pPlayer)
+{
+    if (g_pServer != nullptr && g_pServer->GetStreamer() != nullptr)
+        g_pServer->GetStreamer()->SendHiddenWorldModels(pPlayer->GetIndex());
+}
+
+void SendWorldStateTo(CPlayer *pPlayer)
+{
+    SendMarkersToPlayer(pPlayer);
+    SendKeyBindsToPlayer(pPlayer->GetIndex());
+    if (g_pServer != nullptr && g_pServer->GetNamedTextPool() != nullptr)
+        g_pServer->GetNamedTextPool()->SendAllTo(pPlayer);
+}
+
 void RemovePlayerFromVehicle(CPlayer *, bool) {}

@@ -12,6 +12,7 @@
 #include "server/core/Server.h"
 #include "server/players/PlayerPool.h"
 #include "server/players/SyncRecords.h"
+#include "server/world/Markers.h"
 #include "server/world/Streamer.h"
 #include "server/world/WeaponSlots.h"
 
@@ -169,8 +170,9 @@ void CPlayer::SetWorld(int32_t nWorld)
     uint16_t nNew = static_cast<uint16_t>(nWorld < 1 ? 1 : nWorld);
     if (nNew == m_nWorld)
         return;
-    // Markers of the old and the new world come with the markers.
+    RemoveMarkersForPlayer(this);
     m_nWorld = nNew;
+    SendMarkersToPlayer(this);
     ResetSpectatorsInOtherWorlds();
     if (g_pServer != nullptr && g_pServer->GetStreamer() != nullptr && !IsMarkedForDeletion())
         g_pServer->GetStreamer()->UpdatePlayer(m_nSlot);

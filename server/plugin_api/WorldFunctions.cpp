@@ -7,6 +7,10 @@
 #include "server/plugin_api/FunctionTable.h"
 #include "server/plugin_api/PluginError.h"
 #include "server/plugin_api/SharedChecks.h"
+#include "server/world/KeyBinds.h"
+#include "server/world/Markers.h"
+#include "server/world/NamedTextPool.h"
+#include "server/world/Streamer.h"
 
 static int32_t CreateExplosion(int32_t /*nWorld*/, uint32_t /*nKind*/, float /*fX*/, float /*fY*/, float /*fZ*/, int32_t /*nResponsiblePlayer*/, int32_t /*nExtra*/)
 {
@@ -18,19 +22,40 @@ static int32_t SendPositionedNotice(int32_t /*nWorld*/, int32_t /*nValue*/, floa
     return SetPluginError(PLUGIN_ERROR_UNAVAILABLE);
 }
 
-static int32_t HideWorldModel(int32_t /*nValue1*/, int32_t /*nValue2*/, int32_t /*nValue3*/, int32_t /*nValue4*/)
+// The hidden-model set lives in the streamer, which exists only while the
+// server runs.
+static CStreamer *GetServerStreamer()
 {
-    return SetPluginError(PLUGIN_ERROR_UNAVAILABLE);
+    return g_pServer != nullptr ? g_pServer->GetStreamer() : nullptr;
 }
 
-static int32_t ShowWorldModel(int32_t /*nValue1*/, int32_t /*nValue2*/, int32_t /*nValue3*/, int32_t /*nValue4*/)
+static int32_t CallOnStreamer(void (CStreamer::*pfnCall)(int32_t, int32_t, int32_t, int32_t), int32_t nValue1,
+                              int32_t nValue2, int32_t nValue3, int32_t nValue4)
 {
-    return SetPluginError(PLUGIN_ERROR_UNAVAILABLE);
+    CStreamer *pStreamer = GetServerStreamer();
+    if (pStreamer == nullptr)
+        return SetPluginError(PLUGIN_ERROR_UNAVAILABLE);
+    (pStreamer->*pfnCall)(nValue1, nValue2, nValue3, nValue4);
+    return SetPluginError(PLUGIN_ERROR_NONE);
+}
+
+static int32_t HideWorldModel(int32_t nValue1, int32_t nValue2, int32_t nValue3, int32_t nValue4)
+{
+    return CallOnStreamer(&CStreamer::HideWorldModel, nValue1, nValue2, nValue3, nValue4);
+}
+
+static int32_t ShowWorldModel(int32_t nValue1, int32_t nValue2, int32_t nValue3, int32_t nValue4)
+{
+    return CallOnStreamer(&CStreamer::ShowWorldModel, nValue1, nValue2, nValue3, nValue4);
 }
 
 static int32_t ShowAllWorldModels()
 {
-    return SetPluginError(PLUGIN_ERROR_UNAVAILABLE);
+    CStreamer *pStreamer = GetServerStreamer();
+    if (pStreamer == nullptr)
+        return SetPluginError(PLUGIN_ERROR_UNAVAILABLE);
+    pStreamer->ShowAllWorldModels();
+    return SetPluginError(PLUGIN_ERROR_NONE);
 }
 
 static int32_t SetWeaponDataValue(int32_t /*nWeapon*/, int32_t /*nField*/, double /*dValue*/)
@@ -65,56 +90,113 @@ static int32_t ResetAllWeaponData()
     return SetPluginError(PLUGIN_ERROR_UNAVAILABLE);
 }
 
+// The key-bind table and the markers are the program's own; they answer
+// before the server object exists too.
 static int32_t GetFreeKeyBindIndex()
 {
-    SetPluginError(PLUGIN_ERROR_UNAVAILABLE);
-    return -1;
+    int32_t nIndex = FindFreeKeyBind();
+    SetPluginError(PLUGIN_ERROR_NONE);
+    return nIndex;
 }
 
-static int32_t GetKeyBindData(uint32_t /*nIndex*/, uint8_t * /*pbFireOnRelease*/, int32_t * /*pnKey1*/, int32_t * /*pnKey2*/, int32_t * /*pnKey3*/)
+// Outputs are written only for a valid index, an empty bind giving zeros.
+static int32_t GetKeyBindData(uint32_t nIndex, uint8_t *pbFireOnRelease, int32_t *pnKey1, int32_t *pnKey2, int32_t *pnKey3)
 {
-    return SetPluginError(PLUGIN_ERROR_UNAVAILABLE);
+    SKeyBind bind{};
+    if (!GetKeyBind(nIndex, bind))
+        return SetPluginError(PLUGIN_ERROR_NO_SUCH_ENTITY);
+    if (pbFireOnRelease != nullptr)
+        *pbFireOnRelease = bind.m_bFireOnRelease != 0 ? 1 : 0;
+    if (pnKey1 != nullptr)
+        *pnKey1 = bind.m_nKey1;
+    if (pnKey2 != nullptr)
+        *pnKey2 = bind.m_nKey2;
+    if (pnKey3 != nullptr)
+        *pnKey3 = bind.m_nKey3;
+    return SetPluginError(PLUGIN_ERROR_NONE);
 }
 
-static int32_t RegisterKeyBind(uint32_t /*nIndex*/, int32_t /*bFireOnRelease*/, int32_t /*nKey1*/, int32_t /*nKey2*/, int32_t /*nKey3*/)
+static int32_t RegisterKeyBind(uint32_t nIndex, int32_t bFireOnRelease, int32_t nKey1, int32_t nKey2, int32_t nKey3)
 {
-    return SetPluginError(PLUGIN_ERROR_UNAVAILABLE);
+    if (!SetKeyBind(nIndex, IsTrueArgument(bFireOnRelease) ? 1 : 0, nKey1, nKey2, nKey3))
+        return SetPluginError(PLUGIN_ERROR_OUT_OF_RANGE);
+    return SetPluginError(PLUGIN_ERROR_NONE);
 }
 
-static int32_t RemoveKeyBind(uint32_t /*nIndex*/)
+static int32_t RemoveKeyBind(uint32_t nIndex)
 {
-    return SetPluginError(PLUGIN_ERROR_UNAVAILABLE);
+    if (!SetKeyBind(nIndex, 0, 0, 0, 0))
+        return SetPluginError(PLUGIN_ERROR_NO_SUCH_ENTITY);
+    return SetPluginError(PLUGIN_ERROR_NONE);
 }
 
 static int32_t RemoveAllKeyBinds()
 {
-    return SetPluginError(PLUGIN_ERROR_UNAVAILABLE);
+    ResetKeyBinds();
+    return SetPluginError(PLUGIN_ERROR_NONE);
 }
 
-static int32_t AddMarker(int32_t /*nIndex*/, int32_t /*nWorld*/, float /*fX*/, float /*fY*/, float /*fZ*/, int32_t /*nAttributeA*/, int32_t /*nAttributeB*/, int32_t /*nAttributeC*/)
+// Every refusal, a bad index as well as a full table, is a failed creation.
+static int32_t AddMarker(int32_t nIndex, int32_t nWorld, float fX, float fY, float fZ, int32_t nAttributeA, int32_t nAttributeB, int32_t nAttributeC)
 {
-    SetPluginError(PLUGIN_ERROR_UNAVAILABLE);
-    return -1;
+    int32_t nUsed = CreateMarker(nIndex, static_cast<uint32_t>(nWorld), CVector(fX, fY, fZ), nAttributeA, nAttributeB, nAttributeC);
+    SetPluginError(nUsed < 0 ? PLUGIN_ERROR_CREATION_FAILED : PLUGIN_ERROR_NONE);
+    return nUsed;
 }
 
-static int32_t RemoveMarker(int32_t /*nIndex*/)
+static int32_t RemoveMarker(int32_t nIndex)
 {
-    return SetPluginError(PLUGIN_ERROR_UNAVAILABLE);
+    return SetPluginError(DestroyMarker(nIndex) ? PLUGIN_ERROR_NONE : PLUGIN_ERROR_NO_SUCH_ENTITY);
 }
 
-static int32_t GetMarkerData(int32_t /*nIndex*/, int32_t * /*pnWorld*/, float * /*pfX*/, float * /*pfY*/, float * /*pfZ*/, int32_t * /*pnAttributeA*/, int32_t * /*pnAttributeB*/, int32_t * /*pnAttributeC*/)
+// Without a marker the outputs are left as they are.
+static int32_t GetMarkerData(int32_t nIndex, int32_t *pnWorld, float *pfX, float *pfY, float *pfZ, int32_t *pnAttributeA, int32_t *pnAttributeB, int32_t *pnAttributeC)
 {
-    return SetPluginError(PLUGIN_ERROR_UNAVAILABLE);
+    const SMarker *pMarker = GetMarker(nIndex);
+    if (pMarker == nullptr)
+        return SetPluginError(PLUGIN_ERROR_NO_SUCH_ENTITY);
+    if (pnWorld != nullptr)
+        *pnWorld = static_cast<int32_t>(pMarker->m_nWorld);
+    if (pfX != nullptr)
+        *pfX = pMarker->m_vecPosition.x;
+    if (pfY != nullptr)
+        *pfY = pMarker->m_vecPosition.y;
+    if (pfZ != nullptr)
+        *pfZ = pMarker->m_vecPosition.z;
+    if (pnAttributeA != nullptr)
+        *pnAttributeA = pMarker->m_nAttributeA;
+    if (pnAttributeB != nullptr)
+        *pnAttributeB = pMarker->m_nAttributeB;
+    if (pnAttributeC != nullptr)
+        *pnAttributeC = pMarker->m_nAttributeC;
+    return SetPluginError(PLUGIN_ERROR_NONE);
 }
 
-static int32_t SetNamedText(uint32_t /*nId*/, const char * /*szName*/, const char * /*szContent*/, int32_t /*bFlag*/)
+static bool IsNamedTextId(uint32_t nId)
 {
-    return SetPluginError(PLUGIN_ERROR_UNAVAILABLE);
+    return nId >= NAMED_TEXT_FIRST_ID && nId <= NAMED_TEXT_LAST_ID;
 }
 
-static int32_t RemoveNamedText(uint32_t /*nId*/)
+// The id is tested before the texts.
+static int32_t SetNamedText(uint32_t nId, const char *szName, const char *szContent, int32_t bFlag)
 {
-    return SetPluginError(PLUGIN_ERROR_UNAVAILABLE);
+    if (!IsNamedTextId(nId))
+        return SetPluginError(PLUGIN_ERROR_OUT_OF_RANGE);
+    if (szName == nullptr || szContent == nullptr)
+        return SetPluginError(PLUGIN_ERROR_NULL_ARGUMENT);
+    CNamedTextPool *pPool = g_pServer != nullptr ? g_pServer->GetNamedTextPool() : nullptr;
+    if (pPool == nullptr)
+        return SetPluginError(PLUGIN_ERROR_UNAVAILABLE);
+    pPool->Set(nId, szName, szContent, IsTrueArgument(bFlag));
+    return SetPluginError(PLUGIN_ERROR_NONE);
+}
+
+static int32_t RemoveNamedText(uint32_t nId)
+{
+    CNamedTextPool *pPool = g_pServer != nullptr ? g_pServer->GetNamedTextPool() : nullptr;
+    if (pPool == nullptr || !pPool->Remove(nId))
+        return SetPluginError(PLUGIN_ERROR_NO_SUCH_ENTITY);
+    return SetPluginError(PLUGIN_ERROR_NONE);
 }
 
 // The five byte arguments are tested in this order; the first above 254

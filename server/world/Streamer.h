@@ -3,6 +3,7 @@
 #include <cmath>
 #include <cstdint>
 #include <memory>
+#include <set>
 #include <vector>
 
 #include "server/core/Vector.h"
@@ -177,6 +178,16 @@ public:
     // At death and at the return to class selection.
     void OnPlayerDespawn(uint32_t nPlayer);
 
+    // --- hidden world models (HiddenModels.cpp) ---
+    // Each value's low 16 bits form one part of the key; a change is
+    // broadcast only when the set really changes.
+    void HideWorldModel(int32_t nValue1, int32_t nValue2, int32_t nValue3, int32_t nValue4);
+    void ShowWorldModel(int32_t nValue1, int32_t nValue2, int32_t nValue3, int32_t nValue4);
+    void ShowAllWorldModels();
+    // The whole set to a joining player.
+    void SendHiddenWorldModels(uint32_t nPlayer);
+    const std::set<uint64_t>& GetHiddenWorldModels() const { return m_HiddenModels; }
+
     // --- for tests and diagnostics ---
     // Nodes in the list of one player (for players: his observer list).
     uint32_t GetListLength(EStreamKind eKind, uint32_t nPlayer) const;
@@ -288,6 +299,9 @@ private:
     IStreamEntitySource* m_pCheckpoints;
     IStreamerClock* m_pClock;
     IStreamEntitySource* m_pNoEntities; // answers for the players kind: nothing exists
+
+    // Ascending by the packed key, the order the clients are sent them in.
+    std::set<uint64_t> m_HiddenModels;
 };
 
 // Asked for every candidate of every query: inline.
