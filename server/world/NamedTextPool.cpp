@@ -74,21 +74,6 @@ void CNamedTextPool::SendAllTo(CPlayer *pPlayer) const
     }
 }
 
-const char *CNamedTextPool::GetText(uint32_t nId) const
-{
-    return IsValidId(nId) ? m_Entries[nId - NAMED_TEXT_FIRST_ID].m_szText : nullptr;
-}
-
-const char *CNamedTextPool::GetName(uint32_t nId) const
-{
-    return Exists(nId) ? m_Entries[nId - NAMED_TEXT_FIRST_ID].m_szName : nullptr;
-}
-
-bool CNamedTextPool::GetFlag(uint32_t nId) const
-{
-    return Exists(nId) && m_Entries[nId - NAMED_TEXT_FIRST_ID].m_bFlag != 0;
-}
-
 // An empty entry goes out in its empty form: no text, no name, flag 0.
 void CNamedTextPool::Send(uint32_t nId, int32_t nSlot) const
 {

@@ -37,11 +37,6 @@ public:
     // Every held entry, in ascending id order, to one player.
     void SendAllTo(CPlayer *pPlayer) const;
 
-    // Null for an empty entry or a bad id.
-    const char *GetText(uint32_t nId) const;
-    const char *GetName(uint32_t nId) const;
-    bool GetFlag(uint32_t nId) const;
-
 private:
     struct SEntry
     {
