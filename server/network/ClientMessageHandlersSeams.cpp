@@ -21,4 +21,3 @@ void SeamRelayEvent164(CPlayer &, uint8_t, uint8_t, uint8_t) {}
 void SeamReportProjectileEvent(CPlayer &, uint8_t, const CVector &, const CVector &) {}
 void SeamFireProjectile(CPlayer &, uint8_t, const CVector &, const CVector &, const float[4]) {}
 void SeamDetonateProjectile(CPlayer &, uint16_t, const CVector &, uint16_t) {}
-void SeamRemoveWeapon(CPlayer &, uint8_t) {}

@@ -52,7 +52,7 @@ CPlayer::CPlayer(CPlayerPool *pPool, uint32_t nId, const char *szName, const cha
     CopyBounded(m_szName, szName, sizeof(m_szName));
     CopyBounded(m_szUniqueId1, szUniqueId1, sizeof(m_szUniqueId1));
     CopyBounded(m_szUniqueId2, szUniqueId2, sizeof(m_szUniqueId2));
-    RemoveAllWeapons();
+    RemoveAllWeapons(false);
     ClearProjectiles();
     ResetSpeedHistory();
 
@@ -157,24 +157,25 @@ void CPlayer::SendLeaveToOthers() const
     g_pNetTransport->SendToAllExcept(m_nSlot, writer);
 }
 
+void CPlayer::SendToSelf(const CWireWriter &writer) const
+{
+    if (g_pNetTransport != nullptr)
+        g_pNetTransport->SendToPlayer(m_nSlot, writer);
+}
+
 void CPlayer::SendRemovalReason(uint8_t nReason) const
 {
-    if (g_pNetTransport == nullptr)
-        return;
     CWireWriter writer(PKT_REMOVAL_REASON);
     writer.WriteUInt8(nReason);
-    g_pNetTransport->SendToPlayer(m_nSlot, writer);
+    SendToSelf(writer);
 }
 
 void CPlayer::SendOptions(bool bPeers) const
 {
-    if (g_pNetTransport != nullptr)
-    {
-        CWireWriter writer(PKT_SET_OPTIONS);
-        writer.WriteUInt16(m_nOptionFlags);
-        writer.WriteUInt8(m_nOptionByte);
-        g_pNetTransport->SendToPlayer(m_nSlot, writer);
-    }
+    CWireWriter writer(PKT_SET_OPTIONS);
+    writer.WriteUInt16(m_nOptionFlags);
+    writer.WriteUInt8(m_nOptionByte);
+    SendToSelf(writer);
     if (bPeers)
         SendPeerOptionsToObservers(this);
 }
@@ -218,17 +219,6 @@ bool CPlayer::GetIpText(char *szBuffer, size_t nSize) const
     snprintf(szText, sizeof(szText), "%d.%d.%d.%d", static_cast<int>(nAddress & 0xFF), static_cast<int>((nAddress >> 8) & 0xFF),
              static_cast<int>((nAddress >> 16) & 0xFF), static_cast<int>(nAddress >> 24));
     return szBuffer != nullptr && CopyBounded(szBuffer, szText, nSize);
-}
-
-// The weapon record without telling the client; the weapons subsystem adds
-// the message form.
-void CPlayer::RemoveAllWeapons()
-{
-    m_nCurrentWeapon = 0;
-    m_nCurrentAmmo = 0;
-    m_nCurrentWeaponSlot = 0;
-    memset(m_anSlotWeapons, 0, sizeof(m_anSlotWeapons));
-    memset(m_anSlotAmmo, 0, sizeof(m_anSlotAmmo));
 }
 
 void CPlayer::ClearProjectiles()

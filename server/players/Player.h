@@ -106,8 +106,7 @@ public:
 
     // 179 to the player, just before a kick or ban removes him.
     void SendRemovalReason(uint8_t nReason) const;
-    // 194 to the player; the peers' copy of the visible bits comes with the
-    // relay subsystem.
+    // 194 to the player; with bPeers also 166 to his observers.
     void SendOptions(bool bPeers) const;
     // Sets or clears the bits of the mask and tells the client when any
     // state changed.
@@ -137,6 +136,7 @@ public:
     uint8_t GetValue189() const { return m_nValue189; }
     uint8_t GetAlpha() const { return m_nAlpha; }
     double GetClientValue64() const { return m_fClientValue; }
+    bool IsClientFlagSet() const { return m_nClientFlag != 0; }
     uint16_t GetWorld() const { return m_nWorld; }
     uint16_t GetSecondWorld() const { return m_nSecondWorld; }
     uint32_t GetPrivateWorld() const { return m_nSlot + PLAYER_PRIVATE_WORLD_BASE; }
@@ -191,8 +191,14 @@ public:
     void PushSpeedSample(const CVector &vecSpeed);
     uint32_t GetAcknowledgedSequence() const { return m_nAcknowledgedSequence; }
     uint16_t GetKeys() const { return m_nKeys; }
+    uint8_t GetSyncFlags() const { return m_nSyncFlags; }
+    uint8_t GetSyncByte() const { return m_nSyncByte; }
+    const CVector &GetAimVector1() const { return m_vecAim1; }
+    const CVector &GetAimVector2() const { return m_vecAim2; }
     uint16_t GetSurfaceId() const { return m_nSurfaceId; }
     uint8_t GetCurrentWeapon() const { return m_nCurrentWeapon; }
+    uint8_t GetCurrentWeaponSlot() const { return m_nCurrentWeaponSlot; }
+    uint16_t GetCurrentAmmo() const { return m_nCurrentAmmo; }
     uint16_t GetSlotAmmo(int nSlot) const { return nSlot >= 0 && nSlot < PLAYER_WEAPON_SLOTS ? m_anSlotAmmo[nSlot] : 0; }
     uint8_t GetSlotWeapon(int nSlot) const { return nSlot >= 0 && nSlot < PLAYER_WEAPON_SLOTS ? m_anSlotWeapons[nSlot] : 0; }
     bool IsSpawnPending() const { return m_nSpawnPending != 0; }
@@ -207,12 +213,35 @@ public:
     void SetArmour(uint8_t nArmour, bool bSend);
     void SetColour(uint32_t nColour, bool bSend);
     void SetHeading(float fHeading, bool bSend);
-    void GiveWeapon(int nWeapon, uint32_t nAmmo, bool bFlag);
-    void GiveWeaponAddAmmo(int nWeapon, uint32_t nAmmo, bool bFlag);
     void SetWorld(int32_t nWorld);
     // Spectates the target, or nobody for null, another world or himself.
     void Spectate(CPlayer *pTarget);
     void ResetSpectatorsInOtherWorlds();
+
+    // The other attribute setters (PlayerAttributes.cpp). Names follow the
+    // pool's rules and must be free; false refuses without any change.
+    bool SetName(const char *szName);
+    // Alpha and fade time are clamped (0..255, 0..50000 ms).
+    void SetAlpha(int32_t nAlpha, int32_t nDuration);
+    void SendAlphaTo(uint32_t nReceiver, uint16_t nDuration) const;
+    void SetScore(int32_t nScore, bool bSend);
+    void SetValue184(int32_t nValue, bool bSend);
+    void SetValue189(uint8_t nValue);
+    void SetOptionByte(uint8_t nValue);
+    void SetPositionVec(const CVector &vecPosition, bool bTeleport) { SetPosition(vecPosition.x, vecPosition.y, vecPosition.z, bTeleport); }
+    void SetVelocity(float fX, float fY, float fZ, bool bSend);
+    // Adds to the velocity; the client is sent the delta.
+    void AddSpeed(float fX, float fY, float fZ, bool bSend);
+    void SetSecondWorld(int32_t nWorld);
+
+    // The weapon record and its messages (PlayerWeapons.cpp). Weapons
+    // without a slot are ignored; every sent give or removal draws a weapon
+    // sequence number, a slot selection none.
+    void GiveWeapon(int32_t nWeapon, int32_t nAmmo, bool bFlag);
+    void GiveWeaponAddAmmo(int32_t nWeapon, int32_t nAmmo, bool bFlag);
+    void RemoveWeapon(int32_t nWeapon, bool bSend);
+    void RemoveAllWeapons(bool bSend);
+    void SetWeaponSlot(int32_t nSlot);
 
     // Spawn classes, spawning and death (PlayerSpawn.cpp).
     static int EnsureSpawnClass();
@@ -240,15 +269,17 @@ public:
     void MarkFarListDirty() { m_nFarListDirty = 1; }
 
 private:
-    // The record's own part of steps that other subsystems extend (weapons
-    // with their message, projectiles, sync intake, spectating, vehicles).
-    void RemoveAllWeapons();
+    // The record's own part of steps that other subsystems extend
+    // (projectiles, sync intake, spectating, vehicles).
     void ClearProjectiles();
     void ResetSpeedHistory();
     void ResetSpectators();
     void RemoveFromVehicle(bool bNotify);
     void WriteJoinMessage(CWireWriter &writer) const;
     void SendLeaveToOthers() const;
+    // A message to this player's own connection.
+    void SendToSelf(const CWireWriter &writer) const;
+    void UpdateStreamingNow();
 
 protected:
     // Destroyed only through the pool's Delete or the last Unlock.

@@ -172,7 +172,7 @@ void CPlayer::Spawn()
     }
 
     m_vecVelocity = CVector();
-    RemoveAllWeapons();
+    RemoveAllWeapons(false);
     ClearProjectiles();
     SetSpawned();
     if (pClass != nullptr)
@@ -218,7 +218,7 @@ void CPlayer::ForceClassSelection()
         pStreamer->OnPlayerDespawn(m_nSlot);
     SetHealth(100, false);
     SetArmour(0, false);
-    RemoveAllWeapons();
+    RemoveAllWeapons(false);
     SendEmpty(m_nSlot, PKT_FORCE_CLASS_SELECTION);
 }
 

@@ -1,6 +1,6 @@
 // The attribute setters that class selection, spawning and the intake rely
 // on: state, position with teleport, putting on foot, health, armour,
-// colour, heading and the weapon gives. Each tells the client (or every
+// colour, heading, world and spectating. Each tells the client (or every
 // client) as its message says; with send false only the value is stored.
 #include "server/players/Player.h"
 
@@ -14,7 +14,6 @@
 #include "server/players/SyncRecords.h"
 #include "server/world/Markers.h"
 #include "server/world/Streamer.h"
-#include "server/world/WeaponSlots.h"
 
 namespace
 {
@@ -23,17 +22,16 @@ constexpr int PKT_SET_HEALTH = 180;
 constexpr int PKT_SET_ARMOUR = 181;
 constexpr int PKT_SET_POSITION = 185;
 constexpr int PKT_SET_HEADING = 188;
-constexpr int PKT_GIVE_WEAPON = 192;
 constexpr int PKT_SPECTATE = 177;
-// Clients hold no more rounds than this in one slot.
-constexpr uint32_t WEAPON_MAX_AMMO = 50000;
-
-void SendToPlayer(uint8_t nSlot, const CWireWriter &writer)
-{
-    if (g_pNetTransport != nullptr)
-        g_pNetTransport->SendToPlayer(nSlot, writer);
-}
 } // namespace
+
+// A change of position, world or spectate target streams him at once
+// instead of at his next turn in the streamer's pass.
+void CPlayer::UpdateStreamingNow()
+{
+    if (g_pServer != nullptr && g_pServer->GetStreamer() != nullptr)
+        g_pServer->GetStreamer()->UpdatePlayer(m_nSlot);
+}
 
 void CPlayer::SetState(int32_t nState)
 {
@@ -50,13 +48,12 @@ void CPlayer::SetPosition(float fX, float fY, float fZ, bool bTeleport)
     UpdatePosition(fX, fY, fZ);
     if (!bTeleport)
         return;
-    if (g_pServer != nullptr && g_pServer->GetStreamer() != nullptr)
-        g_pServer->GetStreamer()->UpdatePlayer(m_nSlot);
+    UpdateStreamingNow();
     if (m_nEntryState != 0)
         RemoveFromVehicle(true);
     CWireWriter writer(PKT_SET_POSITION);
     WriteVectorBlock(writer, m_vecPosition);
-    SendToPlayer(m_nSlot, writer);
+    SendToSelf(writer);
     PutOnFoot(0.0f);
 }
 
@@ -87,7 +84,7 @@ void CPlayer::SetHealth(uint8_t nHealth, bool bSend)
     CWireWriter writer(PKT_SET_HEALTH);
     writer.WriteUInt32(NextStatSequence(STAT_HEALTH));
     writer.WriteUInt8(nHealth);
-    SendToPlayer(m_nSlot, writer);
+    SendToSelf(writer);
 }
 
 void CPlayer::SetArmour(uint8_t nArmour, bool bSend)
@@ -100,7 +97,7 @@ void CPlayer::SetArmour(uint8_t nArmour, bool bSend)
     CWireWriter writer(PKT_SET_ARMOUR);
     writer.WriteUInt32(NextStatSequence(STAT_ARMOUR));
     writer.WriteUInt8(nArmour);
-    SendToPlayer(m_nSlot, writer);
+    SendToSelf(writer);
 }
 
 void CPlayer::SetColour(uint32_t nColour, bool bSend)
@@ -125,42 +122,7 @@ void CPlayer::SetHeading(float fHeading, bool bSend)
         return;
     CWireWriter writer(PKT_SET_HEADING);
     writer.WriteFloat(fHeading);
-    SendToPlayer(m_nSlot, writer);
-}
-
-void CPlayer::GiveWeapon(int nWeapon, uint32_t nAmmo, bool bFlag)
-{
-    if (IsMarkedForDeletion())
-        return;
-    int nSlot = GetWeaponSlot(nWeapon);
-    if (nSlot >= WEAPON_SLOT_COUNT)
-        return;
-    if (nAmmo > WEAPON_MAX_AMMO)
-        nAmmo = WEAPON_MAX_AMMO;
-    m_anSlotAmmo[nSlot] = static_cast<uint16_t>(nAmmo);
-    m_anSlotWeapons[nSlot] = static_cast<uint8_t>(nWeapon);
-    CWireWriter writer(PKT_GIVE_WEAPON);
-    writer.WriteUInt32(NextStatSequence(STAT_WEAPONS));
-    writer.WriteUInt8(static_cast<uint8_t>(nWeapon));
-    writer.WriteUInt16(m_anSlotAmmo[nSlot]);
-    writer.WriteUInt8(bFlag ? 1 : 0);
-    SendToPlayer(m_nSlot, writer);
-}
-
-void CPlayer::GiveWeaponAddAmmo(int nWeapon, uint32_t nAmmo, bool bFlag)
-{
-    if (IsMarkedForDeletion())
-        return;
-    int nSlot = GetWeaponSlot(nWeapon);
-    if (nSlot >= WEAPON_SLOT_COUNT)
-        return;
-    // Melee slots hold one item, not rounds.
-    if (nSlot <= 1)
-        GiveWeapon(nWeapon, 1, bFlag);
-    else if (m_anSlotWeapons[nSlot] == nWeapon)
-        GiveWeapon(nWeapon, nAmmo > WEAPON_MAX_AMMO ? WEAPON_MAX_AMMO : nAmmo + m_anSlotAmmo[nSlot], bFlag);
-    else
-        GiveWeapon(nWeapon, nAmmo, bFlag);
+    SendToSelf(writer);
 }
 
 void CPlayer::SetWorld(int32_t nWorld)
@@ -174,8 +136,8 @@ void CPlayer::SetWorld(int32_t nWorld)
     m_nWorld = nNew;
     SendMarkersToPlayer(this);
     ResetSpectatorsInOtherWorlds();
-    if (g_pServer != nullptr && g_pServer->GetStreamer() != nullptr && !IsMarkedForDeletion())
-        g_pServer->GetStreamer()->UpdatePlayer(m_nSlot);
+    if (!IsMarkedForDeletion())
+        UpdateStreamingNow();
     m_nFarListDirty = 1;
 }
 
@@ -187,8 +149,7 @@ void CPlayer::Spectate(CPlayer *pTarget)
     if (nNew == m_nSpectateTarget)
         return;
     m_nSpectateTarget = nNew;
-    if (g_pServer != nullptr && g_pServer->GetStreamer() != nullptr)
-        g_pServer->GetStreamer()->UpdatePlayer(m_nSlot);
+    UpdateStreamingNow();
     // The event may remove either player; both stay locked across it, and
     // the message carries the id read before.
     uint32_t nTargetId = pTarget != nullptr ? pTarget->GetId() : 0xFFFFFFFFu;
@@ -201,7 +162,7 @@ void CPlayer::Spectate(CPlayer *pTarget)
         pTarget->Unlock();
     CWireWriter writer(PKT_SPECTATE);
     writer.WriteUInt32(nTargetId);
-    SendToPlayer(m_nSlot, writer);
+    SendToSelf(writer);
     Unlock();
 }
 

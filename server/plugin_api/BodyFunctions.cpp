@@ -3,6 +3,7 @@
 // PLUGIN_ERROR_UNAVAILABLE and their failure result, zeroing the outputs
 // they would have written; the subsystem's developer fills them in.
 #include "server/players/Player.h"
+#include "server/players/SyncRecords.h"
 #include "server/plugin_api/FunctionTable.h"
 #include "server/plugin_api/PlayerActions.h"
 #include "server/plugin_api/PlayerLookup.h"
@@ -29,9 +30,9 @@ static float GetPlayerArmour(int32_t nPlayer)
     return ReadPluginPlayer<float>(nPlayer, 0.0f, [](CPlayer &player) { return static_cast<float>(player.GetArmour()); });
 }
 
-static int32_t SetPlayerOptionByte(int32_t /*nPlayer*/, int32_t /*nValue*/)
+static int32_t SetPlayerOptionByte(int32_t nPlayer, int32_t nValue)
 {
-    return SetPluginError(PLUGIN_ERROR_UNAVAILABLE);
+    return ActOnPluginPlayer(nPlayer, [&](CPlayer &player) { player.SetOptionByte(static_cast<uint8_t>(nValue)); });
 }
 
 static int32_t GetPlayerOptionByte(int32_t nPlayer)
@@ -69,9 +70,9 @@ static int32_t GetPlayerPosition(int32_t nPlayer, float *pfX, float *pfY, float 
     return ReadPlayerVector(nPlayer, pfX, pfY, pfZ, &CPlayer::GetPosition);
 }
 
-static int32_t SetPlayerVelocity(int32_t /*nPlayer*/, float /*fX*/, float /*fY*/, float /*fZ*/)
+static int32_t SetPlayerVelocity(int32_t nPlayer, float fX, float fY, float fZ)
 {
-    return SetPluginError(PLUGIN_ERROR_UNAVAILABLE);
+    return ActOnPluginPlayer(nPlayer, [&](CPlayer &player) { player.SetVelocity(fX, fY, fZ, true); });
 }
 
 static int32_t GetPlayerVelocity(int32_t nPlayer, float *pfX, float *pfY, float *pfZ)
@@ -79,9 +80,9 @@ static int32_t GetPlayerVelocity(int32_t nPlayer, float *pfX, float *pfY, float 
     return ReadPlayerVector(nPlayer, pfX, pfY, pfZ, &CPlayer::GetVelocity);
 }
 
-static int32_t AddPlayerSpeed(int32_t /*nPlayer*/, float /*fX*/, float /*fY*/, float /*fZ*/)
+static int32_t AddPlayerSpeed(int32_t nPlayer, float fX, float fY, float fZ)
 {
-    return SetPluginError(PLUGIN_ERROR_UNAVAILABLE);
+    return ActOnPluginPlayer(nPlayer, [&](CPlayer &player) { player.AddSpeed(fX, fY, fZ, true); });
 }
 
 static int32_t SetPlayerHeading(int32_t nPlayer, float fHeading)
@@ -94,9 +95,9 @@ static float GetPlayerHeading(int32_t nPlayer)
     return ReadPluginPlayer<float>(nPlayer, 0.0f, [](CPlayer &player) { return static_cast<float>(player.GetHeading()); });
 }
 
-static int32_t SetPlayerAlpha(int32_t /*nPlayer*/, int32_t /*nAlpha*/, int32_t /*nDuration*/)
+static int32_t SetPlayerAlpha(int32_t nPlayer, int32_t nAlpha, int32_t nDuration)
 {
-    return SetPluginError(PLUGIN_ERROR_UNAVAILABLE);
+    return ActOnPluginPlayer(nPlayer, [&](CPlayer &player) { player.SetAlpha(nAlpha, nDuration); });
 }
 
 static int32_t GetPlayerAlpha(int32_t nPlayer)
@@ -104,40 +105,34 @@ static int32_t GetPlayerAlpha(int32_t nPlayer)
     return ReadPluginPlayer<int32_t>(nPlayer, 0, [](CPlayer &player) { return static_cast<int32_t>(player.GetAlpha()); });
 }
 
-static int32_t GetPlayerAimVector2(int32_t /*nPlayer*/, float *pfX, float *pfY, float *pfZ)
+static int32_t GetPlayerAimVector2(int32_t nPlayer, float *pfX, float *pfY, float *pfZ)
 {
-    ZeroOutputs(pfX, pfY, pfZ);
-    return SetPluginError(PLUGIN_ERROR_UNAVAILABLE);
+    return ReadPlayerVector(nPlayer, pfX, pfY, pfZ, &CPlayer::GetAimVector2);
 }
 
-static int32_t GetPlayerAimVector1(int32_t /*nPlayer*/, float *pfX, float *pfY, float *pfZ)
+static int32_t GetPlayerAimVector1(int32_t nPlayer, float *pfX, float *pfY, float *pfZ)
 {
-    ZeroOutputs(pfX, pfY, pfZ);
-    return SetPluginError(PLUGIN_ERROR_UNAVAILABLE);
+    return ReadPlayerVector(nPlayer, pfX, pfY, pfZ, &CPlayer::GetAimVector1);
 }
 
-static uint8_t IsPlayerSyncFlag0Set(int32_t /*nPlayer*/)
+static uint8_t IsPlayerSyncFlag0Set(int32_t nPlayer)
 {
-    SetPluginError(PLUGIN_ERROR_UNAVAILABLE);
-    return 0;
+    return ReadPluginPlayer<uint8_t>(nPlayer, 0, [](CPlayer &player) { return static_cast<uint8_t>(player.GetSyncFlags() & 0x01); });
 }
 
-static uint8_t IsPlayerSyncFlag1Set(int32_t /*nPlayer*/)
+static uint8_t IsPlayerSyncFlag1Set(int32_t nPlayer)
 {
-    SetPluginError(PLUGIN_ERROR_UNAVAILABLE);
-    return 0;
+    return ReadPluginPlayer<uint8_t>(nPlayer, 0, [](CPlayer &player) { return static_cast<uint8_t>((player.GetSyncFlags() >> 1) & 0x01); });
 }
 
-static int32_t GetPlayerSyncByte(int32_t /*nPlayer*/)
+static int32_t GetPlayerSyncByte(int32_t nPlayer)
 {
-    SetPluginError(PLUGIN_ERROR_UNAVAILABLE);
-    return 0;
+    return ReadPluginPlayer<int32_t>(nPlayer, 0, [](CPlayer &player) { return static_cast<int32_t>(player.GetSyncByte()); });
 }
 
-static int32_t GetPlayerKeys(int32_t /*nPlayer*/)
+static int32_t GetPlayerKeys(int32_t nPlayer)
 {
-    SetPluginError(PLUGIN_ERROR_UNAVAILABLE);
-    return 0;
+    return ReadPluginPlayer<int32_t>(nPlayer, 0, [](CPlayer &player) { return static_cast<int32_t>(player.GetKeys()); });
 }
 
 static int32_t PutPlayerInVehicle(int32_t /*nPlayer*/, int32_t /*nVehicle*/, uint32_t /*nSeat*/, int32_t /*nEvict*/, int32_t /*nMode*/)
@@ -174,65 +169,91 @@ static bool IsValidWeaponId(int32_t nWeapon)
     return (nWeapon >= 0 && nWeapon <= 34) || nWeapon == 36;
 }
 
-static int32_t GivePlayerWeapon(int32_t nPlayer, int32_t nWeapon, int32_t nAmmo)
+// Code 1 without the player, 4 for a weapon id the server does not know,
+// else the give.
+static int32_t GiveWeaponToPlugin(int32_t nPlayer, int32_t nWeapon, int32_t nAmmo, bool bAddAmmo)
 {
-    CPlayer *pPlayer = FindPluginPlayer(nPlayer);
-    if (pPlayer == nullptr)
+    if (FindPluginPlayer(nPlayer) == nullptr)
         return SetPluginError(PLUGIN_ERROR_NO_SUCH_ENTITY);
     if (!IsValidWeaponId(nWeapon))
         return SetPluginError(PLUGIN_ERROR_OUT_OF_RANGE);
-    pPlayer->GiveWeaponAddAmmo(nWeapon, static_cast<uint32_t>(nAmmo < 0 ? 0 : nAmmo), true);
-    return SetPluginError(PLUGIN_ERROR_NONE);
+    return ActOnPluginPlayer(nPlayer, [&](CPlayer &player) {
+        if (bAddAmmo)
+            player.GiveWeaponAddAmmo(nWeapon, nAmmo, true);
+        else
+            player.GiveWeapon(nWeapon, nAmmo, true);
+    });
 }
 
-static int32_t SetPlayerWeapon(int32_t /*nPlayer*/, int32_t /*nWeapon*/, int32_t /*nAmmo*/)
+static int32_t GivePlayerWeapon(int32_t nPlayer, int32_t nWeapon, int32_t nAmmo)
 {
-    return SetPluginError(PLUGIN_ERROR_UNAVAILABLE);
+    return GiveWeaponToPlugin(nPlayer, nWeapon, nAmmo, true);
 }
 
-static int32_t GetPlayerWeapon(int32_t /*nPlayer*/)
+static int32_t SetPlayerWeapon(int32_t nPlayer, int32_t nWeapon, int32_t nAmmo)
 {
-    SetPluginError(PLUGIN_ERROR_UNAVAILABLE);
-    return 0;
+    return GiveWeaponToPlugin(nPlayer, nWeapon, nAmmo, false);
 }
 
-static int32_t GetPlayerWeaponAmmo(int32_t /*nPlayer*/)
+static int32_t GetPlayerWeapon(int32_t nPlayer)
 {
-    SetPluginError(PLUGIN_ERROR_UNAVAILABLE);
-    return 0;
+    return ReadPluginPlayer<int32_t>(nPlayer, 0, [](CPlayer &player) { return static_cast<int32_t>(player.GetCurrentWeapon()); });
 }
 
-static int32_t SetPlayerWeaponSlot(int32_t /*nPlayer*/, uint32_t /*nSlot*/)
+static int32_t GetPlayerWeaponAmmo(int32_t nPlayer)
 {
-    return SetPluginError(PLUGIN_ERROR_UNAVAILABLE);
+    return ReadPluginPlayer<int32_t>(nPlayer, 0,
+                                     [](CPlayer &player) { return static_cast<int32_t>(player.GetSlotAmmo(player.GetCurrentWeaponSlot())); });
 }
 
-static int32_t GetPlayerWeaponSlot(int32_t /*nPlayer*/)
+// Plugins may name slot 10, the slot of weapons that have none: it holds
+// nothing and cannot be selected.
+constexpr uint32_t PLUGIN_WEAPON_SLOT_LAST = 10;
+
+static int32_t SetPlayerWeaponSlot(int32_t nPlayer, uint32_t nSlot)
 {
-    SetPluginError(PLUGIN_ERROR_UNAVAILABLE);
-    return 0;
+    if (FindPluginPlayer(nPlayer) == nullptr)
+        return SetPluginError(PLUGIN_ERROR_NO_SUCH_ENTITY);
+    if (nSlot > PLUGIN_WEAPON_SLOT_LAST)
+        return SetPluginError(PLUGIN_ERROR_OUT_OF_RANGE);
+    return ActOnPluginPlayer(nPlayer, [&](CPlayer &player) { player.SetWeaponSlot(static_cast<int32_t>(nSlot)); });
 }
 
-static int32_t GetPlayerWeaponInSlot(int32_t /*nPlayer*/, uint32_t /*nSlot*/)
+static int32_t GetPlayerWeaponSlot(int32_t nPlayer)
 {
-    SetPluginError(PLUGIN_ERROR_UNAVAILABLE);
-    return 0;
+    return ReadPluginPlayer<int32_t>(nPlayer, 0, [](CPlayer &player) { return static_cast<int32_t>(player.GetCurrentWeaponSlot()); });
 }
 
-static int32_t GetPlayerAmmoInSlot(int32_t /*nPlayer*/, uint32_t /*nSlot*/)
+// What one slot holds, read by the getter; code 4 and 0 beyond slot 10.
+template <typename TGet>
+static int32_t ReadPlayerSlot(int32_t nPlayer, uint32_t nSlot, TGet fnGet)
 {
-    SetPluginError(PLUGIN_ERROR_UNAVAILABLE);
-    return 0;
+    CPlayer *pPlayer = FindPluginPlayer(nPlayer);
+    int32_t nCode = pPlayer == nullptr ? PLUGIN_ERROR_NO_SUCH_ENTITY
+                    : nSlot > PLUGIN_WEAPON_SLOT_LAST ? PLUGIN_ERROR_OUT_OF_RANGE
+                                                      : PLUGIN_ERROR_NONE;
+    SetPluginError(nCode);
+    return nCode == PLUGIN_ERROR_NONE ? static_cast<int32_t>(fnGet(*pPlayer, static_cast<int>(nSlot))) : 0;
 }
 
-static int32_t RemovePlayerWeapon(int32_t /*nPlayer*/, int32_t /*nWeapon*/)
+static int32_t GetPlayerWeaponInSlot(int32_t nPlayer, uint32_t nSlot)
 {
-    return SetPluginError(PLUGIN_ERROR_UNAVAILABLE);
+    return ReadPlayerSlot(nPlayer, nSlot, [](CPlayer &player, int n) { return player.GetSlotWeapon(n); });
 }
 
-static int32_t RemoveAllPlayerWeapons(int32_t /*nPlayer*/)
+static int32_t GetPlayerAmmoInSlot(int32_t nPlayer, uint32_t nSlot)
 {
-    return SetPluginError(PLUGIN_ERROR_UNAVAILABLE);
+    return ReadPlayerSlot(nPlayer, nSlot, [](CPlayer &player, int n) { return player.GetSlotAmmo(n); });
+}
+
+static int32_t RemovePlayerWeapon(int32_t nPlayer, int32_t nWeapon)
+{
+    return ActOnPluginPlayer(nPlayer, [&](CPlayer &player) { player.RemoveWeapon(nWeapon, true); });
+}
+
+static int32_t RemoveAllPlayerWeapons(int32_t nPlayer)
+{
+    return ActOnPluginPlayer(nPlayer, [](CPlayer &player) { player.RemoveAllWeapons(true); });
 }
 
 static int32_t SetPlayerCamera(int32_t nPlayer, float fCameraX, float fCameraY, float fCameraZ, float fLookAtX, float fLookAtY, float fLookAtZ)
@@ -247,10 +268,9 @@ static int32_t RestorePlayerCamera(int32_t nPlayer)
     return ActOnPluginPlayer(nPlayer, [](CPlayer &player) { player.RestoreCamera(); });
 }
 
-static uint8_t IsPlayerCameraSet(int32_t /*nPlayer*/)
+static uint8_t IsPlayerCameraSet(int32_t nPlayer)
 {
-    SetPluginError(PLUGIN_ERROR_UNAVAILABLE);
-    return 0;
+    return ReadPluginPlayer<uint8_t>(nPlayer, 0, [](CPlayer &player) { return player.IsCameraSet() ? 1 : 0; });
 }
 
 static int32_t SendPlayerEvent167(int32_t /*nPlayer*/, int32_t /*nA*/, int32_t /*nB*/)
@@ -258,38 +278,43 @@ static int32_t SendPlayerEvent167(int32_t /*nPlayer*/, int32_t /*nA*/, int32_t /
     return SetPluginError(PLUGIN_ERROR_UNAVAILABLE);
 }
 
-static int32_t GetPlayerSurfaceVehicle(int32_t /*nPlayer*/)
+// The intake stores a surface only while its vehicle or object exists, so
+// the id names the entity he last reported standing on.
+static int32_t GetPlayerSurfaceVehicle(int32_t nPlayer)
 {
-    SetPluginError(PLUGIN_ERROR_UNAVAILABLE);
-    return 0;
+    return ReadPluginPlayer<int32_t>(nPlayer, 0, [](CPlayer &player) {
+        uint16_t nSurface = player.GetSurfaceId();
+        return nSurface >= SURFACE_VEHICLE_FIRST && nSurface <= SURFACE_VEHICLE_LAST ? static_cast<int32_t>(nSurface) : -1;
+    });
 }
 
-static int32_t GetPlayerSurfaceObject(int32_t /*nPlayer*/)
+static int32_t GetPlayerSurfaceObject(int32_t nPlayer)
 {
-    SetPluginError(PLUGIN_ERROR_UNAVAILABLE);
-    return 0;
+    return ReadPluginPlayer<int32_t>(nPlayer, 0, [](CPlayer &player) {
+        uint16_t nSurface = player.GetSurfaceId();
+        return nSurface >= SURFACE_OBJECT_FIRST && nSurface <= SURFACE_OBJECT_LAST ? static_cast<int32_t>(nSurface - SURFACE_OBJECT_FIRST) : -1;
+    });
 }
 
-static uint8_t IsPlayerAway(int32_t /*nPlayer*/)
+static uint8_t IsPlayerAway(int32_t nPlayer)
 {
-    SetPluginError(PLUGIN_ERROR_UNAVAILABLE);
-    return 0;
+    return ReadPluginPlayer<uint8_t>(nPlayer, 0, [](CPlayer &player) { return player.IsAway() ? 1 : 0; });
 }
 
-static int32_t GetPlayerSpectateTarget(int32_t /*nPlayer*/)
+static int32_t GetPlayerSpectateTarget(int32_t nPlayer)
 {
-    SetPluginError(PLUGIN_ERROR_UNAVAILABLE);
-    return 0;
+    return ReadPluginPlayer<int32_t>(nPlayer, 0, [](CPlayer &player) {
+        uint8_t nTarget = player.GetSpectateTarget();
+        return nTarget == PLAYER_NO_SPECTATE_TARGET ? -1 : static_cast<int32_t>(nTarget);
+    });
 }
 
 static int32_t SetPlayerSpectateTarget(int32_t nPlayer, int32_t nTarget)
 {
-    CPlayer *pPlayer = FindPluginPlayer(nPlayer);
     CPlayer *pTarget = nTarget == -1 ? nullptr : FindPluginPlayer(nTarget);
-    if (pPlayer == nullptr || (nTarget != -1 && pTarget == nullptr))
+    if (nTarget != -1 && pTarget == nullptr)
         return SetPluginError(PLUGIN_ERROR_NO_SUCH_ENTITY);
-    pPlayer->Spectate(pTarget);
-    return SetPluginError(PLUGIN_ERROR_NONE);
+    return ActOnPluginPlayer(nPlayer, [&](CPlayer &player) { player.Spectate(pTarget); });
 }
 
 static int32_t SendPlayerFourStrings(int32_t /*nPlayer*/, const char * /*szText1*/, int32_t /*nNumber*/, const char * /*szText2*/, const char * /*szText3*/, const char * /*szText4*/)

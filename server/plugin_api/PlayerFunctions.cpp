@@ -1,7 +1,6 @@
 // Plugin functions 75 to 120: player identity, administration and attributes.
-// Functions whose subsystem this build does not provide yet fail with
-// PLUGIN_ERROR_UNAVAILABLE and their failure result, zeroing the outputs
-// they would have written; the subsystem's developer fills them in.
+// Setters tell the clients as the player's own setters do; a missing player
+// is code 1 and the getter's failure value.
 #include "common/NetTransport.h"
 #include "server/core/BanListFile.h"
 #include "server/core/Globals.h"
@@ -13,6 +12,7 @@
 #include "server/plugin_api/PlayerLookup.h"
 #include "server/plugin_api/PluginError.h"
 #include "server/plugin_api/SharedChecks.h"
+#include "server/world/Streamer.h"
 
 #include <cstring>
 
@@ -153,10 +153,16 @@ static uint8_t IsPlayerConnected(int32_t nPlayer)
     return FindPluginPlayer(nPlayer) != nullptr ? 1 : 0;
 }
 
-static uint8_t IsPlayerStreamedForPlayer(int32_t /*nPlayer*/, int32_t /*nViewer*/)
+static uint8_t IsPlayerStreamedForPlayer(int32_t nPlayer, int32_t nViewer)
 {
-    SetPluginError(PLUGIN_ERROR_UNAVAILABLE);
-    return 0;
+    if (FindPluginPlayer(nPlayer) == nullptr || FindPluginPlayer(nViewer) == nullptr)
+    {
+        SetPluginError(PLUGIN_ERROR_NO_SUCH_ENTITY);
+        return 0;
+    }
+    SetPluginError(PLUGIN_ERROR_NONE);
+    CStreamer *pStreamer = g_pServer->GetStreamer();
+    return pStreamer != nullptr && pStreamer->IsPlayerStreamed(nViewer, nPlayer) ? 1 : 0;
 }
 
 static uint32_t GetPlayerId(int32_t nPlayer)
@@ -174,9 +180,20 @@ static int32_t GetPlayerName(int32_t nPlayer, char *szBuffer, uint32_t nSize)
     return SetPluginError(CopyTextToPlugin(szBuffer, nSize, pPlayer->GetName()));
 }
 
-static int32_t SetPlayerName(int32_t /*nPlayer*/, const char * /*szName*/)
+static int32_t SetPlayerName(int32_t nPlayer, const char *szName)
 {
-    return SetPluginError(PLUGIN_ERROR_UNAVAILABLE);
+    if (szName == nullptr)
+        return SetPluginError(PLUGIN_ERROR_NULL_ARGUMENT);
+    CPlayer *pPlayer = FindPluginPlayer(nPlayer);
+    if (pPlayer == nullptr)
+        return SetPluginError(PLUGIN_ERROR_NO_SUCH_ENTITY);
+    if (strnlen(szName, PLAYER_NAME_MAX_LENGTH + 1) > PLAYER_NAME_MAX_LENGTH)
+        return SetPluginError(PLUGIN_ERROR_INPUT_TOO_LARGE);
+    // Held across the name-change event, as every action is.
+    pPlayer->Lock();
+    bool bRenamed = pPlayer->SetName(szName);
+    pPlayer->Unlock();
+    return SetPluginError(bRenamed ? PLUGIN_ERROR_NONE : PLUGIN_ERROR_NAME_REJECTED);
 }
 
 static int32_t GetPlayerState(int32_t nPlayer)
@@ -184,15 +201,45 @@ static int32_t GetPlayerState(int32_t nPlayer)
     return ReadPluginPlayer<int32_t>(nPlayer, 0, [](CPlayer &player) { return static_cast<int32_t>(player.GetState()); });
 }
 
-static int32_t SetPlayerOption(int32_t /*nPlayer*/, uint32_t /*nOption*/, int32_t /*bOn*/)
+// The option-flag bit behind each plugin option; option 8 is on while its
+// bit is clear.
+struct SPlayerOptionBit
 {
-    return SetPluginError(PLUGIN_ERROR_UNAVAILABLE);
+    uint16_t nMask;
+    bool bInverted;
+};
+constexpr SPlayerOptionBit PLAYER_OPTION_BITS[] = {
+    {0x0001, false}, {0x0002, false}, {0x0004, false}, {0x0008, false}, {0x0010, false},
+    {0x0020, false}, {0x0040, false}, {0x1000, false}, {0x0100, true},  {0x0080, false},
+};
+constexpr uint32_t PLAYER_OPTION_COUNT = sizeof(PLAYER_OPTION_BITS) / sizeof(PLAYER_OPTION_BITS[0]);
+
+static int32_t SetPlayerOption(int32_t nPlayer, uint32_t nOption, int32_t bOn)
+{
+    if (FindPluginPlayer(nPlayer) == nullptr)
+        return SetPluginError(PLUGIN_ERROR_NO_SUCH_ENTITY);
+    if (nOption >= PLAYER_OPTION_COUNT)
+        return SetPluginError(PLUGIN_ERROR_OUT_OF_RANGE);
+    const SPlayerOptionBit &bit = PLAYER_OPTION_BITS[nOption];
+    return ActOnPluginPlayer(nPlayer, [&](CPlayer &player) { player.SetOption(bit.nMask, IsTrueArgument(bOn) != bit.bInverted); });
 }
 
-static uint8_t GetPlayerOption(int32_t /*nPlayer*/, uint32_t /*nOption*/)
+static uint8_t GetPlayerOption(int32_t nPlayer, uint32_t nOption)
 {
-    SetPluginError(PLUGIN_ERROR_UNAVAILABLE);
-    return 0;
+    CPlayer *pPlayer = FindPluginPlayer(nPlayer);
+    if (pPlayer == nullptr)
+    {
+        SetPluginError(PLUGIN_ERROR_NO_SUCH_ENTITY);
+        return 0;
+    }
+    if (nOption >= PLAYER_OPTION_COUNT)
+    {
+        SetPluginError(PLUGIN_ERROR_OUT_OF_RANGE);
+        return 0;
+    }
+    SetPluginError(PLUGIN_ERROR_NONE);
+    const SPlayerOptionBit &bit = PLAYER_OPTION_BITS[nOption];
+    return pPlayer->HasOption(bit.nMask) != bit.bInverted ? 1 : 0;
 }
 
 static int32_t SetPlayerWorld(int32_t nPlayer, int32_t nWorld)
@@ -205,9 +252,9 @@ static int32_t GetPlayerWorld(int32_t nPlayer)
     return ReadPluginPlayer<int32_t>(nPlayer, 0, [](CPlayer &player) { return static_cast<int32_t>(player.GetWorld()); });
 }
 
-static int32_t SetPlayerSecondWorld(int32_t /*nPlayer*/, int32_t /*nWorld*/)
+static int32_t SetPlayerSecondWorld(int32_t nPlayer, int32_t nWorld)
 {
-    return SetPluginError(PLUGIN_ERROR_UNAVAILABLE);
+    return ActOnPluginPlayer(nPlayer, [&](CPlayer &player) { player.SetSecondWorld(nWorld); });
 }
 
 static int32_t GetPlayerSecondWorld(int32_t nPlayer)
@@ -294,20 +341,23 @@ static int32_t ForceAllClassSelection()
     return SetPluginError(PLUGIN_ERROR_NONE);
 }
 
-static uint8_t IsPlayerClientFlagSet(int32_t /*nPlayer*/)
+static uint8_t IsPlayerClientFlagSet(int32_t nPlayer)
 {
-    SetPluginError(PLUGIN_ERROR_UNAVAILABLE);
-    return 0;
+    return ReadPluginPlayer<uint8_t>(nPlayer, 0, [](CPlayer &player) { return player.IsClientFlagSet() ? 1 : 0; });
 }
 
-static int32_t AddPlayerValue184(int32_t /*nPlayer*/, int32_t /*nAmount*/)
+// The sum wraps as a 32-bit number instead of overflowing.
+static int32_t AddPlayerValue184(int32_t nPlayer, int32_t nAmount)
 {
-    return SetPluginError(PLUGIN_ERROR_UNAVAILABLE);
+    return ActOnPluginPlayer(nPlayer, [&](CPlayer &player) {
+        uint32_t nSum = static_cast<uint32_t>(player.GetValue184()) + static_cast<uint32_t>(nAmount);
+        player.SetValue184(static_cast<int32_t>(nSum), true);
+    });
 }
 
-static int32_t SetPlayerValue184(int32_t /*nPlayer*/, int32_t /*nValue*/)
+static int32_t SetPlayerValue184(int32_t nPlayer, int32_t nValue)
 {
-    return SetPluginError(PLUGIN_ERROR_UNAVAILABLE);
+    return ActOnPluginPlayer(nPlayer, [&](CPlayer &player) { player.SetValue184(nValue, true); });
 }
 
 static int32_t GetPlayerValue184(int32_t nPlayer)
@@ -315,9 +365,11 @@ static int32_t GetPlayerValue184(int32_t nPlayer)
     return ReadPluginPlayer<int32_t>(nPlayer, 0, [](CPlayer &player) { return static_cast<int32_t>(player.GetValue184()); });
 }
 
-static int32_t SetPlayerScore(int32_t /*nPlayer*/, int32_t /*nScore*/)
+// Clients read scores from the scoreboard, so a plugin's score goes out
+// with no message of its own.
+static int32_t SetPlayerScore(int32_t nPlayer, int32_t nScore)
 {
-    return SetPluginError(PLUGIN_ERROR_UNAVAILABLE);
+    return ActOnPluginPlayer(nPlayer, [&](CPlayer &player) { player.SetScore(nScore, false); });
 }
 
 static int32_t GetPlayerScore(int32_t nPlayer)
@@ -325,9 +377,9 @@ static int32_t GetPlayerScore(int32_t nPlayer)
     return ReadPluginPlayer<int32_t>(nPlayer, 0, [](CPlayer &player) { return static_cast<int32_t>(player.GetScore()); });
 }
 
-static int32_t SetPlayerValue189(int32_t /*nPlayer*/, int32_t /*nValue*/)
+static int32_t SetPlayerValue189(int32_t nPlayer, int32_t nValue)
 {
-    return SetPluginError(PLUGIN_ERROR_UNAVAILABLE);
+    return ActOnPluginPlayer(nPlayer, [&](CPlayer &player) { player.SetValue189(static_cast<uint8_t>(nValue)); });
 }
 
 static int32_t GetPlayerValue189(int32_t nPlayer)

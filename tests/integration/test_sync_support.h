@@ -23,11 +23,19 @@ using namespace join_test;
 class CSyncServer
 {
 public:
-    bool Start(const std::string &strRules, const std::string &strConfig = "", const std::vector<std::string> &vecArgs = {})
+    // Plugins named in vecMorePlugins are loaded after the spawn-rules one.
+    bool Start(const std::string &strRules, const std::string &strConfig = "", const std::vector<std::string> &vecArgs = {},
+               const std::vector<std::string> &vecMorePlugins = {})
     {
         m_Server.WriteFile("spawn_rules.cfg", strRules);
         m_Server.InstallPlugin("spawn_rules");
-        m_Server.WriteFile("server.cfg", strConfig + "plugins spawn_rules\n");
+        std::string strPlugins = "plugins spawn_rules";
+        for (const std::string &strPlugin : vecMorePlugins)
+        {
+            m_Server.InstallPlugin(strPlugin);
+            strPlugins += " " + strPlugin;
+        }
+        m_Server.WriteFile("server.cfg", strConfig + strPlugins + "\n");
         m_nPort = CServerProcess::FindFreeUdpPort();
         std::vector<std::string> vecAll = {"-port", std::to_string(m_nPort)};
         vecAll.insert(vecAll.end(), vecArgs.begin(), vecArgs.end());
