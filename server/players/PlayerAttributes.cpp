@@ -12,6 +12,7 @@
 #include "server/core/Server.h"
 #include "server/players/PlayerPool.h"
 #include "server/players/SyncRecords.h"
+#include "server/world/Markers.h"
 #include "server/world/Streamer.h"
 
 namespace
@@ -165,7 +166,8 @@ void CPlayer::SetSecondWorld(int32_t nWorld)
     uint16_t nNew = static_cast<uint16_t>(nWorld);
     if (nNew == m_nSecondWorld)
         return;
-    // Markers of the old and the new second world come with the markers.
+    RemoveMarkersForPlayer(this);
     m_nSecondWorld = nNew;
+    SendMarkersToPlayer(this);
     UpdateStreamingNow();
 }

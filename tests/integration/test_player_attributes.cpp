@@ -391,6 +391,10 @@ TEST(PlayerAttributeMessages, EachChangeReachesItsReceiversWithItsBytes)
         {"SetPlayerSpectateTarget 0 1", 177, NOBODY, {}},
         // The watched player leaving for another world ends the watch.
         {"SetPlayerWorld 1 3", 177, SELF, {0xFF, 0xFF, 0xFF, 0xFF}},
+        // A marker of world 77 appears and goes with the second world.
+        {"AddMarker -1 77 0 0 0 1 2 3", 225, NOBODY, {}},
+        {"SetPlayerSecondWorld 0 77", 225, SELF, {0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 1, 0, 0, 0, 2, 3}},
+        {"SetPlayerSecondWorld 0 0", 226, SELF, {0}},
         {"SetPlayerPosition 0 5000 0 10", 185, SELF, {0x41, 0x20, 0, 0, 0, 0, 0, 0, 0x44, 0xC1, 0xC0, 0}},
     };
     CTestClient *apClients[] = {&self, &observer, &far};

@@ -20,7 +20,7 @@
 #include <string.h>
 #include <unistd.h>
 
-#define MAX_ARGS 8
+#define MAX_ARGS 9
 #define MAX_LINE 512
 #define MAX_CALLS 256
 
@@ -195,6 +195,7 @@ static int CallPlain(const SCall *c, const char *n, double *pfResult)
     else if (strcmp(n, "IsPlayerAway") == 0) *pfResult = t->IsPlayerAway(p);
     else if (strcmp(n, "GetPlayerSpectateTarget") == 0) *pfResult = t->GetPlayerSpectateTarget(p);
     else if (strcmp(n, "SetPlayerSpectateTarget") == 0) *pfResult = t->SetPlayerSpectateTarget(p, I(c, 2));
+    else if (strcmp(n, "AddMarker") == 0) *pfResult = t->AddMarker(p, I(c, 2), F(c, 3), F(c, 4), F(c, 5), I(c, 6), I(c, 7), I(c, 8));
     else return 0;
     return 1;
 }
