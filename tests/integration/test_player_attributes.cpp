@@ -198,6 +198,8 @@ TEST(PlayerAttributeSlots, ArgumentChecksCodesAndGettersAfterSetters)
         {"SetPlayerValue189 0 300", "0 0"},
         {"GetPlayerValue189 0", "44 0"},
         {"IsPlayerClientFlagSet 0", "0 0"},
+        {"SetPlayerClassByte0 5 255", "4 4"},
+        {"SetPlayerClassByte0 5 254", "1 1"},
         {"IsPlayerClientFlagSet 5", "0 1"},
         // Body: health and armour by their float's low byte.
         {"SetPlayerHealth 0 150.5", "0 0"},
@@ -272,6 +274,14 @@ TEST(PlayerAttributeSlots, ArgumentChecksCodesAndGettersAfterSetters)
         {"GetPlayerWeaponAmmo 0", "50000 0"},
         {"SetPlayerWeaponSlot 0 10", "0 0"},
         {"GetPlayerWeaponSlot 0", "5 0"},
+        // A give into the slot in hand changes the record, not the hand.
+        {"SetPlayerWeapon 0 25 9", "0 0"},
+        {"GetPlayerWeapon 0", "24 0"},
+        {"GetPlayerWeaponAmmo 0", "9 0"},
+        {"SetPlayerWeaponSlot 0 5", "0 0"},
+        {"GetPlayerWeapon 0", "25 0"},
+        {"SetPlayerWeapon 0 24 50000", "0 0"},
+        {"SetPlayerWeaponSlot 0 5", "0 0"},
         {"SetPlayerWeaponSlot 0 11", "4 4"},
         {"SetPlayerWeaponSlot 5 11", "1 1"},
         // Removing another weapon of the slot keeps the slot; removing the
@@ -374,6 +384,7 @@ TEST(PlayerAttributeMessages, EachChangeReachesItsReceiversWithItsBytes)
         {"SetPlayerHealth 0 50", 180, SELF, Join(SEQ, {50})},
         {"SetPlayerArmour 0 20", 181, SELF, Join(SEQ, {20})},
         {"SetPlayerValue184 0 -2", 184, SELF, {0xFF, 0xFF, 0xFF, 0xFE}},
+        {"AddPlayerValue184 0 -5", 184, SELF, {0xFF, 0xFF, 0xFF, 0xF9}},
         {"SetPlayerVelocity 0 1 2 3", 186, SELF, {0x40, 0x40, 0, 0, 0x40, 0, 0, 0, 0x3F, 0x80, 0, 0}},
         {"AddPlayerSpeed 0 0.5 0 0", 187, SELF, {0, 0, 0, 0, 0, 0, 0, 0, 0x3F, 0, 0, 0}},
         {"SetPlayerHeading 0 1.5", 188, SELF, {0x3F, 0xC0, 0, 0}},
@@ -381,6 +392,8 @@ TEST(PlayerAttributeMessages, EachChangeReachesItsReceiversWithItsBytes)
         {"SetPlayerOptionByte 0 7", 194, SELF, {0x10, 0x63, 0x07}},
         {"SetPlayerOption 0 0 0", 194, SELF, {0x10, 0x62, 0x07}},
         {"SetPlayerOption 0 0 0", 194, NOBODY, {}},
+        // Bits other clients do not see send their peers nothing.
+        {"SetPlayerOption 0 1 0", 166, NOBODY, {}},
         {"SetPlayerWeapon 0 24 60000", 192, SELF, Join(SEQ, {24, 0xC3, 0x50, 1})},
         {"SetPlayerWeaponSlot 0 5", 191, SELF, {5}},
         {"RemovePlayerWeapon 0 25", 193, SELF, Join(SEQ, {25})},
@@ -389,6 +402,8 @@ TEST(PlayerAttributeMessages, EachChangeReachesItsReceiversWithItsBytes)
         {"SetPlayerSpectateTarget 0 2", 177, NOBODY, {}},
         {"SetPlayerSpectateTarget 0 1", 177, SELF, {0, 0, 1, 1}},
         {"SetPlayerSpectateTarget 0 1", 177, NOBODY, {}},
+        {"SetPlayerSpectateTarget 0 -1", 177, SELF, {0xFF, 0xFF, 0xFF, 0xFF}},
+        {"SetPlayerSpectateTarget 0 1", 177, SELF, {0, 0, 1, 1}},
         // The watched player leaving for another world ends the watch.
         {"SetPlayerWorld 1 3", 177, SELF, {0xFF, 0xFF, 0xFF, 0xFF}},
         // A marker of world 77 appears and goes with the second world.
@@ -426,7 +441,7 @@ TEST(PlayerAttributeMessages, EachChangeReachesItsReceiversWithItsBytes)
     }
     // The watcher's own event came with each 177, and only then.
     std::string strLog = server.Sync().Process().ReadFile("calls.log");
-    EXPECT_EQ(CountOf(strLog, "spectate "), 2u);
+    EXPECT_EQ(CountOf(strLog, "spectate "), 4u);
     EXPECT_LT(strLog.find("spectate 0 1\n"), strLog.find("spectate 0 -1\n"));
     EXPECT_NE(strLog.find("spectate 0 -1\n"), std::string::npos);
 }

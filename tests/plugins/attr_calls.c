@@ -195,6 +195,7 @@ static int CallPlain(const SCall *c, const char *n, double *pfResult)
     else if (strcmp(n, "IsPlayerAway") == 0) *pfResult = t->IsPlayerAway(p);
     else if (strcmp(n, "GetPlayerSpectateTarget") == 0) *pfResult = t->GetPlayerSpectateTarget(p);
     else if (strcmp(n, "SetPlayerSpectateTarget") == 0) *pfResult = t->SetPlayerSpectateTarget(p, I(c, 2));
+    else if (strcmp(n, "SetPlayerClassByte0") == 0) *pfResult = t->SetPlayerClassByte0(p, I(c, 2));
     else if (strcmp(n, "AddMarker") == 0) *pfResult = t->AddMarker(p, I(c, 2), F(c, 3), F(c, 4), F(c, 5), I(c, 6), I(c, 7), I(c, 8));
     else return 0;
     return 1;
