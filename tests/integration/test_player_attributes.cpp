@@ -509,7 +509,7 @@ TEST(PlayerWeapons, SetsShareOneSequenceAndTheAnticheatWaitsForItsEcho)
 }
 
 // The client's own report of a lost weapon updates the record without a
-// reply and without a sequence number.
+// reply and without a sequence number; so does a slot selection.
 TEST(PlayerWeapons, ClientWeaponReportRemovesSilently)
 {
     CAttrServer server;
@@ -533,9 +533,17 @@ TEST(PlayerWeapons, ClientWeaponReportRemovesSilently)
     ASSERT_TRUE(RoundTrip(client));
     EXPECT_FALSE(client.HasMessage(193));
 
-    // The next server set draws the number after the give's.
+    // Selecting a slot draws no number either: the next server set has the
+    // number after the give's, and a removal of all the one after that.
+    ASSERT_EQ(server.Call("SetPlayerWeaponSlot 0 7"), "0 0");
+    SReceivedMessage select;
+    ASSERT_TRUE(client.WaitForMessage(191, select));
     ASSERT_EQ(server.Call("SetPlayerHealth 0 80"), "0 0");
     SReceivedMessage health;
     ASSERT_TRUE(client.WaitForMessage(180, health));
     EXPECT_EQ(SequenceOf(health), SequenceOf(give) + 1);
+    ASSERT_EQ(server.Call("RemoveAllPlayerWeapons 0"), "0 0");
+    SReceivedMessage removeAll;
+    ASSERT_TRUE(client.WaitForMessage(190, removeAll));
+    EXPECT_EQ(SequenceOf(removeAll), SequenceOf(give) + 2);
 }
