@@ -522,11 +522,17 @@ TEST(WorldTables, MarkersReachThePlayersWhoSeeTheirWorld)
     EXPECT_EQ(MarkerEventsUntil(first, 22),
               (std::vector<std::string>{"-0", "-3", "-9", "-20", "-21", "+0", "+5", "+7", "+9", "+20", "+21", "+22"}));
 
+    // So does a change of the second world.
+    ASSERT_EQ(server.RunOne("secondworld 0 99"), "secondworld 0 0");
+    ASSERT_EQ(server.Run({"marker 24 0 0 0 0 0 0 0"}).size(), 2u);
+    EXPECT_EQ(MarkerEventsUntil(first, 24), (std::vector<std::string>{"-0", "-5", "-7", "-9", "-20", "-21", "-22", "+0",
+                                                                      "+5", "+7", "+8", "+9", "+20", "+21", "+22", "+24"}));
+
     // A late joiner gets every marker he sees, in index order.
     CTestClient third;
     ASSERT_TRUE(ConnectAndJoin(third, server.GetPort(), "Third"));
     ASSERT_EQ(server.Run({"marker 23 0 0 0 0 0 0 0"}).size(), 2u);
-    EXPECT_EQ(MarkerEventsUntil(third, 23), (std::vector<std::string>{"+0", "+3", "+20", "+21", "+22", "+23"}));
+    EXPECT_EQ(MarkerEventsUntil(third, 23), (std::vector<std::string>{"+0", "+3", "+20", "+21", "+22", "+24", "+23"}));
 }
 
 // The marker slots' limits and checks: bad indexes, a full table, reads of
