@@ -17,6 +17,7 @@
 #include "server/players/PlayerStreamSource.h"
 #include "server/world/KeyBinds.h"
 #include "server/world/NamedTextPool.h"
+#include "server/world/PickupPool.h"
 #include "server/world/Streamer.h"
 #include "server/platform/Time.h"
 
@@ -204,6 +205,7 @@ void CServer::RegisterMessageHandlers()
 void CServer::CreatePools()
 {
     m_pPlayerPool = new CPlayerPool();
+    m_pPickupPool = new CPickupPool();
     m_pNamedTextPool = new CNamedTextPool();
 }
 
@@ -225,12 +227,15 @@ void CServer::CreateStreamer()
 {
     m_pStreamer = new CStreamer(1000, 1000);
     AttachPlayersToStreamer(m_pStreamer);
+    AttachPickupsToStreamer(m_pStreamer);
 }
 
 // Seam: every pickup and the pickup pool, then every object and the object
 // pool, then every checkpoint and the checkpoint pool are destroyed here.
 void CServer::DestroyPoolsOfPlacedEntities()
 {
+    delete m_pPickupPool;
+    m_pPickupPool = nullptr;
 }
 
 // Seam: every vehicle, then every player is deleted here.

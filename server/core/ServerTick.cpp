@@ -12,6 +12,7 @@
 #include "server/network/QuerySnapshot.h"
 #include "server/players/PlayerPool.h"
 #include "server/world/KeyBinds.h"
+#include "server/world/PickupPool.h"
 #include "server/world/Streamer.h"
 #include "server/plugin_api/ServerLines.h"
 #include "server/platform/Time.h"
@@ -129,9 +130,11 @@ void CServer::ProcessVehicles()
 {
 }
 
-// Seam: the pickup pool's tick.
+// The pickup pool's tick: pickups whose respawn is due show again.
 void CServer::ProcessPickups()
 {
+    if (m_pPickupPool != nullptr)
+        m_pPickupPool->Process();
 }
 
 // Seam: the object pool's tick.

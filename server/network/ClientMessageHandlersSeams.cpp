@@ -7,7 +7,6 @@ void SeamSetVehicleFlag(CPlayer &, uint16_t, bool) {}
 void SeamSetVehicleRadio(CPlayer &, uint16_t, uint8_t) {}
 void SeamReportObjectShot(CPlayer &, uint16_t, uint8_t) {}
 void SeamReportObjectTouched(CPlayer &, uint16_t) {}
-void SeamClaimPickup(CPlayer &, uint32_t) {}
 void SeamCheckpointCrossed(CPlayer &, uint16_t, bool) {}
 void SeamSetClientFlag(CPlayer &, bool) {}
 void SeamSetClientValue64(CPlayer &, uint64_t) {}

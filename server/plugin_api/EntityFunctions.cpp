@@ -1,99 +1,10 @@
-// Plugin functions 226 to 276: pickups, checkpoints and objects.
+// Plugin functions 242 to 276: checkpoints and objects.
 // Functions whose subsystem this build does not provide yet fail with
 // PLUGIN_ERROR_UNAVAILABLE and their failure result, zeroing the outputs
 // they would have written; the subsystem's developer fills them in.
 #include "server/plugin_api/FunctionTable.h"
 #include "server/plugin_api/PluginError.h"
 #include "server/plugin_api/SharedChecks.h"
-
-static int32_t CreatePickup(int32_t /*nModel*/, int32_t /*nWorld*/, int32_t /*nQuantity*/, float /*fX*/, float /*fY*/, float /*fZ*/, int32_t /*nAlpha*/, int32_t /*bAutomatic*/)
-{
-    SetPluginError(PLUGIN_ERROR_UNAVAILABLE);
-    return -1;
-}
-
-static int32_t DeletePickup(int32_t /*nPickup*/)
-{
-    return SetPluginError(PLUGIN_ERROR_UNAVAILABLE);
-}
-
-static uint8_t IsPickupStreamedForPlayer(int32_t /*nPickup*/, int32_t /*nPlayer*/)
-{
-    SetPluginError(PLUGIN_ERROR_UNAVAILABLE);
-    return 0;
-}
-
-static int32_t SetPickupWorld(int32_t /*nPickup*/, int32_t /*nWorld*/)
-{
-    return SetPluginError(PLUGIN_ERROR_UNAVAILABLE);
-}
-
-static int32_t GetPickupWorld(int32_t /*nPickup*/)
-{
-    SetPluginError(PLUGIN_ERROR_UNAVAILABLE);
-    return 0;
-}
-
-static int32_t SetPickupAlpha(int32_t /*nPickup*/, int32_t /*nAlpha*/)
-{
-    return SetPluginError(PLUGIN_ERROR_UNAVAILABLE);
-}
-
-static int32_t GetPickupAlpha(int32_t /*nPickup*/)
-{
-    SetPluginError(PLUGIN_ERROR_UNAVAILABLE);
-    return 0;
-}
-
-static int32_t SetPickupAutomatic(int32_t /*nPickup*/, int32_t /*bAutomatic*/)
-{
-    return SetPluginError(PLUGIN_ERROR_UNAVAILABLE);
-}
-
-static uint8_t IsPickupAutomatic(int32_t /*nPickup*/)
-{
-    SetPluginError(PLUGIN_ERROR_UNAVAILABLE);
-    return 0;
-}
-
-static int32_t SetPickupRespawnTime(int32_t /*nPickup*/, uint32_t /*nMilliseconds*/)
-{
-    return SetPluginError(PLUGIN_ERROR_UNAVAILABLE);
-}
-
-static uint32_t GetPickupRespawnTime(int32_t /*nPickup*/)
-{
-    SetPluginError(PLUGIN_ERROR_UNAVAILABLE);
-    return 0;
-}
-
-static int32_t RenewPickupId(int32_t /*nPickup*/)
-{
-    return SetPluginError(PLUGIN_ERROR_UNAVAILABLE);
-}
-
-static int32_t SetPickupPosition(int32_t /*nPickup*/, float /*fX*/, float /*fY*/, float /*fZ*/)
-{
-    return SetPluginError(PLUGIN_ERROR_UNAVAILABLE);
-}
-
-static int32_t GetPickupPosition(int32_t /*nPickup*/, float *pfX, float *pfY, float *pfZ)
-{
-    ZeroOutputs(pfX, pfY, pfZ);
-    return SetPluginError(PLUGIN_ERROR_UNAVAILABLE);
-}
-
-static int32_t GetPickupModel(int32_t /*nPickup*/)
-{
-    SetPluginError(PLUGIN_ERROR_UNAVAILABLE);
-    return 0;
-}
-
-static int32_t GetPickupQuantity(int32_t /*nPickup*/)
-{
-    SetPluginError(PLUGIN_ERROR_UNAVAILABLE);
-    return 0;
-}
 
 static int32_t CreateCheckpoint(int32_t /*nPlayer*/, int32_t /*nWorld*/, int32_t /*bSphere*/, float /*fX*/, float /*fY*/, float /*fZ*/, int32_t /*nRed*/, int32_t /*nGreen*/, int32_t /*nBlue*/, int32_t /*nAlpha*/, float /*fRadius*/)
 {
@@ -290,22 +201,6 @@ static uint8_t IsObjectReportFlag2Set(int32_t /*nObject*/)
 
 void FillEntityFunctions(PluginFunctionTable &table)
 {
-    table.CreatePickup = CreatePickup;
-    table.DeletePickup = DeletePickup;
-    table.IsPickupStreamedForPlayer = IsPickupStreamedForPlayer;
-    table.SetPickupWorld = SetPickupWorld;
-    table.GetPickupWorld = GetPickupWorld;
-    table.SetPickupAlpha = SetPickupAlpha;
-    table.GetPickupAlpha = GetPickupAlpha;
-    table.SetPickupAutomatic = SetPickupAutomatic;
-    table.IsPickupAutomatic = IsPickupAutomatic;
-    table.SetPickupRespawnTime = SetPickupRespawnTime;
-    table.GetPickupRespawnTime = GetPickupRespawnTime;
-    table.RenewPickupId = RenewPickupId;
-    table.SetPickupPosition = SetPickupPosition;
-    table.GetPickupPosition = GetPickupPosition;
-    table.GetPickupModel = GetPickupModel;
-    table.GetPickupQuantity = GetPickupQuantity;
     table.CreateCheckpoint = CreateCheckpoint;
     table.DeleteCheckpoint = DeleteCheckpoint;
     table.IsCheckpointStreamedForPlayer = IsCheckpointStreamedForPlayer;

@@ -12,5 +12,6 @@ void BuildPluginFunctionTable(PluginFunctionTable *pTable)
     FillPlayerFunctions(*pTable);
     FillBodyFunctions(*pTable);
     FillVehicleFunctions(*pTable);
+    FillPickupFunctions(*pTable);
     FillEntityFunctions(*pTable);
 }

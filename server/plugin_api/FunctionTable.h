@@ -14,4 +14,5 @@ void FillWorldFunctions(PluginFunctionTable &table);    // 50 to 74
 void FillPlayerFunctions(PluginFunctionTable &table);   // 75 to 120
 void FillBodyFunctions(PluginFunctionTable &table);     // 121 to 166
 void FillVehicleFunctions(PluginFunctionTable &table);  // 167 to 225
-void FillEntityFunctions(PluginFunctionTable &table);   // 226 to 276
+void FillPickupFunctions(PluginFunctionTable &table);   // 226 to 241
+void FillEntityFunctions(PluginFunctionTable &table);   // 242 to 276
