@@ -20,6 +20,7 @@ CPickupPool::CPickupPool()
 // Delete destroys at once (its destructor clears the slot).
 CPickupPool::~CPickupPool()
 {
+    m_bClosing = true;
     for (uint32_t nSlot = 0; nSlot < PICKUP_POOL_SIZE; ++nSlot)
         Delete(nSlot);
 }
@@ -37,7 +38,7 @@ int32_t CPickupPool::FindFreeSlot() const
 int32_t CPickupPool::Create(int32_t nModel, uint16_t nWorld, int32_t nQuantity, float fX, float fY, float fZ,
                             uint8_t nAlpha, uint8_t nAutomatic)
 {
-    const int32_t nFree = FindFreeSlot();
+    const int32_t nFree = m_bClosing ? -1 : FindFreeSlot();
     if (nFree < 0)
         return -1;
     const uint32_t nSlot = static_cast<uint32_t>(nFree);

@@ -23,8 +23,9 @@ public:
     CPickupPool(const CPickupPool &) = delete;
     CPickupPool &operator=(const CPickupPool &) = delete;
 
-    // The lowest free slot gets the pickup; -1 when all 2000 are taken. The
-    // alpha keeps its low byte; automatic counts when non-zero.
+    // The lowest free slot gets the pickup; -1 when all 2000 are taken, and
+    // while the pool is being destroyed. The alpha keeps its low byte;
+    // automatic counts when non-zero.
     int32_t Create(int32_t nModel, uint16_t nWorld, int32_t nQuantity, float fX, float fY, float fZ, uint8_t nAlpha,
                    uint8_t nAutomatic);
     // True when the pickup was destroyed at once; false for an empty or
@@ -53,6 +54,9 @@ private:
     CPickup *m_apSlots[PICKUP_POOL_SIZE];
     uint32_t m_anGenerations[PICKUP_POOL_SIZE];
     SPoolLink m_LiveList;
+    // Set by the destructor: a plugin creating pickups from the deletion
+    // events of the shut-down would leave pickups behind the freed pool.
+    bool m_bClosing = false;
 };
 
 // Joins the pickups to the streamer as its pickup source.

@@ -1,6 +1,7 @@
 // Real plugin libraries loaded by the real server binary: the loader's lines,
 // the records a plugin sees at its entry point, the initialise, frame and
 // shutdown events around start-up and shut-down, and the hostile plugin.
+#include <algorithm>
 #include "harness/ServerProcess.h"
 
 #include <chrono>
@@ -220,7 +221,20 @@ TEST(PluginHostile, ServerSurvivesTheHostilePlugin)
     vecLines = RecordedEvents(server, "recorder");
     // The hostile plugin's commands reached the recorder too.
     EXPECT_GT(CountLinesStartingWith(vecLines, "OnPluginCommand"), 0u);
-    EXPECT_EQ(vecLines.back(), "OnServerShutdown");
+    // The shut-down destroys what the hostile plugin created after the
+    // shutdown event (the plugin calls on inside those deletions), but no
+    // tick runs after it and nothing new is created.
+    auto itShutdown = std::find(vecLines.begin(), vecLines.end(), "OnServerShutdown");
+    ASSERT_NE(itShutdown, vecLines.end());
+    EXPECT_EQ(CountLinesStartingWith(vecLines, "OnServerShutdown"), 1u);
+    for (auto it = itShutdown + 1; it != vecLines.end(); ++it)
+    {
+        EXPECT_NE(it->rfind("OnServerFrame", 0), 0u) << *it;
+        if (it->rfind("OnEntityPoolChange ", 0) == 0)
+        {
+            EXPECT_EQ(it->back(), '1') << *it;
+        }
+    }
     const std::string strConsole = server.GetOutput();
     EXPECT_EQ(strConsole.find("AddressSanitizer"), std::string::npos);
     EXPECT_EQ(strConsole.find("runtime error"), std::string::npos);

@@ -217,3 +217,22 @@ TEST(PickupSlotsWithoutServer, CreateFailsWithCodeOne)
     EXPECT_EQ(GetPluginError(), PLUGIN_ERROR_NO_SUCH_ENTITY);
     g_pServer = pPrevious;
 }
+
+// A plugin that creates a pickup inside every deletion event cannot leave
+// one behind the pool's destruction: creates are refused while it closes.
+TEST(PickupPoolClosing, CreatesFromDeletionEventsAreRefused)
+{
+    static std::vector<int32_t> s_vecCreated;
+    static CPickupPool *s_pPool = nullptr;
+    s_vecCreated.clear();
+    CPublishedHost host;
+    host.AddPlugin("creator").OnEntityPoolChange = [](int32_t, int32_t, int32_t bDeleted) {
+        if (bDeleted)
+            s_vecCreated.push_back(s_pPool->Create(1000, 0, 1, 0, 0, 0, 255, 0));
+    };
+    s_pPool = new CPickupPool();
+    for (int n = 0; n < 3; ++n)
+        ASSERT_EQ(s_pPool->Create(1000, 0, 1, 0, 0, 0, 255, 0), n);
+    delete s_pPool;
+    EXPECT_EQ(s_vecCreated, (std::vector<int32_t>{-1, -1, -1}));
+}
