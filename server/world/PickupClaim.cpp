@@ -62,14 +62,14 @@ void CPickup::ApplyAutomaticEffect(CPlayer &player) const
     }
     else if (m_nModel >= PICKUP_FIRST_AMMO_MODEL && m_nModel <= PICKUP_LAST_AMMO_MODEL)
     {
-        // A negative quantity adds nothing: taken as unsigned it would fill
-        // the slot to the top.
-        const uint32_t nAmmo = m_nQuantity > 0 ? static_cast<uint32_t>(m_nQuantity) : 0;
-        player.GiveWeaponAddAmmo(g_anAmmoModelWeapons[m_nModel - PICKUP_FIRST_AMMO_MODEL], nAmmo, true);
+        player.GiveWeaponAddAmmo(g_anAmmoModelWeapons[m_nModel - PICKUP_FIRST_AMMO_MODEL], m_nQuantity, true);
     }
     else if (m_nModel == PICKUP_VALUE184_MODEL)
     {
-        // Not applied yet: the player's setter of value 184 is still to come.
+        // Wraps as 32-bit arithmetic does, without the overflow of signed
+        // addition.
+        const uint32_t nSum = static_cast<uint32_t>(player.GetValue184()) + static_cast<uint32_t>(m_nQuantity);
+        player.SetValue184(static_cast<int32_t>(nSum), true);
     }
     else if (m_nModel == PICKUP_HEALTH_MODEL)
     {

@@ -254,7 +254,7 @@ TEST(Pickups, AutomaticPickupsGiveWhatTheirModelStandsFor)
         int nQuantity;
         bool bAutomatic;
         int nExpected;       // the message the claim sends, 0 for none
-        int nValue;          // health or armour; or weapon
+        int nValue;          // health, armour or value 184; or weapon
         int nAmmo;
     };
     const SCase aCases[] = {
@@ -271,6 +271,8 @@ TEST(Pickups, AutomaticPickupsGiveWhatTheirModelStandsFor)
         {nullptr, 276, 30, true, 192, 27, 30},
         {nullptr, 276, 30, true, 192, 27, 60},
         {nullptr, 290, 7, true, 192, 33, 7},
+        {nullptr, 337, 250, true, 184, 250, 0},
+        {nullptr, 337, -50, true, 184, 200, 0},
         {nullptr, 258, 7, true, 0, 0, 0},
         {nullptr, 291, 7, true, 0, 0, 0},
     };
@@ -288,7 +290,11 @@ TEST(Pickups, AutomaticPickupsGiveWhatTheirModelStandsFor)
         ASSERT_TRUE(SendClaim(client, nId));
         const std::string strPicked = "picked " + std::to_string(nSlot) + " 0";
         ASSERT_TRUE(server.WaitForLogCount(strPicked, server.CountLog(strPicked) + 1)) << strCase;
-        std::vector<SReceivedMessage> vecEffects = Only(marker.TakeUntilMarker(), {180, 181, 192});
+        std::vector<SReceivedMessage> vecEffects = Only(marker.TakeUntilMarker(), {180, 181, 184, 192});
+        SReceivedMessage value;
+        // Value 184 goes unordered: it may still be on its way.
+        if (c.nExpected == 184 && vecEffects.empty() && client.WaitForMessage(184, value))
+            vecEffects.push_back(value);
         if (c.nExpected == 0)
         {
             EXPECT_TRUE(vecEffects.empty()) << strCase;
@@ -298,8 +304,15 @@ TEST(Pickups, AutomaticPickupsGiveWhatTheirModelStandsFor)
             ASSERT_EQ(vecEffects.size(), 1u) << strCase;
             EXPECT_EQ(vecEffects[0].nNumber, c.nExpected) << strCase;
             auto pReader = vecEffects[0].MakeReader();
-            pReader->ReadUInt32();
-            EXPECT_EQ(pReader->ReadUInt8(), c.nValue) << strCase;
+            if (c.nExpected == 184)
+            {
+                EXPECT_EQ(pReader->ReadInt32(), c.nValue) << strCase;
+            }
+            else
+            {
+                pReader->ReadUInt32();
+                EXPECT_EQ(pReader->ReadUInt8(), c.nValue) << strCase;
+            }
             if (c.nExpected == 192)
             {
                 EXPECT_EQ(pReader->ReadUInt16(), c.nAmmo) << strCase;

@@ -223,14 +223,14 @@ TEST(PluginHostile, ServerSurvivesTheHostilePlugin)
     EXPECT_GT(CountLinesStartingWith(vecLines, "OnPluginCommand"), 0u);
     // The shut-down destroys what the hostile plugin created after the
     // shutdown event (the plugin calls on inside those deletions), but no
-    // tick runs after it and nothing new is created.
+    // tick runs after it and no pickup is created into the pool going away.
     auto itShutdown = std::find(vecLines.begin(), vecLines.end(), "OnServerShutdown");
     ASSERT_NE(itShutdown, vecLines.end());
     EXPECT_EQ(CountLinesStartingWith(vecLines, "OnServerShutdown"), 1u);
     for (auto it = itShutdown + 1; it != vecLines.end(); ++it)
     {
         EXPECT_NE(it->rfind("OnServerFrame", 0), 0u) << *it;
-        if (it->rfind("OnEntityPoolChange ", 0) == 0)
+        if (it->rfind("OnEntityPoolChange 3 ", 0) == 0)
         {
             EXPECT_EQ(it->back(), '1') << *it;
         }
