@@ -228,7 +228,10 @@ public:
     void SetValue184(int32_t nValue, bool bSend);
     void SetValue189(uint8_t nValue);
     void SetOptionByte(uint8_t nValue);
-    void SetPositionVec(const CVector &vecPosition, bool bTeleport) { SetPosition(vecPosition.x, vecPosition.y, vecPosition.z, bTeleport); }
+    void SetPositionVec(const CVector &vecPosition, bool bTeleport)
+    {
+        SetPosition(vecPosition.x, vecPosition.y, vecPosition.z, bTeleport);
+    }
     void SetVelocity(float fX, float fY, float fZ, bool bSend);
     // Adds to the velocity; the client is sent the delta.
     void AddSpeed(float fX, float fY, float fZ, bool bSend);

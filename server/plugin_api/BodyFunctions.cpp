@@ -117,12 +117,14 @@ static int32_t GetPlayerAimVector1(int32_t nPlayer, float *pfX, float *pfY, floa
 
 static uint8_t IsPlayerSyncFlag0Set(int32_t nPlayer)
 {
-    return ReadPluginPlayer<uint8_t>(nPlayer, 0, [](CPlayer &player) { return static_cast<uint8_t>(player.GetSyncFlags() & 0x01); });
+    return ReadPluginPlayer<uint8_t>(nPlayer, 0,
+                                     [](CPlayer &player) { return static_cast<uint8_t>(player.GetSyncFlags() & 0x01); });
 }
 
 static uint8_t IsPlayerSyncFlag1Set(int32_t nPlayer)
 {
-    return ReadPluginPlayer<uint8_t>(nPlayer, 0, [](CPlayer &player) { return static_cast<uint8_t>((player.GetSyncFlags() >> 1) & 0x01); });
+    return ReadPluginPlayer<uint8_t>(nPlayer, 0,
+                                     [](CPlayer &player) { return static_cast<uint8_t>((player.GetSyncFlags() >> 1) & 0x01); });
 }
 
 static int32_t GetPlayerSyncByte(int32_t nPlayer)
