@@ -20,6 +20,9 @@
 #include "server/world/PickupPool.h"
 #include "server/world/Streamer.h"
 #include "server/platform/Time.h"
+#include "server/vehicles/VehicleModelRegistry.h"
+#include "server/vehicles/VehiclePool.h"
+#include "server/vehicles/VehicleStreamSource.h"
 
 #include <bit>
 #include <cmath>
@@ -162,10 +165,12 @@ void CServer::RegisterCustomWeapons()
 {
 }
 
-// Seam: the vehicle-model registry is created here and filled from the
-// store; it is never freed.
+// The vehicle-model registry, filled once from the store; it is never freed.
 void CServer::CreateVehicleModelRegistry()
 {
+    m_pVehicleModelRegistry = new CVehicleModelRegistry();
+    if (g_pFileStore != nullptr)
+        m_pVehicleModelRegistry->LoadFromStore(*g_pFileStore);
 }
 
 // The transport starts with m_nMaxPlayers, m_nPort, m_szPassword and
@@ -205,6 +210,7 @@ void CServer::RegisterMessageHandlers()
 void CServer::CreatePools()
 {
     m_pPlayerPool = new CPlayerPool();
+    m_pVehiclePool = new CVehiclePool();
     m_pPickupPool = new CPickupPool();
     m_pNamedTextPool = new CNamedTextPool();
 }
@@ -227,6 +233,7 @@ void CServer::CreateStreamer()
 {
     m_pStreamer = new CStreamer(1000, 1000);
     AttachPlayersToStreamer(m_pStreamer);
+    AttachVehiclesToStreamer(m_pStreamer);
     AttachPickupsToStreamer(m_pStreamer);
 }
 
@@ -241,6 +248,8 @@ void CServer::DestroyPoolsOfPlacedEntities()
 // Seam: every vehicle, then every player is deleted here.
 void CServer::DeleteVehiclesAndPlayers()
 {
+    if (m_pVehiclePool != nullptr)
+        m_pVehiclePool->DeleteAll();
     if (m_pPlayerPool != nullptr)
         m_pPlayerPool->DeleteAll();
 }
@@ -249,6 +258,8 @@ void CServer::DeleteVehiclesAndPlayers()
 // named-text pool are freed here.
 void CServer::FreePoolsAndStreamer()
 {
+    delete m_pVehiclePool;
+    m_pVehiclePool = nullptr;
     delete m_pPlayerPool;
     m_pPlayerPool = nullptr;
     delete m_pStreamer;

@@ -12,6 +12,7 @@
 #include "server/network/QuerySnapshot.h"
 #include "server/players/PlayerPool.h"
 #include "server/world/KeyBinds.h"
+#include "server/vehicles/VehiclePool.h"
 #include "server/world/PickupPool.h"
 #include "server/world/Streamer.h"
 #include "server/plugin_api/ServerLines.h"
@@ -125,9 +126,10 @@ void CServer::ProcessPlayers()
         m_pPlayerPool->Process();
 }
 
-// Seam: the vehicle pool's tick.
 void CServer::ProcessVehicles()
 {
+    if (m_pVehiclePool != nullptr)
+        m_pVehiclePool->Process();
 }
 
 // The pickup pool's tick: pickups whose respawn is due show again.
