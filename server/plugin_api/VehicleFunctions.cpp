@@ -13,6 +13,8 @@
 #include "server/vehicles/Vehicle.h"
 #include "server/vehicles/VehicleModelRegistry.h"
 #include "server/vehicles/VehiclePool.h"
+#include "server/world/Markers.h"
+#include "server/world/NamedTextPool.h"
 #include "server/world/Streamer.h"
 
 namespace
@@ -182,6 +184,13 @@ bool DoesEntityExist(uint32_t nKind, int32_t nId)
     {
     case ENTITY_POOL_VEHICLE:
         return FindPluginVehicle(nId) != nullptr;
+    case ENTITY_POOL_NAMED_TEXT:
+    {
+        CNamedTextPool *pTexts = g_pServer != nullptr ? g_pServer->GetNamedTextPool() : nullptr;
+        return pTexts != nullptr && nId >= 0 && pTexts->Exists(static_cast<uint32_t>(nId));
+    }
+    case ENTITY_POOL_MARKER:
+        return GetMarker(nId) != nullptr;
     default:
         return false;
     }
