@@ -165,10 +165,12 @@ void CServer::RegisterCustomWeapons()
 {
 }
 
-// The vehicle-model registry, filled once from the store; it is never freed.
+// The vehicle-model registry, filled once from the store; it lives until
+// the process ends, like the store it was filled from.
 void CServer::CreateVehicleModelRegistry()
 {
-    m_pVehicleModelRegistry = new CVehicleModelRegistry();
+    static CVehicleModelRegistry s_Registry;
+    m_pVehicleModelRegistry = &s_Registry;
     if (g_pFileStore != nullptr)
         m_pVehicleModelRegistry->LoadFromStore(*g_pFileStore);
 }
