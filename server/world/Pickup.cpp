@@ -12,8 +12,6 @@
 #include "server/world/PickupPool.h"
 #include "server/world/Streamer.h"
 
-#include <utility>
-
 namespace
 {
 constexpr uint8_t PICKUP_ALPHA_SHOWN = 255;
@@ -24,10 +22,19 @@ CStreamer *GetStreamer()
     return g_pServer != nullptr ? g_pServer->GetStreamer() : nullptr;
 }
 
+// The players who have a pickup streamed in, gathered so that one message
+// is handed to the transport once for all of them.
+struct SObserverSlots
+{
+    int32_t anSlots[CStreamer::kMaxPlayers];
+    uint32_t nCount = 0;
+};
+
 bool CollectObserver(uint32_t nObserver, uint32_t, void *pUser)
 {
-    auto *pList = static_cast<std::pair<int32_t *, uint32_t> *>(pUser);
-    pList->first[pList->second++] = static_cast<int32_t>(nObserver);
+    auto *pObservers = static_cast<SObserverSlots *>(pUser);
+    if (pObservers->nCount < CStreamer::kMaxPlayers)
+        pObservers->anSlots[pObservers->nCount++] = static_cast<int32_t>(nObserver);
     return true;
 }
 } // namespace
@@ -71,11 +78,10 @@ void CPickup::SendToObservers(const CWireWriter &writer) const
     CStreamer *pStreamer = GetStreamer();
     if (pStreamer == nullptr || g_pNetTransport == nullptr)
         return;
-    int32_t anObservers[CStreamer::kMaxPlayers];
-    std::pair<int32_t *, uint32_t> list(anObservers, 0);
-    pStreamer->ForEachPickupObserver(m_nSlot, CollectObserver, &list);
-    if (list.second != 0)
-        g_pNetTransport->SendToPlayers(anObservers, list.second, writer);
+    SObserverSlots observers;
+    pStreamer->ForEachPickupObserver(m_nSlot, CollectObserver, &observers);
+    if (observers.nCount != 0)
+        g_pNetTransport->SendToPlayers(observers.anSlots, observers.nCount, writer);
 }
 
 void CPickup::SetAlpha(uint8_t nAlpha)
