@@ -113,6 +113,10 @@ TEST(Pickups, StreamInAndOutByDistanceAndWorld)
     EXPECT_EQ(create.nAlpha, 200);
     ASSERT_TRUE(client.WaitForMessage(PKT_CREATE, message));
     EXPECT_EQ(DecodePickupCreate(message).nId, PickupId(2, 1));
+    // An alpha equal to the stored one is still sent.
+    EXPECT_EQ(server.Run("alpha 0 200"), "0 0");
+    ASSERT_TRUE(client.WaitForMessage(PKT_ALPHA, message));
+    EXPECT_EQ(DecodePickupAlpha(message), std::make_pair(PickupId(0, 1), 200));
     EXPECT_EQ(server.Run("streamed 0 0"), "1 0");
     EXPECT_EQ(server.Run("streamed 1 0"), "0 0");
     EXPECT_EQ(server.Run("streamed 0 5"), "0 1");
