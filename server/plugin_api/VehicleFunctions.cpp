@@ -15,6 +15,7 @@
 #include "server/vehicles/VehiclePool.h"
 #include "server/world/Markers.h"
 #include "server/world/NamedTextPool.h"
+#include "server/world/PickupPool.h"
 #include "server/world/Streamer.h"
 
 namespace
@@ -191,6 +192,11 @@ bool DoesEntityExist(uint32_t nKind, int32_t nId)
     }
     case ENTITY_POOL_MARKER:
         return GetMarker(nId) != nullptr;
+    case ENTITY_POOL_PICKUP:
+    {
+        CPickupPool *pPickups = g_pServer != nullptr ? g_pServer->GetPickupPool() : nullptr;
+        return pPickups != nullptr && nId >= 0 && pPickups->Get(static_cast<uint32_t>(nId)) != nullptr;
+    }
     default:
         return false;
     }

@@ -207,6 +207,25 @@ TEST_F(PickupPoolTest, CreateSlotCodeSixWhenFullThenReusesTheDeletedSlot)
     EXPECT_EQ(GetPluginError(), PLUGIN_ERROR_NONE);
 }
 
+// The entity-existence slot names pickups by their slot.
+TEST_F(PickupPoolTest, EntityExistenceSlotFindsPickupsBySlot)
+{
+    PluginFunctionTable &f = Functions();
+    ASSERT_EQ(CreateAt(0.0f), 0);
+    struct SCase
+    {
+        int32_t nId;
+        uint8_t nExists;
+    };
+    for (const SCase &c : {SCase{0, 1}, SCase{1, 0}, SCase{-1, 0}, SCase{2000, 0}, SCase{2048, 0}})
+    {
+        EXPECT_EQ(f.IsEntityValid(ENTITY_POOL_PICKUP, c.nId), c.nExists) << c.nId;
+        EXPECT_EQ(GetPluginError(), PLUGIN_ERROR_NONE);
+    }
+    EXPECT_TRUE(Pool().Delete(0));
+    EXPECT_EQ(f.IsEntityValid(ENTITY_POOL_PICKUP, 0), 0);
+}
+
 // Without the server object (an entry point, shut-down) nothing is there.
 TEST(PickupSlotsWithoutServer, CreateFailsWithCodeOne)
 {
