@@ -554,11 +554,14 @@ TEST(WorldTables, MarkerSlotsCheckTheirArguments)
         {"marker -2 0 0 0 0 0 0 0", {"marker -1 6"}},
         {"marker 99 -5 0 0 0 0 0 0", {"pool 7 99 0", "marker 99 0"}},
         {"markerget 99", {"markerget 0 0 -5 0 0 0 0 0 0"}},
+        {"valid 7 99", {"valid 1 0"}},
+        {"valid 7 3", {"valid 0 0"}},
         {"markerget 50", {"markerget 1 1 77 77 77 77 77 77 77"}},
         {"markerget -1", {"markerget 1 1 77 77 77 77 77 77 77"}},
         {"markergetnull 99", {"markergetnull 0 0"}},
         {"unmarker 1", {"pool 7 1 1", "unmarker 0 0"}},
         {"unmarker 1", {"unmarker 1 1"}},
+        {"valid 7 1", {"valid 0 0"}},
         {"unmarker 100", {"unmarker 1 1"}},
         {"markerget 1", {"markerget 1 1 77 77 77 77 77 77 77"}},
         {"marker -1 0 0 0 0 0 0 0", {"pool 7 1 0", "marker 1 0"}},
@@ -605,6 +608,10 @@ TEST(WorldTables, NamedTextsReachEveryPlayer)
         {"untext 10", "untext 1 1"},
         {"untext 31", "untext 1 1"},
         {"untext 12", "untext 1 1"},
+        // Existence asks by id, while the pool events carry the entry number.
+        {"valid 4 11", "valid 1 0"},
+        {"valid 4 0", "valid 0 0"},
+        {"valid 4 12", "valid 0 0"},
     };
     for (const SCase &c : aCases)
         EXPECT_EQ(server.RunOne(c.szCommand), c.szExpected) << c.szCommand;
