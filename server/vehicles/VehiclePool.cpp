@@ -6,7 +6,7 @@
 #include "server/vehicles/Vehicle.h"
 #include "server/vehicles/VehicleModelRegistry.h"
 
-CVehiclePool::CVehiclePool() : m_uRespawnDelay(VEHICLE_RESPAWN_DELAY_MS)
+CVehiclePool::CVehiclePool() : m_uRespawnDelay(VEHICLE_RESPAWN_DELAY_MS), m_bClosing(false)
 {
     for (CVehicle *&pVehicle : m_apVehicles)
         pVehicle = nullptr;
@@ -27,7 +27,7 @@ static bool IsModelAllowed(int32_t nModel)
 int32_t CVehiclePool::Create(int32_t nModel, int32_t nWorld, float fX, float fY, float fZ, float fAngle,
                              int32_t nColour1, int32_t nColour2)
 {
-    if (!IsModelAllowed(nModel))
+    if (m_bClosing || !IsModelAllowed(nModel))
         return -1;
     int32_t nId = FindFreeId();
     if (nId < 0)
@@ -59,8 +59,11 @@ bool CVehiclePool::Delete(int32_t nId)
 
 // A vehicle still locked here would be freed under its holder; at shut-down
 // nothing holds one, so the deletion rule destroys every vehicle at once.
+// From now on nothing is created: a plugin creating vehicles from the
+// deletion events would otherwise leave some behind the walk.
 void CVehiclePool::DeleteAll()
 {
+    m_bClosing = true;
     for (int32_t nId = VEHICLE_ID_FIRST; nId <= VEHICLE_POOL_SIZE; ++nId)
         Delete(nId);
 }

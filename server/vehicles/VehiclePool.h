@@ -21,8 +21,8 @@ public:
     CVehiclePool(const CVehiclePool &) = delete;
     CVehiclePool &operator=(const CVehiclePool &) = delete;
 
-    // The new vehicle's id; -1 for a model the registry refuses or when all
-    // ids are taken. Players in range are sent the vehicle before the
+    // The new vehicle's id; -1 for a model the registry refuses, when all
+    // ids are taken or once DeleteAll has begun. Players in range are sent the vehicle before the
     // plugins hear of it.
     int32_t Create(int32_t nModel, int32_t nWorld, float fX, float fY, float fZ, float fAngle, int32_t nColour1,
                    int32_t nColour2);
@@ -55,4 +55,5 @@ private:
     CVehicle *m_apVehicles[VEHICLE_POOL_SIZE + 1];
     SPoolLink m_LiveList;
     uint32_t m_uRespawnDelay;
+    bool m_bClosing;
 };

@@ -24,6 +24,9 @@
  *   delete_in_update <id>   SetVehicleHealth, deleting the vehicle inside
  *                           its update event -> inside <code> <valid>, then
  *                           after <valid>
+ *   recreate                from now on every vehicle deletion event creates
+ *                           a vehicle -> recreated <id> in each
+ *   get <id>                -> get <radio> <option 3> <option 5> <health> <damage> <world>
  * Events: pool <kind> <id> <deleted> <streamed for player 0>, and
  * update <id> <kind>.
  */
@@ -37,6 +40,7 @@ static PluginFunctionTable *g_pFunctions;
 static FILE *g_pLog;
 static int g_nCommands;
 static int32_t g_nDeleteInUpdate = -1;
+static int g_bRecreate;
 
 static void Log(const char *szFormat, double a, double b, double c, double d)
 {
@@ -107,6 +111,16 @@ static void RunCommand(const char *szVerb, const double *a)
         Log("speed %.0f",
             g_pFunctions->SetVehicleSpeed(nId, (float)a[1], (float)a[2], (float)a[3], (int32_t)a[4], (int32_t)a[5]), 0, 0,
             0);
+    else if (strcmp(szVerb, "recreate") == 0)
+        g_bRecreate = 1;
+    else if (strcmp(szVerb, "get") == 0)
+    {
+        if (g_pLog != NULL)
+            fprintf(g_pLog, "get %d %d %d %.1f %u %d\n", g_pFunctions->GetVehicleRadio(nId),
+                    g_pFunctions->GetVehicleOption(nId, 3), g_pFunctions->GetVehicleOption(nId, 5),
+                    g_pFunctions->GetVehicleHealth(nId), g_pFunctions->GetVehicleDamageData(nId),
+                    g_pFunctions->GetVehicleWorld(nId));
+    }
     else if (strcmp(szVerb, "delete_in_update") == 0)
     {
         g_nDeleteInUpdate = nId;
@@ -135,6 +149,8 @@ static void OnEntityPoolChange(int32_t nKind, int32_t nId, int32_t nDeleted)
 {
     uint8_t bStreamed = g_pFunctions->IsVehicleStreamedForPlayer(nId, 0);
     Log("pool %.0f %.0f %.0f %.0f", nKind, nId, nDeleted, bStreamed);
+    if (g_bRecreate && nKind == ENTITY_POOL_VEHICLE && nDeleted)
+        Log("recreated %.0f", g_pFunctions->CreateVehicle(130, 1, 0.0f, 0.0f, 10.0f, 0.0f, 0, 0), 0, 0, 0);
 }
 
 static void OnVehicleUpdate(int32_t nVehicle, int32_t nKind)
