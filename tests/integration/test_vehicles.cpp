@@ -186,11 +186,22 @@ TEST_F(VehicleTest, RadioAndFlagReportsFromOthersChangeNothing)
 // still find it until the event ends, then it is destroyed and streamed out.
 TEST_F(VehicleTest, DeletionInsideItsOwnEventWaitsForTheEventToEnd)
 {
-    EXPECT_EQ(Run("create 130 1 10 0 10 0 1 1"), "create 1 0");
-    EXPECT_EQ(m_Server.Run(m_Near, "delete_in_update 1"),
-              (std::vector<std::string>{"update 1 4", "inside 0 1", "pool 1 1 1 0", "after 0"}));
-    std::vector<SReceivedMessage> vecNear = ReceiveUntil(m_Near, 234, 1);
-    EXPECT_EQ(VehicleMessages(vecNear), (std::vector<std::pair<int, uint16_t>>{{233, 1}, {244, 1}, {234, 1}}));
+    struct
+    {
+        const char *szHow;
+        int nKind;
+        int nChange;
+    } aCases[] = {{"0", 4, 244}, {"1", 2, 235}};
+    for (const auto &c : aCases)
+    {
+        EXPECT_EQ(Run("create 130 1 10 0 10 0 1 1"), "create 1 0");
+        const std::string strUpdate = "update 1 " + std::to_string(c.nKind);
+        EXPECT_EQ(m_Server.Run(m_Near, std::string("delete_in_update 1 ") + c.szHow),
+                  (std::vector<std::string>{strUpdate, "inside 0 1", "pool 1 1 1 0", "after 0"}));
+        std::vector<SReceivedMessage> vecNear = ReceiveUntil(m_Near, 234, 1);
+        EXPECT_EQ(VehicleMessages(vecNear),
+                  (std::vector<std::pair<int, uint16_t>>{{233, 1}, {c.nChange, 1}, {234, 1}}));
+    }
 }
 
 TEST(VehicleModels, RefusedModelsAndCustomModelsFromTheStore)

@@ -21,9 +21,10 @@
  *   world <id> <world>                           -> world <code>
  *   radio <id> <station>                         -> radio <code> <station now>
  *   speed <id> <x> <y> <z> <add> <relative>      -> speed <code>
- *   delete_in_update <id>   SetVehicleHealth, deleting the vehicle inside
- *                           its update event -> inside <code> <valid>, then
- *                           after <valid>
+ *   delete_in_update <id> <how>   SetVehicleHealth (how 0) or
+ *                           SetVehiclePosition with eject (how 1), deleting
+ *                           the vehicle inside its update event ->
+ *                           inside <code> <valid>, then after <valid>
  *   recreate                from now on every vehicle deletion event creates
  *                           a vehicle -> recreated <id> in each
  *   get <id>                -> get <radio> <option 3> <option 5> <health> <damage> <world>
@@ -124,7 +125,10 @@ static void RunCommand(const char *szVerb, const double *a)
     else if (strcmp(szVerb, "delete_in_update") == 0)
     {
         g_nDeleteInUpdate = nId;
-        g_pFunctions->SetVehicleHealth(nId, 500.0f);
+        if (a[1] != 0)
+            g_pFunctions->SetVehiclePosition(nId, 15.0f, 0.0f, 10.0f, 1);
+        else
+            g_pFunctions->SetVehicleHealth(nId, 500.0f);
         g_nDeleteInUpdate = -1;
         Log("after %.0f", g_pFunctions->IsEntityValid(ENTITY_POOL_VEHICLE, nId), 0, 0, 0);
     }
