@@ -15,6 +15,7 @@
 #include "server/network/ClientMessageHandlers.h"
 #include "server/players/PlayerPool.h"
 #include "server/players/PlayerStreamSource.h"
+#include "server/world/CustomWeapons.h"
 #include "server/world/KeyBinds.h"
 #include "server/world/NamedTextPool.h"
 #include "server/world/PickupPool.h"
@@ -160,9 +161,11 @@ void CServer::CreateFileStore()
         g_pFileStore = new CServerFileList("./store");
 }
 
-// Seam: custom weapons are registered from the store here.
+// Custom weapons are registered from the store's "weapons/" files.
 void CServer::RegisterCustomWeapons()
 {
+    if (g_pFileStore != nullptr)
+        LoadCustomWeapons(*g_pFileStore);
 }
 
 // The vehicle-model registry, filled once from the store; it lives until

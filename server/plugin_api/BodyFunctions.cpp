@@ -9,6 +9,7 @@
 #include "server/plugin_api/PlayerLookup.h"
 #include "server/plugin_api/PluginError.h"
 #include "server/plugin_api/SharedChecks.h"
+#include "server/world/CustomWeapons.h"
 
 static int32_t SetPlayerHealth(int32_t nPlayer, float fHealth)
 {
@@ -163,12 +164,6 @@ static int32_t GetPlayerTargetVehicle(int32_t /*nPlayer*/)
 {
     SetPluginError(PLUGIN_ERROR_UNAVAILABLE);
     return 0;
-}
-
-// Built-in weapons 0 to 34 and 36; custom weapons come with their loader.
-static bool IsValidWeaponId(int32_t nWeapon)
-{
-    return (nWeapon >= 0 && nWeapon <= 34) || nWeapon == 36;
 }
 
 // Code 1 without the player, 4 for a weapon id the server does not know,

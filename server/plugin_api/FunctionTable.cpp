@@ -9,6 +9,7 @@ void BuildPluginFunctionTable(PluginFunctionTable *pTable)
     FillServerFunctions(*pTable);
     FillSettingsFunctions(*pTable);
     FillWorldFunctions(*pTable);
+    FillWeaponDataFunctions(*pTable);
     FillPlayerFunctions(*pTable);
     FillBodyFunctions(*pTable);
     FillVehicleFunctions(*pTable);

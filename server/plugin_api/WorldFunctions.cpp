@@ -1,4 +1,5 @@
-// Plugin functions 50 to 74: world effects, hidden models, weapon data, key binds, markers, named texts and spawn classes.
+// Plugin functions 50 to 74: world effects, hidden models, key binds, markers, named texts and spawn classes
+// (the weapon data, 55 to 60, in WeaponDataFunctions.cpp).
 // Functions whose subsystem this build does not provide yet fail with
 // PLUGIN_ERROR_UNAVAILABLE and their failure result, zeroing the outputs
 // they would have written; the subsystem's developer fills them in.
@@ -56,38 +57,6 @@ static int32_t ShowAllWorldModels()
         return SetPluginError(PLUGIN_ERROR_UNAVAILABLE);
     pStreamer->ShowAllWorldModels();
     return SetPluginError(PLUGIN_ERROR_NONE);
-}
-
-static int32_t SetWeaponDataValue(int32_t /*nWeapon*/, int32_t /*nField*/, double /*dValue*/)
-{
-    return SetPluginError(PLUGIN_ERROR_UNAVAILABLE);
-}
-
-static double GetWeaponDataValue(int32_t /*nWeapon*/, int32_t /*nField*/)
-{
-    SetPluginError(PLUGIN_ERROR_UNAVAILABLE);
-    return 0.0;
-}
-
-static int32_t ResetWeaponDataValue(int32_t /*nWeapon*/, int32_t /*nField*/)
-{
-    return SetPluginError(PLUGIN_ERROR_UNAVAILABLE);
-}
-
-static uint8_t IsWeaponDataValueSet(int32_t /*nWeapon*/, int32_t /*nField*/)
-{
-    SetPluginError(PLUGIN_ERROR_UNAVAILABLE);
-    return 0;
-}
-
-static int32_t ResetWeaponData(int32_t /*nWeapon*/)
-{
-    return SetPluginError(PLUGIN_ERROR_UNAVAILABLE);
-}
-
-static int32_t ResetAllWeaponData()
-{
-    return SetPluginError(PLUGIN_ERROR_UNAVAILABLE);
 }
 
 // The key-bind table and the markers are the program's own; they answer
@@ -274,12 +243,6 @@ void FillWorldFunctions(PluginFunctionTable &table)
     table.HideWorldModel = HideWorldModel;
     table.ShowWorldModel = ShowWorldModel;
     table.ShowAllWorldModels = ShowAllWorldModels;
-    table.SetWeaponDataValue = SetWeaponDataValue;
-    table.GetWeaponDataValue = GetWeaponDataValue;
-    table.ResetWeaponDataValue = ResetWeaponDataValue;
-    table.IsWeaponDataValueSet = IsWeaponDataValueSet;
-    table.ResetWeaponData = ResetWeaponData;
-    table.ResetAllWeaponData = ResetAllWeaponData;
     table.GetFreeKeyBindIndex = GetFreeKeyBindIndex;
     table.GetKeyBindData = GetKeyBindData;
     table.RegisterKeyBind = RegisterKeyBind;

@@ -1,5 +1,7 @@
 #include "server/world/WeaponSlots.h"
 
+#include "server/world/CustomWeapons.h"
+
 namespace
 {
 // Built-in ids 0..34 in order.
@@ -23,5 +25,7 @@ int GetWeaponSlot(int nWeapon)
 {
     if (nWeapon >= 0 && nWeapon < BUILT_IN_COUNT)
         return BUILT_IN_SLOTS[nWeapon];
+    if (const SCustomWeapon *pCustom = FindCustomWeapon(nWeapon))
+        return pCustom->m_nSlot;
     return WEAPON_NO_SLOT;
 }

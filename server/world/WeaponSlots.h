@@ -8,6 +8,6 @@ constexpr int WEAPON_SLOT_COUNT = 10;
 constexpr int WEAPON_NO_SLOT = 10;
 
 // The slot 0..9 of a built-in weapon, else WEAPON_NO_SLOT. Custom weapon ids
-// (100..249) take the slot of their loaded definition; until custom weapons
-// are loaded by the server they have none.
+// (100..249) take the slot of their loaded definition (CustomWeapons.h), and
+// have none while the id is free.
 int GetWeaponSlot(int nWeapon);
