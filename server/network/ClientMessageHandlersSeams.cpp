@@ -1,7 +1,5 @@
 #include "server/network/ClientMessageHandlersSeams.h"
 
-void SeamApplyVehicleSync(int32_t, uint16_t, uint16_t, const CWireBlock &) {}
-void SeamRequestVehicleEntry(CPlayer &, uint16_t, uint8_t, uint8_t, uint8_t) {}
 void SeamReportObjectShot(CPlayer &, uint16_t, uint8_t) {}
 void SeamReportObjectTouched(CPlayer &, uint16_t) {}
 void SeamCheckpointCrossed(CPlayer &, uint16_t, bool) {}

@@ -233,7 +233,3 @@ void CPlayer::ResetSpeedHistory()
     m_vecAverageSpeed = CVector();
 }
 
-void CPlayer::RemoveFromVehicle(bool bNotify)
-{
-    RemovePlayerFromVehicle(this, bNotify);
-}

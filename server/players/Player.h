@@ -20,6 +20,8 @@ struct SAimSyncRecord;
 struct SDriverSyncRecord;
 struct SPassengerSyncRecord;
 struct SRelayRecords;
+struct SEntryDecision;
+class CVehicle;
 
 // Player states (see SetState): not spawned covers just joined, dead and
 // back in class selection.
@@ -261,6 +263,18 @@ public:
     void SendClassByte0To(uint32_t nReceiver) const;
     void SendClassByte1To(uint32_t nReceiver) const;
 
+    // Vehicle entry and exit (PlayerVehicleEntry.cpp). The request answers
+    // 0 when granted, else the refusal code the client was sent; the
+    // placement answers above 0 when granted.
+    uint8_t RequestVehicleEntry(uint16_t nVehicle, uint8_t nCodeA, uint8_t nCodeB, uint8_t nKind, bool bForced);
+    void SendVehicleEntering(uint32_t nReceiver, uint16_t nVehicle, uint8_t nCodeA, uint8_t nCodeB, uint8_t nKind) const;
+    bool CompleteDriverEntry(CVehicle *pVehicle);
+    bool CompletePassengerEntry(CVehicle *pVehicle, uint8_t nSeat);
+    int32_t PutInVehicle(CVehicle *pVehicle, int32_t nSeat, uint8_t nEvict, uint8_t nMode);
+    void RemoveFromVehicle(bool bEvent);
+    // The vehicle he is entering or sits in, looked up in the pool.
+    CVehicle *GetTargetVehicle() const;
+
     // Relay of his state and the streamer's messages about him
     // (PlayerRelay.cpp).
     void RelayState();
@@ -277,7 +291,14 @@ private:
     void ClearProjectiles();
     void ResetSpeedHistory();
     void ResetSpectators();
-    void RemoveFromVehicle(bool bNotify);
+    uint8_t TryVehicleEntry(uint16_t nVehicle, uint8_t nCodeA, uint8_t nCodeB, uint8_t nKind, bool bForced);
+    void ReserveEntry(CVehicle &vehicle, const SEntryDecision &decision);
+    void AnnounceEntry(CVehicle &vehicle, uint8_t nCodeA, uint8_t nCodeB, uint8_t nKind);
+    void RejectEntryCompletion(float fRaise);
+    bool IsCompletingDriverEntry(uint16_t nVehicle);
+    bool IsCompletingPassengerEntry(uint16_t nVehicle, uint8_t nSeatCode);
+    bool ReleaseVehicleEntries(CVehicle &vehicle);
+    void ReportBrokenEntry(const char *szCode) const;
     void WriteJoinMessage(CWireWriter &writer) const;
     void SendLeaveToOthers() const;
     // A message to this player's own connection.

@@ -1,6 +1,4 @@
-// Empty until their subsystems exist: with no vehicles there is nothing to
-// undo. The world a joining player is sent comes in the fixed order of the
-// join.
+// The world a joining player is sent, in the fixed order of the join.
 #include "server/players/PlayerJoinSteps.h"
 
 #include "server/core/Globals.h"
@@ -26,5 +24,3 @@ void SendWorldStateTo(CPlayer *pPlayer)
     if (g_pServer != nullptr && g_pServer->GetNamedTextPool() != nullptr)
         g_pServer->GetNamedTextPool()->SendAllTo(pPlayer);
 }
-
-void RemovePlayerFromVehicle(CPlayer *, bool) {}

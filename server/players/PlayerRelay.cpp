@@ -10,6 +10,7 @@
 #include "server/core/Server.h"
 #include "server/players/Player.h"
 #include "server/players/PlayerPool.h"
+#include "server/players/PlayerVehicleEntry.h"
 #include "server/world/Streamer.h"
 
 #include <vector>
@@ -63,6 +64,8 @@ struct SRelayObservers
 {
     uint16_t nSurfaceId;
     bool bHasSurfaceForm;
+    // The vehicle an observer must have streamed in, 0 for none.
+    uint16_t nVehicle = 0;
     uint32_t nWorldCount = 0;
     uint32_t nSurfaceCount = 0;
     int32_t aWorld[CStreamer::kMaxPlayers];
@@ -72,6 +75,9 @@ struct SRelayObservers
 bool CollectRelayObserver(uint32_t nObserver, uint32_t /*nPlayer*/, void *pUser)
 {
     SRelayObservers *pObservers = static_cast<SRelayObservers *>(pUser);
+    CStreamer *pStreamer = Streamer();
+    if (pObservers->nVehicle != 0 && pStreamer != nullptr && !pStreamer->IsVehicleStreamed(nObserver, pObservers->nVehicle))
+        return true;
     if (pObservers->bHasSurfaceForm && ObserverSeesSurface(nObserver, pObservers->nSurfaceId))
         pObservers->aSurface[pObservers->nSurfaceCount++] = static_cast<int32_t>(nObserver);
     else
@@ -126,6 +132,7 @@ void CPlayer::RelayState()
         records.driver.nHealth = m_nHealth;
         records.driver.nArmour = m_nArmour;
         records.driver.nWeapon = m_nCurrentWeapon;
+        FillVehicleRecordOf(m_nVehicleId, records.vehicle);
         break;
     case RELAY_PASSENGER:
         records.passenger.nVehicleId = m_nVehicleId;
@@ -142,11 +149,12 @@ void CPlayer::RelayState()
     SRelayObservers observers;
     observers.nSurfaceId = records.onFoot.nSurfaceId;
     observers.bHasSurfaceForm = records.nKind == RELAY_ON_FOOT || records.nKind == RELAY_AIM;
+    // An observer who does not know the vehicle gets no driver or passenger
+    // relay; a vehicle that does not exist never holds the relay back.
+    if ((records.nKind == RELAY_DRIVER || records.nKind == RELAY_PASSENGER) && FindPoolVehicle(m_nVehicleId) != nullptr)
+        observers.nVehicle = m_nVehicleId;
     pStreamer->ForEachPlayerObserver(m_nSlot, CollectRelayObserver, &observers);
     // Each form is encoded once and the same bytes go to all who get it.
-    // Driver and passenger relays skip an observer who does not know the
-    // vehicle; with no vehicles in the world there is none to know, and a
-    // vehicle that does not exist never holds the relay back.
     if (observers.nWorldCount > 0)
     {
         CWireWriter writer;

@@ -10,8 +10,11 @@
 #include "server/core/PluginHost.h"
 #include "server/core/Server.h"
 #include "server/players/PlayerSyncRules.h"
+#include "server/players/PlayerVehicleEntry.h"
 #include "server/players/SyncRecords.h"
 #include "server/plugin_api/ServerLines.h"
+#include "server/vehicles/Vehicle.h"
+#include "server/vehicles/VehicleSyncRecord.h"
 
 namespace
 {
@@ -141,10 +144,20 @@ void CPlayer::ProcessOnFootSync(const SOnFootSyncRecord &record, bool bReport)
     if (m_nTargetVehicle != 0 && m_nEntryState == 3)
         RemoveFromVehicle(true);
 
-    // Surfaces need the vehicle and object pools; until they exist every
-    // report is a world position.
-    UpdatePosition(record.vecPosition.x, record.vecPosition.y, record.vecPosition.z);
-    m_nSurfaceId = 0;
+    // On a vehicle the report is an offset in the vehicle's frame; objects
+    // as surfaces come with the object pool, until then a world position.
+    CVector vecWorld;
+    if (FindVehicleSurface(record.nSurfaceId, record.vecPosition, vecWorld))
+    {
+        m_vecSurfacePosition = record.vecPosition;
+        UpdatePosition(vecWorld.x, vecWorld.y, vecWorld.z);
+        m_nSurfaceId = record.nSurfaceId;
+    }
+    else
+    {
+        UpdatePosition(record.vecPosition.x, record.vecPosition.y, record.vecPosition.z);
+        m_nSurfaceId = 0;
+    }
 
     m_fHeading = record.fHeading;
     m_vecVelocity = record.vecVelocity;
@@ -199,49 +212,73 @@ void CPlayer::ProcessAimSync(const SOnFootSyncRecord &record, const SAimSyncReco
         g_pPluginHost->OnPlayerUpdate(this, 1);
 }
 
-// Vehicles come with their own pool: until then no driver entry can be
-// completed, so a driver report updates the player's own values and leaves
-// him on foot, as for a vehicle that does not exist.
+// A driver report completes his entry, or keeps him in the driver's seat,
+// and carries the vehicle's own state; a report for a vehicle he does not
+// drive puts him on foot.
 void CPlayer::ProcessDriverSync(const SDriverSyncRecord &record, const CWireBlock &vehicleRecord)
 {
     MarkSyncReceived();
-    if (!IsSpawned() || m_nEntryGrantFlag != 0)
+    if (!IsSpawned())
         return;
-    // The vehicle record begins with the vehicle's position.
-    CWireBlock vehicle = vehicleRecord;
-    CVector vecVehiclePosition;
-    vecVehiclePosition.x = vehicle.GetFloat();
-    vecVehiclePosition.y = vehicle.GetFloat();
-    vecVehiclePosition.z = vehicle.GetFloat();
-    CServer::ClampPosition(vecVehiclePosition);
+    if (m_nEntryGrantFlag != 0 && !IsCompletingDriverEntry(record.nVehicleId))
+        return;
+    CWireBlock block = vehicleRecord;
+    SVehicleSyncRecord vehicle;
+    GetVehicleSyncRecord(block, vehicle);
+    CServer::ClampPosition(vehicle.vecPosition);
     if (m_nKeys != record.nKeys && g_pPluginHost != nullptr)
         g_pPluginHost->OnPlayerKeysChange(this, m_nKeys, record.nKeys);
     m_nKeys = MaskDriverKeys(record.nKeys, HasOption(0x0040), HasOption(0x0002),
                              g_pServer != nullptr && g_pServer->GetServerOption(6));
     m_nHealth = record.nHealth;
     m_nArmour = record.nArmour;
-    UpdatePosition(vecVehiclePosition.x, vecVehiclePosition.y, vecVehiclePosition.z);
+    UpdatePosition(vehicle.vecPosition.x, vehicle.vecPosition.y, vehicle.vecPosition.z);
     m_nCurrentWeapon = record.nWeapon;
     m_nCurrentAmmo = record.nAmmo;
     ApplyWeaponRule();
-    // No such vehicle: on foot where he is, and his client told so.
-    PutOnFoot(0.0f);
-    SetPosition(m_vecPosition.x, m_vecPosition.y, m_vecPosition.z, true);
+
+    // Locked across the enter event that a completion raises.
+    CVehicle *pVehicle = FindPoolVehicle(record.nVehicleId);
+    if (pVehicle != nullptr)
+        pVehicle->Lock();
+    if (CompleteDriverEntry(pVehicle))
+    {
+        m_nPendingRelayKind = 3;
+        pVehicle->ApplySync(m_nSlot, vehicle);
+        pVehicle->UpdateLastUsedTime();
+        SetState(PLAYER_STATE_DRIVING);
+        if (g_pPluginHost != nullptr)
+            g_pPluginHost->OnPlayerUpdate(this, 2);
+    }
+    if (pVehicle != nullptr)
+        pVehicle->Unlock();
 }
 
-// As for drivers: without vehicles no passenger entry can be completed.
 void CPlayer::ProcessPassengerSync(const SPassengerSyncRecord &record)
 {
     MarkSyncReceived();
-    if (!IsSpawned() || m_nEntryGrantFlag != 0)
+    if (!IsSpawned())
+        return;
+    if (m_nEntryGrantFlag != 0 && !IsCompletingPassengerEntry(record.nVehicleId, record.nSeat))
         return;
     m_nHealth = record.nHealth;
     m_nArmour = record.nArmour;
+    // A passenger holds the weapon of slot 0.
     m_nCurrentWeaponSlot = 0;
     m_nCurrentWeapon = m_anSlotWeapons[0];
     m_nCurrentAmmo = m_anSlotAmmo[0];
-    // No such vehicle: on foot where he is, and his client told so, as for
-    // a driver; otherwise a client could keep claiming a seat.
-    PutOnFoot(0.0f);
-    SetPosition(m_vecPosition.x, m_vecPosition.y, m_vecPosition.z, true);
+
+    CVehicle *pVehicle = FindPoolVehicle(record.nVehicleId);
+    if (pVehicle != nullptr)
+        pVehicle->Lock();
+    if (CompletePassengerEntry(pVehicle, static_cast<uint8_t>(record.nSeat - 1)))
+    {
+        m_nPendingRelayKind = 4;
+        SetState(PLAYER_STATE_PASSENGER);
+        pVehicle->UpdateLastUsedTime();
+        if (g_pPluginHost != nullptr)
+            g_pPluginHost->OnPlayerUpdate(this, 3);
+    }
+    if (pVehicle != nullptr)
+        pVehicle->Unlock();
 }

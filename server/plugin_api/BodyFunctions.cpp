@@ -138,34 +138,6 @@ static int32_t GetPlayerKeys(int32_t nPlayer)
     return ReadPluginPlayer<int32_t>(nPlayer, 0, [](CPlayer &player) { return static_cast<int32_t>(player.GetKeys()); });
 }
 
-static int32_t PutPlayerInVehicle(int32_t /*nPlayer*/, int32_t /*nVehicle*/, uint32_t /*nSeat*/, int32_t /*nEvict*/, int32_t /*nMode*/)
-{
-    return SetPluginError(PLUGIN_ERROR_UNAVAILABLE);
-}
-
-static int32_t RemovePlayerFromVehicle(int32_t /*nPlayer*/)
-{
-    return SetPluginError(PLUGIN_ERROR_UNAVAILABLE);
-}
-
-static int32_t GetPlayerVehicleEntryState(int32_t /*nPlayer*/)
-{
-    SetPluginError(PLUGIN_ERROR_UNAVAILABLE);
-    return 0;
-}
-
-static int32_t GetPlayerSeat(int32_t /*nPlayer*/)
-{
-    SetPluginError(PLUGIN_ERROR_UNAVAILABLE);
-    return 0;
-}
-
-static int32_t GetPlayerTargetVehicle(int32_t /*nPlayer*/)
-{
-    SetPluginError(PLUGIN_ERROR_UNAVAILABLE);
-    return 0;
-}
-
 // Code 1 without the player, 4 for a weapon id the server does not know,
 // else the give.
 static int32_t GiveWeaponToPlugin(int32_t nPlayer, int32_t nWeapon, int32_t nAmmo, bool bAddAmmo)
@@ -342,11 +314,6 @@ void FillBodyFunctions(PluginFunctionTable &table)
     table.IsPlayerSyncFlag1Set = IsPlayerSyncFlag1Set;
     table.GetPlayerSyncByte = GetPlayerSyncByte;
     table.GetPlayerKeys = GetPlayerKeys;
-    table.PutPlayerInVehicle = PutPlayerInVehicle;
-    table.RemovePlayerFromVehicle = RemovePlayerFromVehicle;
-    table.GetPlayerVehicleEntryState = GetPlayerVehicleEntryState;
-    table.GetPlayerSeat = GetPlayerSeat;
-    table.GetPlayerTargetVehicle = GetPlayerTargetVehicle;
     table.GivePlayerWeapon = GivePlayerWeapon;
     table.SetPlayerWeapon = SetPlayerWeapon;
     table.GetPlayerWeapon = GetPlayerWeapon;

@@ -14,5 +14,6 @@ void BuildPluginFunctionTable(PluginFunctionTable *pTable)
     FillBodyFunctions(*pTable);
     FillVehicleFunctions(*pTable);
     FillPickupFunctions(*pTable);
+    FillVehicleSyncFunctions(*pTable);
     FillEntityFunctions(*pTable);
 }

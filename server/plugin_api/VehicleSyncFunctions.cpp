@@ -1,0 +1,153 @@
+// Plugin functions of vehicle entry and synchronisation: putting a player
+// into a seat and taking him out, where he sits (142 to 146), who simulates
+// a vehicle, who occupies it, and its respawn and explosion (172, 173, 178,
+// 179, 182).
+#include "server/core/Globals.h"
+#include "server/core/Server.h"
+#include "server/players/Player.h"
+#include "server/plugin_api/FunctionTable.h"
+#include "server/plugin_api/PlayerActions.h"
+#include "server/plugin_api/PlayerLookup.h"
+#include "server/plugin_api/PluginError.h"
+#include "server/plugin_api/SharedChecks.h"
+#include "server/vehicles/Vehicle.h"
+#include "server/vehicles/VehiclePool.h"
+
+namespace
+{
+// Seat numbers of the plugin functions: 0 the driver, 1..8 the passenger
+// seats 0..7.
+constexpr uint32_t PLUGIN_SEAT_LAST = 8;
+
+CVehicle *FindSyncPluginVehicle(int32_t nVehicle)
+{
+    CVehiclePool *pPool = g_pServer != nullptr ? g_pServer->GetVehiclePool() : nullptr;
+    return pPool != nullptr ? pPool->Get(nVehicle) : nullptr;
+}
+
+template <typename TValue, typename TGet>
+TValue ReadSyncVehicle(int32_t nVehicle, TValue failure, TGet fnGet)
+{
+    CVehicle *pVehicle = FindSyncPluginVehicle(nVehicle);
+    if (pVehicle == nullptr)
+    {
+        SetPluginError(PLUGIN_ERROR_NO_SUCH_ENTITY);
+        return failure;
+    }
+    SetPluginError(PLUGIN_ERROR_NONE);
+    return fnGet(*pVehicle);
+}
+
+int32_t PutPlayerInVehicle(int32_t nPlayer, int32_t nVehicle, uint32_t nSeat, int32_t nEvict, int32_t nMode)
+{
+    CPlayer *pPlayer = FindPluginPlayer(nPlayer);
+    CVehicle *pVehicle = FindSyncPluginVehicle(nVehicle);
+    if (pPlayer == nullptr || pVehicle == nullptr)
+        return SetPluginError(PLUGIN_ERROR_NO_SUCH_ENTITY);
+    if (nSeat > PLUGIN_SEAT_LAST)
+        return SetPluginError(PLUGIN_ERROR_OUT_OF_RANGE);
+    // Both held across the events the placement raises.
+    pPlayer->Lock();
+    pVehicle->Lock();
+    int32_t nResult = pPlayer->PutInVehicle(pVehicle, static_cast<int32_t>(nSeat), static_cast<uint8_t>(nEvict & 0xFF),
+                                            static_cast<uint8_t>(nMode & 0xFF));
+    pVehicle->Unlock();
+    pPlayer->Unlock();
+    return SetPluginError(nResult > 0 ? PLUGIN_ERROR_NONE : PLUGIN_ERROR_REQUEST_REFUSED);
+}
+
+int32_t RemovePlayerFromVehicle(int32_t nPlayer)
+{
+    return ActOnPluginPlayer(nPlayer, [](CPlayer &player) {
+        if (player.GetVehicleEntryState() == 0)
+            return;
+        // The position message takes him out on his client too.
+        const CVector vecPosition = player.GetPosition();
+        player.SetPosition(vecPosition.x, vecPosition.y, vecPosition.z, true);
+        player.RemoveFromVehicle(true);
+    });
+}
+
+int32_t GetPlayerVehicleEntryState(int32_t nPlayer)
+{
+    return ReadPluginPlayer<int32_t>(nPlayer, 0, [](CPlayer &player) { return static_cast<int32_t>(player.GetVehicleEntryState()); });
+}
+
+int32_t GetPlayerSeat(int32_t nPlayer)
+{
+    return ReadPluginPlayer<int32_t>(nPlayer, 0, [](CPlayer &player) {
+        if (player.GetVehicleEntryState() == 0)
+            return -1;
+        return player.GetSeat() == PLAYER_NO_SEAT ? 0 : player.GetSeat() + 1;
+    });
+}
+
+int32_t GetPlayerTargetVehicle(int32_t nPlayer)
+{
+    return ReadPluginPlayer<int32_t>(nPlayer, 0, [](CPlayer &player) { return static_cast<int32_t>(player.GetTargetVehicleId()); });
+}
+
+int32_t GetVehicleSyncSource(int32_t nVehicle)
+{
+    return ReadSyncVehicle<int32_t>(nVehicle, 0, [](CVehicle &vehicle) { return static_cast<int32_t>(vehicle.GetSyncSource()); });
+}
+
+int32_t GetVehicleSyncType(int32_t nVehicle)
+{
+    return ReadSyncVehicle<int32_t>(nVehicle, 0, [](CVehicle &vehicle) { return vehicle.GetSyncType(); });
+}
+
+int32_t GetVehicleOccupant(int32_t nVehicle, uint32_t nSeat)
+{
+    CVehicle *pVehicle = FindSyncPluginVehicle(nVehicle);
+    if (pVehicle == nullptr)
+    {
+        SetPluginError(PLUGIN_ERROR_NO_SUCH_ENTITY);
+        return 0;
+    }
+    if (nSeat > PLUGIN_SEAT_LAST)
+    {
+        SetPluginError(PLUGIN_ERROR_OUT_OF_RANGE);
+        return 0;
+    }
+    SetPluginError(PLUGIN_ERROR_NONE);
+    if (nSeat == 0)
+        return pVehicle->GetDriver();
+    return pVehicle->GetPassenger(static_cast<int>(nSeat - 1));
+}
+
+int32_t RespawnVehicle(int32_t nVehicle)
+{
+    CVehicle *pVehicle = FindSyncPluginVehicle(nVehicle);
+    if (pVehicle == nullptr)
+        return SetPluginError(PLUGIN_ERROR_NO_SUCH_ENTITY);
+    pVehicle->Respawn();
+    return SetPluginError(PLUGIN_ERROR_NONE);
+}
+
+// Whether it exploded is not reported: a wrecked vehicle answers 0 too.
+int32_t ExplodeVehicle(int32_t nVehicle)
+{
+    CVehicle *pVehicle = FindSyncPluginVehicle(nVehicle);
+    if (pVehicle == nullptr)
+        return SetPluginError(PLUGIN_ERROR_NO_SUCH_ENTITY);
+    pVehicle->Lock();
+    pVehicle->Explode(-1, true);
+    pVehicle->Unlock();
+    return SetPluginError(PLUGIN_ERROR_NONE);
+}
+} // namespace
+
+void FillVehicleSyncFunctions(PluginFunctionTable &table)
+{
+    table.PutPlayerInVehicle = PutPlayerInVehicle;
+    table.RemovePlayerFromVehicle = RemovePlayerFromVehicle;
+    table.GetPlayerVehicleEntryState = GetPlayerVehicleEntryState;
+    table.GetPlayerSeat = GetPlayerSeat;
+    table.GetPlayerTargetVehicle = GetPlayerTargetVehicle;
+    table.GetVehicleSyncSource = GetVehicleSyncSource;
+    table.GetVehicleSyncType = GetVehicleSyncType;
+    table.GetVehicleOccupant = GetVehicleOccupant;
+    table.RespawnVehicle = RespawnVehicle;
+    table.ExplodeVehicle = ExplodeVehicle;
+}

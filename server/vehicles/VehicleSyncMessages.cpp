@@ -1,0 +1,31 @@
+// Where the client's unoccupied-vehicle report and entry request meet the
+// vehicles: the handlers have read the message and checked the sender.
+#include "common/WireBlock.h"
+#include "server/core/Globals.h"
+#include "server/core/Server.h"
+#include "server/network/ClientMessageHandlersSeams.h"
+#include "server/players/Player.h"
+#include "server/vehicles/Vehicle.h"
+#include "server/vehicles/VehiclePool.h"
+#include "server/vehicles/VehicleSyncRecord.h"
+
+// A report made before the vehicle's last respawn carries the old counter
+// and would put the vehicle back where it was.
+void SeamApplyVehicleSync(int32_t nSlot, uint16_t nVehicle, uint16_t nRespawnCounter, const CWireBlock &record)
+{
+    CVehiclePool *pPool = g_pServer != nullptr ? g_pServer->GetVehiclePool() : nullptr;
+    CVehicle *pVehicle = pPool != nullptr ? pPool->Get(nVehicle) : nullptr;
+    if (pVehicle == nullptr || nSlot < 0 || pVehicle->GetRespawnCounter() != nRespawnCounter)
+        return;
+    CWireBlock block = record;
+    SVehicleSyncRecord report;
+    GetVehicleSyncRecord(block, report);
+    pVehicle->Lock();
+    pVehicle->ApplySync(static_cast<uint32_t>(nSlot), report);
+    pVehicle->Unlock();
+}
+
+void SeamRequestVehicleEntry(CPlayer &player, uint16_t nVehicle, uint8_t nCodeA, uint8_t nCodeB, uint8_t nKind)
+{
+    player.RequestVehicleEntry(nVehicle, nCodeA, nCodeB, nKind, false);
+}
