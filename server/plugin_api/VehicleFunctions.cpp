@@ -498,42 +498,6 @@ static int32_t GetVehicleRadio(int32_t nVehicle)
     return ReadVehicle(nVehicle, 0, [](CVehicle &v) { return static_cast<int32_t>(v.GetRadio()); });
 }
 
-// Slots that read or drive the vehicle simulation and its occupants.
-
-static int32_t GetVehicleSyncSource(int32_t /*nVehicle*/)
-{
-    SetPluginError(PLUGIN_ERROR_UNAVAILABLE);
-    return 0;
-}
-
-static int32_t GetVehicleSyncType(int32_t /*nVehicle*/)
-{
-    SetPluginError(PLUGIN_ERROR_UNAVAILABLE);
-    return 0;
-}
-
-static int32_t GetVehicleOccupant(int32_t /*nVehicle*/, uint32_t /*nSeat*/)
-{
-    SetPluginError(PLUGIN_ERROR_UNAVAILABLE);
-    return 0;
-}
-
-static int32_t RespawnVehicle(int32_t /*nVehicle*/)
-{
-    return SetPluginError(PLUGIN_ERROR_UNAVAILABLE);
-}
-
-static int32_t ExplodeVehicle(int32_t /*nVehicle*/)
-{
-    return SetPluginError(PLUGIN_ERROR_UNAVAILABLE);
-}
-
-static int32_t GetVehicleSyncValues(int32_t /*nVehicle*/, int32_t *pnValueA, int32_t *pnValueB)
-{
-    ZeroOutputs(pnValueA, pnValueB);
-    return SetPluginError(PLUGIN_ERROR_UNAVAILABLE);
-}
-
 static int32_t ResetAllHandlingRules()
 {
     return SetPluginError(PLUGIN_ERROR_UNAVAILABLE);
@@ -600,17 +564,12 @@ void FillVehicleFunctions(PluginFunctionTable &table)
     table.DeleteVehicle = DeleteVehicle;
     table.SetVehicleOption = SetVehicleOption;
     table.GetVehicleOption = GetVehicleOption;
-    table.GetVehicleSyncSource = GetVehicleSyncSource;
-    table.GetVehicleSyncType = GetVehicleSyncType;
     table.IsVehicleStreamedForPlayer = IsVehicleStreamedForPlayer;
     table.SetVehicleWorld = SetVehicleWorld;
     table.GetVehicleWorld = GetVehicleWorld;
     table.GetVehicleModel = GetVehicleModel;
-    table.GetVehicleOccupant = GetVehicleOccupant;
-    table.RespawnVehicle = RespawnVehicle;
     table.SetVehicleExtraOptionByte = SetVehicleExtraOptionByte;
     table.GetVehicleExtraOptionByte = GetVehicleExtraOptionByte;
-    table.ExplodeVehicle = ExplodeVehicle;
     table.IsVehicleWrecked = IsVehicleWrecked;
     table.SetVehiclePosition = SetVehiclePosition;
     table.GetVehiclePosition = GetVehiclePosition;
@@ -642,7 +601,6 @@ void FillVehicleFunctions(PluginFunctionTable &table)
     table.GetVehicleDamageData = GetVehicleDamageData;
     table.SetVehicleRadio = SetVehicleRadio;
     table.GetVehicleRadio = GetVehicleRadio;
-    table.GetVehicleSyncValues = GetVehicleSyncValues;
     table.ResetAllHandlingRules = ResetAllHandlingRules;
     table.IsModelHandlingRuleSet = IsModelHandlingRuleSet;
     table.SetModelHandlingRule = SetModelHandlingRule;

@@ -1,7 +1,7 @@
 // Plugin functions of vehicle entry and synchronisation: putting a player
 // into a seat and taking him out, where he sits (142 to 146), who simulates
-// a vehicle, who occupies it, and its respawn and explosion (172, 173, 178,
-// 179, 182).
+// a vehicle, who occupies it, its respawn and explosion, and the values of
+// its last report (172, 173, 178, 179, 182, 214).
 #include "server/core/Globals.h"
 #include "server/core/Server.h"
 #include "server/players/Player.h"
@@ -125,6 +125,22 @@ int32_t RespawnVehicle(int32_t nVehicle)
     return SetPluginError(PLUGIN_ERROR_NONE);
 }
 
+// Values A and B of the last report applied, as their 32-bit words.
+int32_t GetVehicleSyncValues(int32_t nVehicle, int32_t *pnValueA, int32_t *pnValueB)
+{
+    CVehicle *pVehicle = FindSyncPluginVehicle(nVehicle);
+    if (pVehicle == nullptr)
+    {
+        ZeroOutputs(pnValueA, pnValueB);
+        return SetPluginError(PLUGIN_ERROR_NO_SUCH_ENTITY);
+    }
+    if (pnValueA != nullptr)
+        *pnValueA = pVehicle->GetSyncValueA();
+    if (pnValueB != nullptr)
+        *pnValueB = pVehicle->GetSyncValueB();
+    return SetPluginError(PLUGIN_ERROR_NONE);
+}
+
 // Whether it exploded is not reported: a wrecked vehicle answers 0 too.
 int32_t ExplodeVehicle(int32_t nVehicle)
 {
@@ -150,4 +166,5 @@ void FillVehicleSyncFunctions(PluginFunctionTable &table)
     table.GetVehicleOccupant = GetVehicleOccupant;
     table.RespawnVehicle = RespawnVehicle;
     table.ExplodeVehicle = ExplodeVehicle;
+    table.GetVehicleSyncValues = GetVehicleSyncValues;
 }

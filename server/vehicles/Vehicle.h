@@ -23,6 +23,7 @@
 class CVehiclePool;
 class CWireWriter;
 class CPlayer;
+struct SVehicleSyncRecord;
 
 constexpr uint16_t VEHICLE_ID_FIRST = 1;
 constexpr uint16_t VEHICLE_ID_LAST = 1000;
@@ -228,7 +229,15 @@ public:
     void SendToSyncSource(const CWireWriter &writer) const;
     void SendToOccupants(const CWireWriter &writer, const CPlayer *pExcept) const;
 
-    // The simulation: sync source, per-tick rules, respawn and wrecking.
+    // The simulation: sync source, per-tick rules, respawn and wrecking
+    // (VehicleSync.cpp).
+    bool ApplySync(uint32_t nSlot, const SVehicleSyncRecord &record);
+    void FillSyncRecord(SVehicleSyncRecord &record) const;
+    bool IsInUse() const;
+    bool HasPlayerOnTop() const;
+    void RelayUnoccupiedSync();
+    void WriteUnoccupiedSync(CWireWriter &writer, const SVehicleSyncRecord &record) const;
+    void NotifySyncSourceChange(uint32_t nOld, uint32_t nNew) const;
     void Process();
     void Respawn();
     bool Explode(int32_t nSlot, bool bForced);

@@ -13,20 +13,24 @@ using namespace sync_test;
 class CVehicleServer
 {
 public:
-    bool Start(const std::string &strRules, const std::vector<std::pair<std::string, std::string>> &vecFiles = {})
+    // The command plugin is vehicle_script unless another one that speaks
+    // the same command protocol is named; it logs to <plugin>.log.
+    bool Start(const std::string &strRules, const std::vector<std::pair<std::string, std::string>> &vecFiles = {},
+               const std::string &strPlugin = "vehicle_script")
     {
         for (const auto &file : vecFiles)
             m_Server.WriteFile(file.first, file.second);
+        m_strLog = strPlugin + ".log";
         m_Server.WriteFile("spawn_rules.cfg", strRules);
         m_Server.InstallPlugin("spawn_rules");
-        m_Server.InstallPlugin("vehicle_script");
-        m_Server.WriteFile("server.cfg", "plugins spawn_rules vehicle_script\n");
+        m_Server.InstallPlugin(strPlugin);
+        m_Server.WriteFile("server.cfg", "plugins spawn_rules " + strPlugin + "\n");
         m_nPort = CServerProcess::FindFreeUdpPort();
         return m_Server.Start({"-port", std::to_string(m_nPort)}) && m_Server.WaitForOutput(STARTED_LINE);
     }
     uint16_t GetPort() const { return m_nPort; }
     CServerProcess &Process() { return m_Server; }
-    std::string ScriptLog() const { return m_Server.ReadFile("vehicle_script.log"); }
+    std::string ScriptLog() const { return m_Server.ReadFile(m_strLog); }
 
     // Sends one command through the client and waits until the plugin has
     // run it; answers the lines it logged for it, "done" excluded.
@@ -68,6 +72,7 @@ public:
 
 private:
     CServerProcess m_Server;
+    std::string m_strLog = "vehicle_script.log";
     uint16_t m_nPort = 0;
     int m_nCommands = 0;
     size_t m_nLogOffset = 0;
