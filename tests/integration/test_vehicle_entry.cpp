@@ -255,3 +255,60 @@ TEST_F(VehicleEntryTest, VehicleDeletedInsideTheEnterEvent)
     EXPECT_EQ(Run("where 0"), "where 0 -1 0 0");
     EXPECT_EQ(Run("source 1"), "source 0 0 1");
 }
+
+// A plugin that deletes the vehicle and kicks the player inside each entry,
+// exit and vehicle event, and keeps calling on both, leaves the server
+// serving (and the sanitizer build clean).
+TEST(VehicleEventsHostile, DeletingAndKickingInsideEveryEvent)
+{
+    CSyncedVehicleServer server;
+    ASSERT_TRUE(server.Start());
+    CTestClient aClients[4];
+    const char *aszNames[] = {"Keeper", "Exiting", "Entering", "Asking"};
+    for (int n = 0; n < 4; ++n)
+        ASSERT_TRUE(ConnectAndJoin(aClients[n], server.GetPort(), aszNames[n]) && SpawnWithClass(aClients[n], 0));
+    CTestClient &keeper = aClients[0];
+    for (int n = 1; n <= 6; ++n)
+        ASSERT_EQ(server.Run(keeper, "create 140 1 " + std::to_string(n) + " 0 10 0"), "create " + std::to_string(n) + " 0");
+    const std::string strGone = "source 0 0 1";
+
+    // A report applied: deleted in its update event.
+    int nSource = WaitForNearestSource(server, keeper, 1);
+    ASSERT_GE(nSource, 0);
+    server.Run(keeper, "hostile 8");
+    ASSERT_TRUE(SendUnoccupiedReport(aClients[nSource], 1, 0, ReportAt(1.0f, 1.0f, 10.0f)));
+    EXPECT_TRUE(server.RunUntil(keeper, "source 1", strGone));
+    // Exploded and respawned by the plugin: deleted in those events.
+    server.Run(keeper, "hostile 48");
+    server.Run(keeper, "explode 2");
+    server.Run(keeper, "respawn 3");
+    EXPECT_TRUE(server.RunUntil(keeper, "source 2", strGone));
+    EXPECT_TRUE(server.RunUntil(keeper, "source 3", strGone));
+
+    // A seated driver's exit: he is kicked, the vehicle deleted.
+    server.Run(keeper, "hostile 0");
+    ASSERT_EQ(server.Run(keeper, "put 1 4 0 0 1"), "put 0");
+    ASSERT_TRUE(SendDriverReport(aClients[1], 4, ReportAt(4.0f, 0.0f, 10.0f)));
+    ASSERT_TRUE(server.WaitForEvent("enter 1 4 0"));
+    server.Run(keeper, "hostile 4");
+    ASSERT_TRUE(SendEntryGrantDone(aClients[1]));
+    ASSERT_TRUE(SendOnFoot(aClients[1], SOnFoot()));
+    EXPECT_TRUE(server.RunUntil(keeper, "source 4", strGone));
+    EXPECT_NE(aClients[1].WaitForDisconnect(), ETestDisconnect::None);
+
+    // The completed entry's enter event, then the request's decision.
+    server.Run(keeper, "hostile 2");
+    ASSERT_TRUE(SendEntryRequest(aClients[2], 5, 15, 1, 18));
+    ASSERT_TRUE(server.WaitForEvent("request 2 5 0"));
+    ASSERT_TRUE(SendDriverReport(aClients[2], 5, ReportAt(5.0f, 0.0f, 10.0f)));
+    EXPECT_TRUE(server.RunUntil(keeper, "source 5", strGone));
+    EXPECT_NE(aClients[2].WaitForDisconnect(), ETestDisconnect::None);
+    server.Run(keeper, "hostile 1");
+    ASSERT_TRUE(SendEntryRequest(aClients[3], 6, 15, 1, 18));
+    EXPECT_TRUE(server.RunUntil(keeper, "source 6", strGone));
+    EXPECT_NE(aClients[3].WaitForDisconnect(), ETestDisconnect::None);
+
+    // Still serving, and nobody is left in a seat.
+    EXPECT_EQ(server.Run(keeper, "where 0"), "where 0 -1 0 0");
+    EXPECT_EQ(server.Run(keeper, "create 140 1 0 0 10 0"), "create 1 0");
+}

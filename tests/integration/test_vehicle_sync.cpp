@@ -142,7 +142,8 @@ TEST_F(VehicleSyncTest, WreckedVehicleRespawnsAfterTheDelay)
 
 // The tick's other respawns: a vehicle above the respawn height that nobody
 // used for 3000 ms, one idle for longer than its idle time, and one whose
-// flag stayed up for 8000 ms while nobody stood on it.
+// flag stayed up for 8000 ms while nobody stood on it (a player standing on
+// it restarts that time).
 TEST_F(VehicleSyncTest, HeightIdleAndFlagRulesRespawn)
 {
     StartWithTwoPlayers(FAST_CLOCK);
@@ -155,11 +156,25 @@ TEST_F(VehicleSyncTest, HeightIdleAndFlagRulesRespawn)
     ASSERT_EQ(Run("idle 2 2000"), "idle 0");
     EXPECT_TRUE(m_Server.WaitForEvent("respawned 2"));
 
+    // Two flagged vehicles; a player stands on the second, which keeps it.
     CreateSimulated("create 140 1 0 5 10 0", 3);
-    SVehicleReport flagged = ReportAt(0.0f, 5.0f, 10.0f);
+    const int nSourceOf3 = m_nSource;
+    CreateSimulated("create 140 1 0 -5 10 0", 4);
+    SOnFoot onTop;
+    onTop.nSurface = 4;
+    onTop.afPosition[2] = 1.0f;
+    ASSERT_TRUE(SendOnFoot(m_aClients[0], onTop));
+    ASSERT_TRUE(RoundTrip(m_aClients[0]));
+    // The second is flagged first, so its 8000 ms end first: the tick that
+    // respawns the first has tested the second too (newer vehicles first).
+    SVehicleReport flagged = ReportAt(0.0f, -5.0f, 10.0f);
     flagged.nFlag = 1;
-    ASSERT_TRUE(SendUnoccupiedReport(Source(), 3, 0, flagged));
+    ASSERT_TRUE(SendUnoccupiedReport(Source(), 4, 0, flagged));
+    ASSERT_TRUE(RoundTrip(Source()));
+    flagged.afPosition[1] = 5.0f;
+    ASSERT_TRUE(SendUnoccupiedReport(m_aClients[nSourceOf3], 3, 0, flagged));
     EXPECT_TRUE(m_Server.WaitForEvent("respawned 3"));
+    EXPECT_FALSE(m_Server.HasEvent("respawned 4"));
 }
 
 // A damage word the server sets is sent to the sync source and is not
@@ -176,4 +191,26 @@ TEST_F(VehicleSyncTest, ServerDamageOutlastsStaleReports)
     ASSERT_TRUE(SendUnoccupiedReport(Source(), 1, 0, stale));
     ASSERT_TRUE(RoundTrip(Source()));
     EXPECT_EQ(Run("pos 1"), "pos 6.0 0.0 10.0 1000.0 5");
+}
+
+// The nearest-player source keeps the vehicle until a candidate is more
+// than 5 units nearer: a player 10 units away gives it up to one 3 units
+// away.
+TEST_F(VehicleSyncTest, NearestSourceHandsOverToAClearlyNearerPlayer)
+{
+    StartWithTwoPlayers();
+    CreateSimulated("create 140 1 0 50 10 0", 1);
+    SOnFoot near;
+    near.afPosition[1] = 40.0f;
+    near.afPosition[2] = 10.0f;
+    ASSERT_TRUE(SendOnFoot(m_aClients[0], near));
+    ASSERT_TRUE(m_Server.RunUntil(m_aClients[0], "source 1", "source 0 4 0"));
+    m_aClients[0].TakeAll();
+    SOnFoot nearer = near;
+    nearer.afPosition[1] = 47.0f;
+    ASSERT_TRUE(SendOnFoot(m_aClients[1], nearer));
+    EXPECT_TRUE(m_Server.RunUntil(m_aClients[0], "source 1", "source 1 4 0"));
+    SReceivedMessage lost, gained;
+    EXPECT_TRUE(m_aClients[0].WaitForMessage(247, lost));
+    EXPECT_TRUE(m_aClients[1].WaitForMessage(248, gained));
 }

@@ -21,6 +21,10 @@
  *   delete <vehicle>                            -> delete <code>
  *   refuse <on>        later entry requests are answered false (or true again)
  *   delete_on_enter <on>  the vehicle is deleted inside the enter event
+ *   hostile <mask>     inside the events of the mask (1 request, 2 enter,
+ *                      4 exit, 8 vehicle update, 16 explode, 32 respawn) the
+ *                      vehicle is deleted and the player kicked, and the
+ *                      plugin keeps calling on both as a plugin may
  * Events:
  *   request <player> <vehicle> <seat code>
  *   enter <player> <vehicle> <seat code>
@@ -40,6 +44,17 @@ static FILE *g_pLog;
 static int g_nCommands;
 static int g_bRefuse;
 static int g_bDeleteOnEnter;
+static int g_nHostileMask;
+
+enum
+{
+    HOSTILE_REQUEST = 1,
+    HOSTILE_ENTER = 2,
+    HOSTILE_EXIT = 4,
+    HOSTILE_UPDATE = 8,
+    HOSTILE_EXPLODE = 16,
+    HOSTILE_RESPAWN = 32,
+};
 
 static void Log(const char *szFormat, ...)
 {
@@ -56,6 +71,28 @@ static void Log(const char *szFormat, ...)
 static int32_t LastError(void)
 {
     return g_pFunctions->GetLastErrorCode();
+}
+
+/* Deletes the vehicle and kicks the player (-1: none) when the event is in
+   the mask, then goes on using both. */
+static void BeHostile(int nEvent, int32_t nPlayer, int32_t nVehicle)
+{
+    if ((g_nHostileMask & nEvent) == 0)
+        return;
+    g_pFunctions->DeleteVehicle(nVehicle);
+    if (nPlayer >= 0)
+        g_pFunctions->KickPlayer(nPlayer);
+    g_pFunctions->SetVehicleHealth(nVehicle, 1.0f);
+    g_pFunctions->RespawnVehicle(nVehicle);
+    g_pFunctions->ExplodeVehicle(nVehicle);
+    g_pFunctions->SetVehiclePosition(nVehicle, 1.0f, 2.0f, 3.0f, 1);
+    if (nPlayer >= 0)
+    {
+        g_pFunctions->PutPlayerInVehicle(nPlayer, nVehicle, 0, 1, 0);
+        g_pFunctions->RemovePlayerFromVehicle(nPlayer);
+        g_pFunctions->SetPlayerPosition(nPlayer, 1.0f, 2.0f, 3.0f);
+    }
+    Log("hostile %d %d %d", nEvent, nPlayer, nVehicle);
 }
 
 static void RunVehicleQuery(const char *szVerb, const double *a)
@@ -123,6 +160,8 @@ static void RunCommand(const char *szVerb, const double *a)
         g_bRefuse = nId != 0;
     else if (strcmp(szVerb, "delete_on_enter") == 0)
         g_bDeleteOnEnter = nId != 0;
+    else if (strcmp(szVerb, "hostile") == 0)
+        g_nHostileMask = nId;
     else
         RunVehicleQuery(szVerb, a);
 }
@@ -144,6 +183,7 @@ static void OnClientScriptData(int32_t nPlayer, const uint8_t *pData, uint32_t n
 static uint8_t OnPlayerRequestEnterVehicle(int32_t nPlayer, int32_t nVehicle, int32_t nSeat)
 {
     Log("request %d %d %d", nPlayer, nVehicle, nSeat);
+    BeHostile(HOSTILE_REQUEST, nPlayer, nVehicle);
     return g_bRefuse ? 0 : 1;
 }
 
@@ -152,26 +192,31 @@ static void OnPlayerEnterVehicle(int32_t nPlayer, int32_t nVehicle, int32_t nSea
     Log("enter %d %d %d", nPlayer, nVehicle, nSeat);
     if (g_bDeleteOnEnter)
         Log("deleted_in_enter %d", g_pFunctions->DeleteVehicle(nVehicle));
+    BeHostile(HOSTILE_ENTER, nPlayer, nVehicle);
 }
 
 static void OnPlayerExitVehicle(int32_t nPlayer, int32_t nVehicle)
 {
     Log("exit %d %d", nPlayer, nVehicle);
+    BeHostile(HOSTILE_EXIT, nPlayer, nVehicle);
 }
 
 static void OnVehicleUpdate(int32_t nVehicle, int32_t nKind)
 {
     Log("vupdate %d %d", nVehicle, nKind);
+    BeHostile(HOSTILE_UPDATE, -1, nVehicle);
 }
 
 static void OnVehicleExplode(int32_t nVehicle)
 {
     Log("exploded %d", nVehicle);
+    BeHostile(HOSTILE_EXPLODE, -1, nVehicle);
 }
 
 static void OnVehicleRespawn(int32_t nVehicle)
 {
     Log("respawned %d", nVehicle);
+    BeHostile(HOSTILE_RESPAWN, -1, nVehicle);
 }
 
 KALO_PLUGIN_EXPORT int32_t KaloPluginInit(PluginFunctionTable *pFunctions, PluginCallbackTable *pCallbacks, PluginInfoRecord *pInfo)
