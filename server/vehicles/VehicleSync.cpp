@@ -15,6 +15,7 @@
 #include "server/players/PlayerPool.h"
 #include "server/vehicles/VehiclePool.h"
 #include "server/vehicles/VehicleSyncRecord.h"
+#include "server/vehicles/VehicleSyncRules.h"
 #include "server/world/Streamer.h"
 
 namespace
@@ -31,10 +32,6 @@ constexpr float HEIGHT_RULE_FLOOR = -50.0f;
 constexpr float DEFAULT_RESPAWN_HEIGHT = 200.0f;
 // A flag held this long on a vehicle nobody uses respawns it.
 constexpr uint32_t SYNC_FLAG_RESPAWN_MS = 8000;
-// The nearest-player source keeps the vehicle until he is this much
-// farther from it than the candidate, or this many times as far.
-constexpr float HANDOVER_MARGIN = 5.0f;
-constexpr float HANDOVER_FACTOR = 2.5f;
 
 uint32_t SyncNow()
 {
@@ -64,14 +61,6 @@ bool IsPast(uint32_t nNow, uint32_t nTime)
     return static_cast<int32_t>(nNow - nTime) > 0;
 }
 
-// The guard runs at most its own length ahead of now; a guard of 0 (never
-// set) or one left behind holds nothing back, whatever the clock reads.
-bool IsDamageGuarded(uint32_t nNow, uint32_t nGuardUntil)
-{
-    uint32_t nAhead = nGuardUntil - nNow;
-    return nAhead != 0 && nAhead <= VEHICLE_DAMAGE_GUARD_MS;
-}
-
 struct SUnoccupiedRelay
 {
     uint32_t nSource;
@@ -87,6 +76,20 @@ bool CollectUnoccupiedObserver(uint32_t nObserver, uint32_t, void *pUser)
     return true;
 }
 } // namespace
+
+bool ShouldHandOverToNearer(float fCurrentDistance, float fCandidateDistance)
+{
+    constexpr float HANDOVER_MARGIN = 5.0f;
+    constexpr float HANDOVER_FACTOR = 2.5f;
+    return fCurrentDistance > fCandidateDistance + HANDOVER_MARGIN ||
+           fCurrentDistance > HANDOVER_FACTOR * fCandidateDistance;
+}
+
+bool IsDamageGuarded(uint32_t nNow, uint32_t nGuardUntil)
+{
+    uint32_t nAhead = nGuardUntil - nNow;
+    return nAhead != 0 && nAhead <= VEHICLE_DAMAGE_GUARD_MS;
+}
 
 bool CVehicle::ApplySync(uint32_t nSlot, const SVehicleSyncRecord &record)
 {
@@ -319,7 +322,7 @@ bool CVehicle::OfferNearestPlayer(uint32_t nCandidate, float fDistance)
         if (pSource != nullptr)
         {
             const float fCurrent = GetDistance(pSource->GetPosition(), m_vecPosition);
-            if (fCurrent > fDistance + HANDOVER_MARGIN || fCurrent > HANDOVER_FACTOR * fDistance)
+            if (ShouldHandOverToNearer(fCurrent, fDistance))
             {
                 m_nSyncType = nCandidate == VEHICLE_NO_PLAYER ? VEHICLE_SYNC_NONE : VEHICLE_SYNC_NEAREST;
                 SetSyncSource(nCandidate);

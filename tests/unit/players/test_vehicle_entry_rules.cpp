@@ -3,6 +3,7 @@
 #include "common/WireWriter.h"
 #include "server/players/PlayerVehicleEntryRules.h"
 #include "server/vehicles/VehicleSyncRecord.h"
+#include "server/vehicles/VehicleSyncRules.h"
 
 #include <gtest/gtest.h>
 
@@ -237,5 +238,55 @@ TEST(VehicleSyncRecord, TravelsAsOneReversedBlockOf59Bytes)
     EXPECT_EQ(decoded.nValueA, -2);
     EXPECT_EQ(decoded.nValueB, 0x01020304);
     EXPECT_EQ(decoded.nValueC, -300);
+}
+} // namespace
+
+namespace
+{
+TEST(VehicleSyncRules, NearestSourceHandsOverOnEitherMargin)
+{
+    struct SCase
+    {
+        float fCurrent;
+        float fCandidate;
+        bool bHandOver;
+    } aCases[] = {
+        {10.0f, 3.0f, true},    // 10 > 3 + 5
+        {7.0f, 3.0f, false},    // neither 7 > 8 nor 7 > 7.5
+        {3.0f, 1.0f, true},     // 3 > 2.5
+        {2.5f, 1.0f, false},    // exactly 2.5 times is not more
+        {104.0f, 100.0f, false}, // no candidate: kept within 105 units
+        {106.0f, 100.0f, true},
+        {0.0f, 0.0f, false},
+    };
+    for (const SCase &c : aCases)
+    {
+        SCOPED_TRACE(testing::Message() << c.fCurrent << " against " << c.fCandidate);
+        EXPECT_EQ(ShouldHandOverToNearer(c.fCurrent, c.fCandidate), c.bHandOver);
+    }
+}
+
+TEST(VehicleSyncRules, DamageGuardHoldsForItsLengthAcrossTheClockWrap)
+{
+    struct SCase
+    {
+        uint32_t nNow;
+        uint32_t nGuardUntil;
+        bool bGuarded;
+    } aCases[] = {
+        {1000, 3000, true},
+        {2999, 3000, true},
+        {3000, 3000, false},     // at the guard's end reports count again
+        {5000, 3000, false},
+        {1000, 0, false},        // never set
+        {0x80000010u, 0, false}, // never set, late in the clock's range
+        {0xFFFFFF00u, 0x00000500u, true}, // set just before the wrap
+        {0x00000600u, 0x00000500u, false},
+    };
+    for (const SCase &c : aCases)
+    {
+        SCOPED_TRACE(testing::Message() << "now " << c.nNow << " guard " << c.nGuardUntil);
+        EXPECT_EQ(IsDamageGuarded(c.nNow, c.nGuardUntil), c.bGuarded);
+    }
 }
 } // namespace
