@@ -195,8 +195,18 @@ TEST_F(VehicleEntryTest, PluginPutsPlayersInSeatsAndTakesThemOut)
     EXPECT_EQ(Run("where 0"), "where 1 1 1 0");
     ASSERT_TRUE(SendPassengerReport(m_Driver, 1, 1));
     EXPECT_TRUE(m_Server.WaitForEvent("enter 0 1 1"));
-    // A passenger simulates a vehicle nobody drives.
+    // A passenger simulates a vehicle nobody drives, and is relayed with his
+    // seat code.
     EXPECT_EQ(Run("source 1"), "source 0 3 0");
+    SReceivedMessage relay;
+    ASSERT_TRUE(m_Other.WaitForMessage(150, relay));
+    auto pReader = relay.MakeReader();
+    EXPECT_EQ(pReader->ReadUInt8(), 0);
+    CWireBlock passenger;
+    pReader->ReadBlock(passenger, 5);
+    EXPECT_EQ(passenger.GetUInt16(), 1);
+    passenger.GetUInt16();
+    EXPECT_EQ(passenger.GetUInt8(), 1);
 
     EXPECT_EQ(m_Server.Run(m_Other, "put 1 1 0 0 0"), "put 0");
     EXPECT_EQ(WaitForGrant(m_Other).nCodeA, 15);
