@@ -104,6 +104,9 @@ TEST_F(VehicleEntryTest, DriverEntersDrivesAndLeavesOnFoot)
     EXPECT_EQ(Run("occupant 1 0"), "occupant 255 0");
     SReceivedMessage lost;
     EXPECT_TRUE(m_Driver.WaitForMessage(247, lost));
+    // A driven vehicle's state travels with the driver's relay only.
+    m_Other.Pump();
+    EXPECT_FALSE(m_Other.HasMessage(151));
 }
 
 // Each refusal reaches the requester as 163 with the request's values and
