@@ -110,8 +110,10 @@ TEST_F(VehicleTest, CreateAndDestroyFollowDistanceAndWorld)
 // or the occupants reach nobody while the vehicle has neither.
 TEST_F(VehicleTest, ChangesReachTheObserversOnly)
 {
-    EXPECT_EQ(Run("create 130 1 10 0 10 0 1 1"), "create 1 0");
-    EXPECT_EQ(m_Server.Run(m_Near, "pos 1 20 0 10 0"), (std::vector<std::string>{"update 1 2", "pos 0"}));
+    // Seen from 150 units: beyond the nearest-player radius, so the near
+    // player never becomes its sync source.
+    EXPECT_EQ(Run("create 130 1 150 0 10 0 1 1"), "create 1 0");
+    EXPECT_EQ(m_Server.Run(m_Near, "pos 1 160 0 10 0"), (std::vector<std::string>{"update 1 2", "pos 0"}));
     EXPECT_EQ(m_Server.Run(m_Near, "rot 1 0 0 0 2"), (std::vector<std::string>{"update 1 6", "rot 0"}));
     EXPECT_EQ(m_Server.Run(m_Near, "health 1 500"), (std::vector<std::string>{"update 1 4", "health 0"}));
     // Unchanged colours are still sent and announced.
@@ -141,7 +143,7 @@ TEST_F(VehicleTest, ChangesReachTheObserversOnly)
     pPosition->SkipBytes(2);
     CWireBlock position;
     pPosition->ReadBlock(position, 12);
-    EXPECT_EQ(position.GetFloat(), 20.0f);
+    EXPECT_EQ(position.GetFloat(), 160.0f);
     auto pRotation = rotationMessage.MakeReader();
     pRotation->SkipBytes(2);
     CWireBlock rotation;
@@ -168,17 +170,45 @@ TEST_F(VehicleTest, ChangesReachTheObserversOnly)
     EXPECT_EQ(create.nExtra, 7);
 }
 
+// The create message marks a wrecked vehicle with bit 7 of the option
+// byte; the options message never carries it.
+TEST_F(VehicleTest, WreckedVehicleIsCreatedWithTheWreckBit)
+{
+    EXPECT_EQ(Run("create 130 1 10 0 10 0 1 1"), "create 1 0");
+    EXPECT_EQ(Run("option 1 2 1"), "option 0");
+    EXPECT_EQ(Run("option 1 4 1"), "option 0");
+    EXPECT_EQ(Run("explode 1"), "explode 0 1");
+    EXPECT_EQ(Run("world 1 2"), "world 0");
+    EXPECT_EQ(Run("world 1 1"), "world 0");
+    EXPECT_EQ(Run("extra 1 3"), "extra 0");
+    std::vector<SReceivedMessage> vecNear = ReceiveUntil(m_Near, 246, 1, 3);
+    EXPECT_EQ(VehicleMessages(vecNear), (std::vector<std::pair<int, uint16_t>>{
+                                            {233, 1}, {246, 1}, {246, 1}, {249, 1}, {234, 1}, {233, 1}, {246, 1}}));
+    std::vector<SReceivedMessage> vecCreates = OfNumber(vecNear, 233);
+    ASSERT_EQ(vecCreates.size(), 2u);
+    EXPECT_EQ(DecodeVehicleCreate(vecCreates[0]).nOptions, 0x00);
+    EXPECT_EQ(DecodeVehicleCreate(vecCreates[1]).nOptions, 0x85);
+    const SReceivedMessage options = OfNumber(vecNear, 246).back();
+    EXPECT_EQ(options.payload.at(2), 0x05);
+    EXPECT_EQ(options.payload.at(3), 3);
+}
+
 // Radio and flag reports count only from the client that simulates the
-// vehicle: nobody does yet, so both change nothing.
+// vehicle, the radio only while he is in it: the far player never
+// simulates it, the near one (who may become its nearest-player source)
+// sits in no vehicle.
 TEST_F(VehicleTest, RadioAndFlagReportsFromOthersChangeNothing)
 {
     EXPECT_EQ(Run("create 130 1 10 0 10 0 1 1"), "create 1 0");
     EXPECT_EQ(Run("radio 1 4"), "radio 0 4");
-    ASSERT_TRUE(m_Near.SendMessage(180, {0, 1, 12}));
-    ASSERT_TRUE(m_Near.SendMessage(179, {0, 1, 1}));
+    ASSERT_TRUE(m_Far.SendMessage(180, {0, 1, 12}));
+    ASSERT_TRUE(m_Far.SendMessage(179, {0, 1, 1}));
+    ASSERT_TRUE(m_Near.SendMessage(180, {0, 1, 13}));
     // Reports for vehicles that do not exist are dropped too.
     ASSERT_TRUE(m_Near.SendMessage(180, {0x03, 0xE9, 12}));
     ASSERT_TRUE(m_Near.SendMessage(179, {0, 0, 1}));
+    // A command through each connection comes after its reports.
+    m_Server.RunOne(m_Far, "get 1");
     EXPECT_EQ(Run("get 1"), "get 4 0 0 1000.0 0 1");
 }
 

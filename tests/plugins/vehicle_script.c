@@ -27,6 +27,10 @@
  *                           inside <code> <valid>, then after <valid>
  *   recreate                from now on every vehicle deletion event creates
  *                           a vehicle -> recreated <id> in each
+ *   put <player> <id> <seat>                     -> put <code>
+ *   sync <id>                                    -> sync <source> <type>
+ *   explode <id>                                 -> explode <code> <wrecked>
+ *   occupant <id> <seat>                         -> occupant <slot> <code>
  *   get <id>                -> get <radio> <option 3> <option 5> <health> <damage> <world>
  * Events: pool <kind> <id> <deleted> <streamed for player 0>, and
  * update <id> <kind>.
@@ -112,6 +116,20 @@ static void RunCommand(const char *szVerb, const double *a)
         Log("speed %.0f",
             g_pFunctions->SetVehicleSpeed(nId, (float)a[1], (float)a[2], (float)a[3], (int32_t)a[4], (int32_t)a[5]), 0, 0,
             0);
+    else if (strcmp(szVerb, "put") == 0)
+        Log("put %.0f", g_pFunctions->PutPlayerInVehicle(nId, (int32_t)a[1], (uint32_t)a[2], 0, 0), 0, 0, 0);
+    else if (strcmp(szVerb, "explode") == 0)
+    {
+        int32_t nCode = g_pFunctions->ExplodeVehicle(nId);
+        Log("explode %.0f %.0f", nCode, g_pFunctions->IsVehicleWrecked(nId), 0, 0);
+    }
+    else if (strcmp(szVerb, "sync") == 0)
+        Log("sync %.0f %.0f", g_pFunctions->GetVehicleSyncSource(nId), g_pFunctions->GetVehicleSyncType(nId), 0, 0);
+    else if (strcmp(szVerb, "occupant") == 0)
+    {
+        int32_t nSlot = g_pFunctions->GetVehicleOccupant(nId, (uint32_t)a[1]);
+        Log("occupant %.0f %.0f", nSlot, LastError(), 0, 0);
+    }
     else if (strcmp(szVerb, "recreate") == 0)
         g_bRecreate = 1;
     else if (strcmp(szVerb, "get") == 0)
