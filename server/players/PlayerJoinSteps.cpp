@@ -8,6 +8,7 @@
 #include "server/world/Markers.h"
 #include "server/world/NamedTextPool.h"
 #include "server/world/Streamer.h"
+#include "server/vehicles/VehiclePool.h"
 #include "server/world/WeaponData.h"
 
 void SendHiddenWorldModelsTo(CPlayer *pPlayer)
@@ -19,6 +20,8 @@ void SendHiddenWorldModelsTo(CPlayer *pPlayer)
 void SendWorldStateTo(CPlayer *pPlayer)
 {
     g_WeaponData.SendAllTo(pPlayer);
+    if (g_pServer != nullptr && g_pServer->GetVehiclePool() != nullptr)
+        g_pServer->GetVehiclePool()->GetHandlingRules().SendModelRulesTo(pPlayer->GetIndex());
     SendMarkersToPlayer(pPlayer);
     SendKeyBindsToPlayer(pPlayer->GetIndex());
     if (g_pServer != nullptr && g_pServer->GetNamedTextPool() != nullptr)

@@ -13,6 +13,7 @@ void BuildPluginFunctionTable(PluginFunctionTable *pTable)
     FillPlayerFunctions(*pTable);
     FillBodyFunctions(*pTable);
     FillVehicleFunctions(*pTable);
+    FillHandlingFunctions(*pTable);
     FillPickupFunctions(*pTable);
     FillVehicleSyncFunctions(*pTable);
     FillEntityFunctions(*pTable);

@@ -15,6 +15,7 @@ void FillWeaponDataFunctions(PluginFunctionTable &table); // 55 to 60
 void FillPlayerFunctions(PluginFunctionTable &table);   // 75 to 120
 void FillBodyFunctions(PluginFunctionTable &table);     // 121 to 166
 void FillVehicleFunctions(PluginFunctionTable &table);  // 167 to 225
+void FillHandlingFunctions(PluginFunctionTable &table); // 215 to 225
 void FillPickupFunctions(PluginFunctionTable &table);   // 226 to 241
 void FillEntityFunctions(PluginFunctionTable &table);   // 242 to 276
 // 142 to 146, 172, 173, 178, 179, 182 and 214: vehicle entry and

@@ -1,4 +1,5 @@
-// Plugin functions 167 to 225: entity existence, vehicles and handling rules.
+// Plugin functions 167 to 214: entity existence and vehicles (the handling
+// rules, 215 to 225, in HandlingFunctions.cpp).
 // Vehicles are found by id in the server's vehicle pool; a missing vehicle
 // gives code 1. Setters notify, so a change reaches the players who see the
 // vehicle. Functions whose subsystem this build does not provide yet fail
@@ -498,65 +499,6 @@ static int32_t GetVehicleRadio(int32_t nVehicle)
     return ReadVehicle(nVehicle, 0, [](CVehicle &v) { return static_cast<int32_t>(v.GetRadio()); });
 }
 
-static int32_t ResetAllHandlingRules()
-{
-    return SetPluginError(PLUGIN_ERROR_UNAVAILABLE);
-}
-
-static uint8_t IsModelHandlingRuleSet(int32_t /*nModel*/, uint32_t /*nRule*/)
-{
-    SetPluginError(PLUGIN_ERROR_UNAVAILABLE);
-    return 0;
-}
-
-static int32_t SetModelHandlingRule(int32_t /*nModel*/, int32_t /*nRule*/, double /*dValue*/)
-{
-    return SetPluginError(PLUGIN_ERROR_UNAVAILABLE);
-}
-
-static double GetModelHandlingRule(int32_t /*nModel*/, uint32_t /*nRule*/)
-{
-    SetPluginError(PLUGIN_ERROR_UNAVAILABLE);
-    return 0.0;
-}
-
-static int32_t ResetModelHandlingRule(int32_t /*nModel*/, uint32_t /*nRule*/)
-{
-    return SetPluginError(PLUGIN_ERROR_UNAVAILABLE);
-}
-
-static int32_t ResetModelHandlingRules(int32_t /*nModel*/)
-{
-    return SetPluginError(PLUGIN_ERROR_UNAVAILABLE);
-}
-
-static uint8_t IsVehicleHandlingRuleSet(int32_t /*nVehicle*/, uint32_t /*nRule*/)
-{
-    SetPluginError(PLUGIN_ERROR_UNAVAILABLE);
-    return 0;
-}
-
-static int32_t SetVehicleHandlingRule(int32_t /*nVehicle*/, int32_t /*nRule*/, double /*dValue*/)
-{
-    return SetPluginError(PLUGIN_ERROR_UNAVAILABLE);
-}
-
-static double GetVehicleHandlingRule(int32_t /*nVehicle*/, uint32_t /*nRule*/)
-{
-    SetPluginError(PLUGIN_ERROR_UNAVAILABLE);
-    return 0.0;
-}
-
-static int32_t ResetVehicleHandlingRule(int32_t /*nVehicle*/, uint32_t /*nRule*/)
-{
-    return SetPluginError(PLUGIN_ERROR_UNAVAILABLE);
-}
-
-static int32_t ResetVehicleHandlingRules(int32_t /*nVehicle*/)
-{
-    return SetPluginError(PLUGIN_ERROR_UNAVAILABLE);
-}
-
 void FillVehicleFunctions(PluginFunctionTable &table)
 {
     table.IsEntityValid = IsEntityValid;
@@ -601,15 +543,4 @@ void FillVehicleFunctions(PluginFunctionTable &table)
     table.GetVehicleDamageData = GetVehicleDamageData;
     table.SetVehicleRadio = SetVehicleRadio;
     table.GetVehicleRadio = GetVehicleRadio;
-    table.ResetAllHandlingRules = ResetAllHandlingRules;
-    table.IsModelHandlingRuleSet = IsModelHandlingRuleSet;
-    table.SetModelHandlingRule = SetModelHandlingRule;
-    table.GetModelHandlingRule = GetModelHandlingRule;
-    table.ResetModelHandlingRule = ResetModelHandlingRule;
-    table.ResetModelHandlingRules = ResetModelHandlingRules;
-    table.IsVehicleHandlingRuleSet = IsVehicleHandlingRuleSet;
-    table.SetVehicleHandlingRule = SetVehicleHandlingRule;
-    table.GetVehicleHandlingRule = GetVehicleHandlingRule;
-    table.ResetVehicleHandlingRule = ResetVehicleHandlingRule;
-    table.ResetVehicleHandlingRules = ResetVehicleHandlingRules;
 }

@@ -16,6 +16,7 @@
 #include "server/core/Vector.h"
 #include "server/refcounter/PoolLink.h"
 #include "server/refcounter/RefCounter.h"
+#include "server/world/HandlingRules.h"
 #include "server/world/SpatialGrid.h"
 
 #include <cstdint>
@@ -142,6 +143,9 @@ public:
     int16_t GetSyncValueC() const { return m_sSyncValueC; }
     SGridLink *GetGridLink() { return &m_GridLink; }
     SPoolLink &GetPoolLink() { return m_PoolLink; }
+    // The vehicle's own handling rules (HandlingRules.h keeps them).
+    SHandlingRuleMap &GetHandlingRules() { return m_HandlingRules; }
+    const SHandlingRuleMap &GetHandlingRules() const { return m_HandlingRules; }
 
     // Seats and doors. Only vehicle entry and exit write them.
     uint8_t GetDriver() const { return m_ucDriver; }
@@ -273,6 +277,7 @@ private:
     uint8_t m_bRadioFlag;
     CVector m_vecSpawnPosition;
     CQuaternion m_quatSpawnRotation;
+    SHandlingRuleMap m_HandlingRules;
     uint8_t m_bWrecked;
     uint8_t m_ucExtraOption;
     uint32_t m_uRespawnAt;

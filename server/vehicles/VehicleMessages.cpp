@@ -136,6 +136,8 @@ static void SendWritten(uint32_t nPlayer, TWrite fnWrite)
 void CVehicle::SendCreate(uint32_t nPlayer) const
 {
     SendWritten(nPlayer, [this](CWireWriter &writer) { WriteCreate(writer); });
+    // Every stream-in carries the vehicle's own handling rules.
+    CHandlingRules::SendVehicleRulesTo(static_cast<int32_t>(nPlayer), *this);
 }
 
 void CVehicle::SendDestroy(uint32_t nPlayer) const

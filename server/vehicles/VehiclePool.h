@@ -5,6 +5,7 @@
 #pragma once
 
 #include "server/refcounter/PoolLink.h"
+#include "server/world/HandlingRules.h"
 
 #include <cstdint>
 
@@ -45,6 +46,8 @@ public:
     void ClearSlot(int32_t nId);
 
     SPoolLink *GetLiveList() { return &m_LiveList; }
+    // The per-model handling rules and every rule operation.
+    CHandlingRules &GetHandlingRules() { return m_HandlingRules; }
     uint32_t GetRespawnDelay() const { return m_uRespawnDelay; }
     // Slots holding a vehicle.
     int32_t GetCount() const;
@@ -54,6 +57,7 @@ private:
 
     CVehicle *m_apVehicles[VEHICLE_POOL_SIZE + 1];
     SPoolLink m_LiveList;
+    CHandlingRules m_HandlingRules;
     uint32_t m_uRespawnDelay;
     bool m_bClosing;
 };

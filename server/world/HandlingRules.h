@@ -16,6 +16,8 @@
 #include <cstdint>
 #include <map>
 
+class CVehicle;
+class CVehiclePool;
 class CWireWriter;
 
 constexpr int PKT_HANDLING_RULES = 222;
@@ -71,8 +73,10 @@ void SendHandlingRule(int32_t nSlot, int32_t nTarget, int32_t nRule, uint32_t nW
 // empty map.
 void SendHandlingRules(int32_t nSlot, const SHandlingRuleMap &rules);
 
-// The model store and the model-wide operations. The vehicle operations
-// (HandlingVehicleRules.h) work on each vehicle's own map.
+// The model store, owned by the vehicle pool, and every rule operation. The
+// vehicle operations (HandlingVehicleRules.cpp) work on each vehicle's own
+// map and tell the players who have that vehicle streamed in; they do not
+// test whether the vehicle is marked for deletion.
 class CHandlingRules
 {
 public:
@@ -90,6 +94,20 @@ public:
     void ResetModelMap();
     // The whole model map to a joining player.
     void SendModelRulesTo(int32_t nSlot) const;
+
+    bool HasVehicleRule(const CVehicle &vehicle, int32_t nRule) const;
+    // The vehicle's override, else its model's, else the default.
+    double GetVehicleRule(const CVehicle &vehicle, int32_t nRule) const;
+    // Rules 1..34, else false and nothing changes.
+    bool SetVehicleRule(CVehicle &vehicle, int32_t nRule, double dValue);
+    void ResetVehicleRule(CVehicle &vehicle, int32_t nRule);
+    void ResetVehicleRules(CVehicle &vehicle);
+    // The model map and the map of every vehicle of the pool's live list
+    // (marked ones included) emptied; every connection is told.
+    void ResetAll(CVehiclePool &pool);
+    // The vehicle's own map to one player, after its create message.
+    static void SendVehicleRulesTo(int32_t nSlot, const CVehicle &vehicle);
+    static int32_t GetVehicleTarget(const CVehicle &vehicle);
 
     const SHandlingRuleMap &GetModelMap() const { return m_ModelRules; }
 

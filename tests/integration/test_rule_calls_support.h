@@ -48,6 +48,26 @@ inline std::vector<SEntry> DecodeEntries(const SReceivedMessage &message)
     return vecEntries;
 }
 
+// The entries of the next message of that number (224 or 222).
+inline std::vector<SEntry> NextEntries(CTestClient &client, int nNumber)
+{
+    SReceivedMessage message;
+    if (!client.WaitForMessage(nNumber, message))
+        return {};
+    return DecodeEntries(message);
+}
+
+// Every client receives these messages of that number, in this order.
+inline void ExpectEntriesInOrder(const std::vector<CTestClient *> &vecClients, int nNumber,
+                                 const std::vector<std::vector<SEntry>> &vecExpected)
+{
+    for (CTestClient *pClient : vecClients)
+    {
+        for (size_t i = 0; i < vecExpected.size(); ++i)
+            EXPECT_EQ(NextEntries(*pClient, nNumber), vecExpected[i]) << "message " << i;
+    }
+}
+
 // Calls for the plugin, separated by ';', as one script-data message.
 inline bool SendCalls(CTestClient &client, const std::string &strCalls)
 {
@@ -57,20 +77,24 @@ inline bool SendCalls(CTestClient &client, const std::string &strCalls)
     return client.Send(message);
 }
 
-inline std::string CallLog(join_test::CJoinServer &server)
+// Any of the test servers (they share Process()).
+template <typename TServer>
+std::string CallLog(TServer &server)
 {
     return server.Process().ReadFile("rule_calls.log");
 }
 
 // Waits until the plugin has made the calls of its nth script-data batch.
-inline bool WaitForBatch(join_test::CJoinServer &server, int nBatch)
+template <typename TServer>
+bool WaitForBatch(TServer &server, int nBatch)
 {
     return server.Process().WaitForFileText("rule_calls.log", "batch " + std::to_string(nBatch) + " done\n");
 }
 
 // The calls the plugin logged, from the first "call" line on, without the
 // batch markers.
-inline std::vector<std::string> CallLines(join_test::CJoinServer &server)
+template <typename TServer>
+std::vector<std::string> CallLines(TServer &server)
 {
     std::vector<std::string> vecLines;
     std::string strLog = CallLog(server);

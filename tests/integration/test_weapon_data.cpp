@@ -8,13 +8,9 @@ using namespace rule_test;
 
 namespace
 {
-// The next weapon-data message's entries.
 std::vector<SEntry> NextWeaponData(CTestClient &client)
 {
-    SReceivedMessage message;
-    if (!client.WaitForMessage(224, message))
-        return {};
-    return DecodeEntries(message);
+    return NextEntries(client, 224);
 }
 } // namespace
 
@@ -68,15 +64,14 @@ TEST(WeaponData, ChangesAndResetsReachEveryPlayer)
                                   "weapon_set 5 1 7;weapon_set 5 25 1;weapon_reset_weapon 6;weapon_reset_weapon 5;"
                                   "weapon_reset_weapon 5;weapon_get 5 1;weapon_reset_all;weapon_reset_all"));
     ASSERT_TRUE(WaitForBatch(server, 1));
-    const std::vector<std::vector<SEntry>> vecExpected = {
-        {{22, 2, 0x3FC00000u}}, {{22, 130, 0xFFFFFFFFu}}, {{5, 1, 7}}, {{5, 25, 1}},
-        {{5, 0, 0xFFFFFFFFu}},  {{255, 0, 0xFFFFFFFFu}},  {{255, 0, 0xFFFFFFFFu}},
-    };
-    for (CTestClient *pClient : {&first, &second})
-    {
-        for (const std::vector<SEntry> &vecEntries : vecExpected)
-            EXPECT_EQ(NextWeaponData(*pClient), vecEntries);
-    }
+    ExpectEntriesInOrder({&first, &second}, 224,
+                         {{{22, 2, 0x3FC00000u}},
+                          {{22, 130, 0xFFFFFFFFu}},
+                          {{5, 1, 7}},
+                          {{5, 25, 1}},
+                          {{5, 0, 0xFFFFFFFFu}},
+                          {{255, 0, 0xFFFFFFFFu}},
+                          {{255, 0, 0xFFFFFFFFu}}});
     EXPECT_EQ(CallLines(server), (std::vector<std::string>{"weapon_reset 0 0", "weapon_set 0 0", "weapon_reset 0 0",
                                                            "weapon_reset 0 0", "weapon_set 0 0", "weapon_set 0 0",
                                                            "weapon_reset_weapon 0 0", "weapon_reset_weapon 0 0",
