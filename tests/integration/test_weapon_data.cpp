@@ -97,7 +97,8 @@ TEST(CustomWeapons, StoreFilesRegisterWeaponsThePlayerFunctionsAccept)
     server.Process().WriteFile("store/weapons/w101_s3_l34_a.7z", "bad base");
     server.Process().WriteFile("rule_calls.cfg", "connect give_weapon player 120 50\nconnect give_weapon player 130 5\n"
                                                  "connect give_weapon player 121 50\nconnect give_weapon player 101 5\n"
-                                                 "connect give_weapon player 35 5\n");
+                                                 "connect give_weapon player 35 5\nconnect weapon_in_slot player 2\n"
+                                                 "connect weapon_in_slot player 8\n");
     ASSERT_TRUE(server.Start("", {"rule_calls"}));
     // The store's names are in byte order: "_s2_l22_b" takes id 120 first.
     const std::string strLog = server.Log();
@@ -111,10 +112,11 @@ TEST(CustomWeapons, StoreFilesRegisterWeaponsThePlayerFunctionsAccept)
 
     CTestClient client;
     ASSERT_TRUE(ConnectAndJoin(client, server.GetPort(), "Armed"));
-    ASSERT_TRUE(server.Process().WaitForFileText("rule_calls.log", "call give_weapon 4 4\ncall give_weapon 4 4\n"
-                                                                   "call give_weapon 4 4\n"));
+    ASSERT_TRUE(server.Process().WaitForFileText("rule_calls.log", "call weapon_in_slot 130 0\n"));
+    // The custom weapons sit in the slots their files name.
     EXPECT_EQ(CallLines(server), (std::vector<std::string>{"give_weapon 0 0", "give_weapon 0 0", "give_weapon 4 4",
-                                                           "give_weapon 4 4", "give_weapon 4 4"}));
+                                                           "give_weapon 4 4", "give_weapon 4 4", "weapon_in_slot 120 0",
+                                                           "weapon_in_slot 130 0"}));
 }
 
 TEST(CustomWeapons, AStoreWithoutWeaponsSaysSo)

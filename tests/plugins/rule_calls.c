@@ -16,7 +16,7 @@
  *   vehicle_set v r x | vehicle_get v r | vehicle_reset v r
  *   vehicle_reset_rules v | vehicle_isset v r
  *   vehicle_create model world x y z | vehicle_delete v | vehicle_move v x y z
- *   give_weapon p w ammo | server_option n on
+ *   give_weapon p w ammo | weapon_in_slot p slot | server_option n on
  */
 #include "kalo/plugin.h"
 
@@ -131,6 +131,8 @@ static void MakeCall(const SCall *pCall)
         RecordInt(szName, f->DeleteVehicle(ArgInt(pCall, 0)));
     else if (strcmp(szName, "vehicle_move") == 0)
         RecordInt(szName, f->SetVehiclePosition(ArgInt(pCall, 0), ArgFloat(pCall, 1), ArgFloat(pCall, 2), ArgFloat(pCall, 3), 0));
+    else if (strcmp(szName, "weapon_in_slot") == 0)
+        RecordInt(szName, f->GetPlayerWeaponInSlot(ArgInt(pCall, 0), ArgUint(pCall, 1)));
     else if (strcmp(szName, "server_option") == 0)
         RecordInt(szName, f->SetServerOption(ArgUint(pCall, 0), ArgInt(pCall, 1)));
     else if (strcmp(szName, "give_weapon") == 0)
