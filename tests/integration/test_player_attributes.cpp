@@ -2,12 +2,14 @@
 // the plugin functions' argument checks, error codes and getters, the
 // message each change sends and to whom, and the sequence numbers of server
 // sets that the anticheat waits for.
-#include "test_sync_support.h"
+#include "test_vehicle_sync_support.h"
 
 #include <cstdio>
 #include <map>
 
 using namespace sync_test;
+using vehicle_sync_test::ReportAt;
+using vehicle_sync_test::SendDriverReport;
 
 namespace
 {
@@ -546,4 +548,40 @@ TEST(PlayerWeapons, ClientWeaponReportRemovesSilently)
     SReceivedMessage removeAll;
     ASSERT_TRUE(client.WaitForMessage(190, removeAll));
     EXPECT_EQ(SequenceOf(removeAll), SequenceOf(give) + 2);
+}
+
+// A teleport takes a driver out of his vehicle: the exit event, the
+// clamped position to his client, and on foot, still, with slot 0 in hand.
+TEST(PlayerAttributeMessages, TeleportTakesADriverOutOfHisVehicle)
+{
+    CAttrServer server;
+    ASSERT_TRUE(server.Start(NEAR_AND_FAR));
+    CTestClient client;
+    ASSERT_TRUE(JoinAndSpawn(client, server.Sync(), "Driver", 0));
+    ASSERT_EQ(server.Call("CreateVehicle 140 1 5 0 10 0 0 0"), "1 0");
+    ASSERT_EQ(server.Call("PutPlayerInVehicle 0 1 0 0 1"), "0 0");
+    SReceivedMessage grant;
+    ASSERT_TRUE(client.WaitForMessage(162, grant));
+    ASSERT_TRUE(SendDriverReport(client, 1, ReportAt(5.0f, 0.0f, 10.0f)));
+    ASSERT_TRUE(server.Sync().Process().WaitForFileText("calls.log", "enter 0 1 0\n"));
+    ASSERT_EQ(server.Call("GetPlayerState 0"), "3 0");
+    ASSERT_EQ(server.Call("SetPlayerVelocity 0 1 2 3"), "0 0");
+    ASSERT_EQ(server.Call("SetPlayerWeaponSlot 0 5"), "0 0");
+    client.TakeAll();
+
+    std::vector<std::string> vecLines = server.Run({"SetPlayerPosition 0 -5000 0 10"});
+    EXPECT_NE(std::find(vecLines.begin(), vecLines.end(), "exit 0 1"), vecLines.end());
+    EXPECT_NE(std::find(vecLines.begin(), vecLines.end(), "state 0 3 1"), vecLines.end());
+    SReceivedMessage position;
+    ASSERT_TRUE(client.WaitForMessage(185, position));
+    EXPECT_TRUE(Matches(position.payload, {0x41, 0x20, 0, 0, 0, 0, 0, 0, 0xC5, 0x12, 0xE0, 0})) << Hex(position.payload);
+    EXPECT_EQ(server.Call("GetPlayerVehicleEntryState 0"), "0 0");
+    EXPECT_EQ(server.Call("GetPlayerSeat 0"), "-1 0");
+    EXPECT_EQ(server.Call("GetPlayerState 0"), "1 0");
+    EXPECT_EQ(server.Call("GetPlayerVelocity 0"), "0 0 0 0 0");
+    EXPECT_EQ(server.Call("GetPlayerWeaponSlot 0"), "0 0");
+    EXPECT_EQ(server.Call("GetPlayerPosition 0"), "0 0 -2350 0 10");
+    // Once out, a second teleport raises no second exit.
+    ASSERT_EQ(server.Call("SetPlayerPosition 0 0 0 10"), "0 0");
+    EXPECT_EQ(CountOf(server.Sync().Process().ReadFile("calls.log"), "exit 0 1\n"), 1u);
 }

@@ -8,9 +8,10 @@
  * Buffer getters name the buffer size as their last argument and print the
  * text after the code; vector getters print the three outputs. A line
  *   batch <tag>
- * is answered with "batch <tag> done" once every line before it ran; then
- * calls.txt is removed. Events it records in the same log:
- *   name <slot> <old> <new>, spectate <slot> <target>, state <slot> <old> <new>
+ * is answered with "batch <tag> done" once every line before it ran. The
+ * file is removed before its calls run. Events it records in the same log:
+ *   name <slot> <old> <new>, spectate <slot> <target>, state <slot> <old> <new>,
+ *   enter <slot> <vehicle> <seat>, exit <slot> <vehicle>
  */
 #include "TestPluginSupport.h"
 
@@ -196,6 +197,10 @@ static int CallPlain(const SCall *c, const char *n, double *pfResult)
     else if (strcmp(n, "GetPlayerSpectateTarget") == 0) *pfResult = t->GetPlayerSpectateTarget(p);
     else if (strcmp(n, "SetPlayerSpectateTarget") == 0) *pfResult = t->SetPlayerSpectateTarget(p, I(c, 2));
     else if (strcmp(n, "SetPlayerClassByte0") == 0) *pfResult = t->SetPlayerClassByte0(p, I(c, 2));
+    else if (strcmp(n, "CreateVehicle") == 0) *pfResult = t->CreateVehicle(p, I(c, 2), F(c, 3), F(c, 4), F(c, 5), F(c, 6), I(c, 7), I(c, 8));
+    else if (strcmp(n, "PutPlayerInVehicle") == 0) *pfResult = t->PutPlayerInVehicle(p, I(c, 2), U(c, 3), I(c, 4), I(c, 5));
+    else if (strcmp(n, "GetPlayerVehicleEntryState") == 0) *pfResult = t->GetPlayerVehicleEntryState(p);
+    else if (strcmp(n, "GetPlayerSeat") == 0) *pfResult = t->GetPlayerSeat(p);
     else if (strcmp(n, "AddMarker") == 0) *pfResult = t->AddMarker(p, I(c, 2), F(c, 3), F(c, 4), F(c, 5), I(c, 6), I(c, 7), I(c, 8));
     else return 0;
     return 1;
@@ -261,6 +266,16 @@ static void OnPlayerSpectate(int32_t nPlayer, int32_t nTarget)
     Out("spectate %d %d\n", (int)nPlayer, (int)nTarget);
 }
 
+static void OnPlayerEnterVehicle(int32_t nPlayer, int32_t nVehicle, int32_t nSeat)
+{
+    Out("enter %d %d %d\n", (int)nPlayer, (int)nVehicle, (int)nSeat);
+}
+
+static void OnPlayerExitVehicle(int32_t nPlayer, int32_t nVehicle)
+{
+    Out("exit %d %d\n", (int)nPlayer, (int)nVehicle);
+}
+
 static void OnPlayerStateChange(int32_t nPlayer, int32_t nOld, int32_t nNew)
 {
     Out("state %d %d %d\n", (int)nPlayer, (int)nOld, (int)nNew);
@@ -274,6 +289,8 @@ KALO_PLUGIN_EXPORT int32_t KaloPluginInit(PluginFunctionTable *pFunctions, Plugi
     pCallbacks->OnPlayerNameChange = OnPlayerNameChange;
     pCallbacks->OnPlayerSpectate = OnPlayerSpectate;
     pCallbacks->OnPlayerStateChange = OnPlayerStateChange;
+    pCallbacks->OnPlayerEnterVehicle = OnPlayerEnterVehicle;
+    pCallbacks->OnPlayerExitVehicle = OnPlayerExitVehicle;
     DeclareApiVersion(pInfo, KALO_PLUGIN_API_MAJOR, KALO_PLUGIN_API_MINOR);
     return 1;
 }
