@@ -205,6 +205,11 @@ public:
     uint8_t GetSlotWeapon(int nSlot) const { return nSlot >= 0 && nSlot < PLAYER_WEAPON_SLOTS ? m_anSlotWeapons[nSlot] : 0; }
     bool IsSpawnPending() const { return m_nSpawnPending != 0; }
     SGridLink *GetGridLink() { return &m_GridLink; }
+    // Set once his leave has taken him out of streaming; from then on the
+    // streamer treats his slot as empty, so that plugin calls from his
+    // disconnect event leave no rows for the slot's next player.
+    bool IsOutOfStreaming() const { return m_bOutOfStreaming; }
+    void SetOutOfStreaming() { m_bOutOfStreaming = true; }
 
     // The attribute setters that spawning and the intake use
     // (PlayerSpawnSetters.cpp).
@@ -318,6 +323,7 @@ private:
     CSpatialGrid *m_pGrid = nullptr;
     SPoolLink m_PoolLink;
     SGridLink m_GridLink;
+    bool m_bOutOfStreaming = false;
     uint32_t m_nLastSyncTime = 0;
     uint32_t m_nNextSequence = 1;
     uint32_t m_nAcknowledgedSequence = 0;

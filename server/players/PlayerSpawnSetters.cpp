@@ -143,7 +143,10 @@ void CPlayer::SetWorld(int32_t nWorld)
 
 void CPlayer::Spectate(CPlayer *pTarget)
 {
-    if (pTarget != nullptr && (pTarget == this || pTarget->GetWorld() != m_nWorld))
+    // A target already being destroyed (a plugin asking from his leave
+    // events) has reset his spectators; keeping his slot would make us watch
+    // whoever takes it next.
+    if (pTarget != nullptr && (pTarget == this || pTarget->GetWorld() != m_nWorld || pTarget->IsDestroyed()))
         pTarget = nullptr;
     uint8_t nNew = pTarget != nullptr ? pTarget->GetIndex() : PLAYER_NO_SPECTATE_TARGET;
     if (nNew == m_nSpectateTarget)

@@ -23,7 +23,11 @@ CPlayer *FindPlayer(uint32_t nSlot)
 class CPlayerStreamSource : public IStreamPlayerSource
 {
 public:
-    bool Exists(uint32_t nSlot) override { return FindPlayer(nSlot) != nullptr; }
+    bool Exists(uint32_t nSlot) override
+    {
+        const CPlayer *pPlayer = FindPlayer(nSlot);
+        return pPlayer != nullptr && !pPlayer->IsOutOfStreaming();
+    }
     uint32_t SlotOfGridOwner(void *pOwner) override { return static_cast<CPlayer *>(pOwner)->GetIndex(); }
     bool IsSpawned(uint32_t nSlot) override { return FindPlayer(nSlot)->IsSpawned(); }
     CVector GetPosition(uint32_t nSlot) override { return FindPlayer(nSlot)->GetPosition(); }
@@ -76,4 +80,5 @@ void RemovePlayerFromStreaming(CPlayer *pPlayer)
         pGrid->Remove(pPlayer->GetGridLink());
     if (pStreamer != nullptr)
         pStreamer->RemovePlayer(pPlayer->GetIndex());
+    pPlayer->SetOutOfStreaming();
 }
