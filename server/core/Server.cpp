@@ -15,9 +15,11 @@
 #include "server/network/ClientMessageHandlers.h"
 #include "server/players/PlayerPool.h"
 #include "server/players/PlayerStreamSource.h"
+#include "server/world/CheckpointPool.h"
 #include "server/world/CustomWeapons.h"
 #include "server/world/KeyBinds.h"
 #include "server/world/NamedTextPool.h"
+#include "server/world/ObjectPool.h"
 #include "server/world/PickupPool.h"
 #include "server/world/Streamer.h"
 #include "server/platform/Time.h"
@@ -217,7 +219,9 @@ void CServer::CreatePools()
     m_pPlayerPool = new CPlayerPool();
     m_pVehiclePool = new CVehiclePool();
     m_pPickupPool = new CPickupPool();
+    m_pObjectPool = new CObjectPool();
     m_pNamedTextPool = new CNamedTextPool();
+    m_pCheckpointPool = new CCheckpointPool();
 }
 
 void CServer::PrintStartLines()
@@ -240,14 +244,22 @@ void CServer::CreateStreamer()
     AttachPlayersToStreamer(m_pStreamer);
     AttachVehiclesToStreamer(m_pStreamer);
     AttachPickupsToStreamer(m_pStreamer);
+    AttachObjectsToStreamer(m_pStreamer);
+    AttachCheckpointsToStreamer(m_pStreamer);
 }
 
-// Seam: every pickup and the pickup pool, then every object and the object
-// pool, then every checkpoint and the checkpoint pool are destroyed here.
+// Every pickup and the pickup pool, then every object and the object pool,
+// then every checkpoint and the checkpoint pool. The pointers stay set while
+// each pool empties: plugins called from the pool-change events still find
+// the entities not yet destroyed.
 void CServer::DestroyPoolsOfPlacedEntities()
 {
     delete m_pPickupPool;
     m_pPickupPool = nullptr;
+    delete m_pObjectPool;
+    m_pObjectPool = nullptr;
+    delete m_pCheckpointPool;
+    m_pCheckpointPool = nullptr;
 }
 
 // Seam: every vehicle, then every player is deleted here.

@@ -8,6 +8,7 @@
 #include "server/core/Globals.h"
 #include "server/core/PluginHost.h"
 #include "server/core/Server.h"
+#include "server/world/ObjectPool.h"
 #include "common/NetTransport.h"
 #include "server/network/QuerySnapshot.h"
 #include "server/players/PlayerPool.h"
@@ -139,9 +140,11 @@ void CServer::ProcessPickups()
         m_pPickupPool->Process();
 }
 
-// Seam: the object pool's tick.
+// The object pool's tick: timed moves and rotations.
 void CServer::ProcessObjects()
 {
+    if (m_pObjectPool != nullptr)
+        m_pObjectPool->Process();
 }
 
 // Seam: one streaming step (CStreamer::Process), which times its own player

@@ -1,8 +1,5 @@
 #include "server/network/ClientMessageHandlersSeams.h"
 
-void SeamReportObjectShot(CPlayer &, uint16_t, uint8_t) {}
-void SeamReportObjectTouched(CPlayer &, uint16_t) {}
-void SeamCheckpointCrossed(CPlayer &, uint16_t, bool) {}
 void SeamSetClientFlag(CPlayer &, bool) {}
 void SeamSetClientValue64(CPlayer &, uint64_t) {}
 void SeamSendScoreboard(CPlayer &) {}

@@ -1,202 +1,353 @@
-// Plugin functions 242 to 276: checkpoints and objects.
-// Functions whose subsystem this build does not provide yet fail with
-// PLUGIN_ERROR_UNAVAILABLE and their failure result, zeroing the outputs
-// they would have written; the subsystem's developer fills them in.
+// Plugin functions 242 to 276: checkpoints and objects. Each slot finds its
+// entity by handle, calls the entity's own operation (which sends its
+// messages to the players who have it streamed in) and writes the last error
+// as its last step.
 #include "server/plugin_api/FunctionTable.h"
+#include "server/plugin_api/PlayerLookup.h"
 #include "server/plugin_api/PluginError.h"
 #include "server/plugin_api/SharedChecks.h"
+#include "server/players/Player.h"
+#include "server/world/CheckpointPool.h"
+#include "server/world/EntityObservers.h"
+#include "server/world/ObjectPool.h"
 
-static int32_t CreateCheckpoint(int32_t /*nPlayer*/, int32_t /*nWorld*/, int32_t /*bSphere*/, float /*fX*/, float /*fY*/, float /*fZ*/, int32_t /*nRed*/, int32_t /*nGreen*/, int32_t /*nBlue*/, int32_t /*nAlpha*/, float /*fRadius*/)
+namespace
 {
-    SetPluginError(PLUGIN_ERROR_UNAVAILABLE);
-    return -1;
+CCheckpoint *FindPluginCheckpoint(int32_t nCheckpoint)
+{
+    return nCheckpoint < 0 ? nullptr : FindServerCheckpoint(static_cast<uint32_t>(nCheckpoint));
 }
 
-static int32_t DeleteCheckpoint(int32_t /*nCheckpoint*/)
+CObject *FindPluginObject(int32_t nObject)
 {
-    return SetPluginError(PLUGIN_ERROR_UNAVAILABLE);
+    return nObject < 0 ? nullptr : FindServerObject(static_cast<uint32_t>(nObject));
 }
 
-static uint8_t IsCheckpointStreamedForPlayer(int32_t /*nCheckpoint*/, int32_t /*nPlayer*/)
+// An action on an entity found by its handle: code 1 when there is none,
+// else the action, then code 0 (written after any event it raised).
+template <typename TEntity, typename TAct>
+int32_t ActOn(TEntity *pEntity, TAct &&fnAct)
 {
-    SetPluginError(PLUGIN_ERROR_UNAVAILABLE);
-    return 0;
+    if (pEntity == nullptr)
+        return SetPluginError(PLUGIN_ERROR_NO_SUCH_ENTITY);
+    fnAct(*pEntity);
+    return SetPluginError(PLUGIN_ERROR_NONE);
 }
 
-static uint8_t IsCheckpointSphere(int32_t /*nCheckpoint*/)
+template <typename TValue, typename TEntity, typename TGet>
+TValue ReadFrom(TEntity *pEntity, TValue failure, TGet &&fnGet)
 {
-    SetPluginError(PLUGIN_ERROR_UNAVAILABLE);
-    return 0;
+    if (pEntity == nullptr)
+    {
+        SetPluginError(PLUGIN_ERROR_NO_SUCH_ENTITY);
+        return failure;
+    }
+    TValue value = fnGet(*pEntity);
+    SetPluginError(PLUGIN_ERROR_NONE);
+    return value;
 }
 
-static int32_t SetCheckpointWorld(int32_t /*nCheckpoint*/, int32_t /*nWorld*/)
+template <typename TValue>
+void WriteOutput(TValue *pOutput, TValue value)
 {
-    return SetPluginError(PLUGIN_ERROR_UNAVAILABLE);
+    if (pOutput != nullptr)
+        *pOutput = value;
 }
 
-static int32_t GetCheckpointWorld(int32_t /*nCheckpoint*/)
+// Code 1 when the entity or the player does not exist.
+uint8_t IsStreamedFor(bool bEntityExists, int32_t nPlayer, int32_t nEntity,
+                      bool (CStreamer::*pfnIsStreamed)(uint32_t, uint32_t) const)
 {
-    SetPluginError(PLUGIN_ERROR_UNAVAILABLE);
-    return 0;
+    CStreamer *pStreamer = GetServerStreamer();
+    if (!bEntityExists || FindPluginPlayer(nPlayer) == nullptr || pStreamer == nullptr)
+    {
+        SetPluginError(PLUGIN_ERROR_NO_SUCH_ENTITY);
+        return 0;
+    }
+    const bool bStreamed = (pStreamer->*pfnIsStreamed)(static_cast<uint32_t>(nPlayer), static_cast<uint32_t>(nEntity));
+    SetPluginError(PLUGIN_ERROR_NONE);
+    return bStreamed ? 1 : 0;
 }
 
-static int32_t SetCheckpointColour(int32_t /*nCheckpoint*/, int32_t /*nRed*/, int32_t /*nGreen*/, int32_t /*nBlue*/, int32_t /*nAlpha*/)
+uint8_t ColourByte(int32_t nValue)
 {
-    return SetPluginError(PLUGIN_ERROR_UNAVAILABLE);
+    return static_cast<uint8_t>(ClampArgument(nValue, 0, 255));
+}
+} // namespace
+
+static int32_t CreateCheckpoint(int32_t nPlayer, int32_t nWorld, int32_t bSphere, float fX, float fY, float fZ,
+                                int32_t nRed, int32_t nGreen, int32_t nBlue, int32_t nAlpha, float fRadius)
+{
+    CCheckpointPool *pPool = GetServerCheckpointPool();
+    CPlayer *pOwner = nPlayer == -1 ? nullptr : FindPluginPlayer(nPlayer);
+    if (pPool == nullptr || (nPlayer != -1 && pOwner == nullptr))
+    {
+        SetPluginError(PLUGIN_ERROR_NO_SUCH_ENTITY);
+        return -1;
+    }
+    const int32_t nId = pPool->Create(pOwner, IsTrueArgument(bSphere) ? 1 : 0, static_cast<uint16_t>(nWorld), fX, fY, fZ,
+                                      ColourByte(nRed), ColourByte(nGreen), ColourByte(nBlue), ColourByte(nAlpha),
+                                      fRadius);
+    SetPluginError(nId < 0 ? PLUGIN_ERROR_CREATION_FAILED : PLUGIN_ERROR_NONE);
+    return nId;
 }
 
-static int32_t GetCheckpointColour(int32_t /*nCheckpoint*/, int32_t *pnRed, int32_t *pnGreen, int32_t *pnBlue, int32_t *pnAlpha)
+// A checkpoint locked by an event in progress is only marked: code 0 all
+// the same, and it stays readable until its last unlock destroys it.
+static int32_t DeleteCheckpoint(int32_t nCheckpoint)
+{
+    return ActOn(FindPluginCheckpoint(nCheckpoint),
+                 [](CCheckpoint &checkpoint) { GetServerCheckpointPool()->Delete(checkpoint.GetId()); });
+}
+
+static uint8_t IsCheckpointStreamedForPlayer(int32_t nCheckpoint, int32_t nPlayer)
+{
+    return IsStreamedFor(FindPluginCheckpoint(nCheckpoint) != nullptr, nPlayer, nCheckpoint,
+                         &CStreamer::IsCheckpointStreamed);
+}
+
+static uint8_t IsCheckpointSphere(int32_t nCheckpoint)
+{
+    return ReadFrom(FindPluginCheckpoint(nCheckpoint), uint8_t{0},
+                    [](CCheckpoint &checkpoint) { return static_cast<uint8_t>(checkpoint.IsSphere() ? 1 : 0); });
+}
+
+static int32_t SetCheckpointWorld(int32_t nCheckpoint, int32_t nWorld)
+{
+    return ActOn(FindPluginCheckpoint(nCheckpoint),
+                 [&](CCheckpoint &checkpoint) { checkpoint.SetWorld(static_cast<uint16_t>(nWorld)); });
+}
+
+static int32_t GetCheckpointWorld(int32_t nCheckpoint)
+{
+    return ReadFrom(FindPluginCheckpoint(nCheckpoint), int32_t{0},
+                    [](CCheckpoint &checkpoint) { return static_cast<int32_t>(checkpoint.GetWorld()); });
+}
+
+static int32_t SetCheckpointColour(int32_t nCheckpoint, int32_t nRed, int32_t nGreen, int32_t nBlue, int32_t nAlpha)
+{
+    return ActOn(FindPluginCheckpoint(nCheckpoint), [&](CCheckpoint &checkpoint) {
+        checkpoint.SetColour(ColourByte(nRed), ColourByte(nGreen), ColourByte(nBlue), ColourByte(nAlpha));
+    });
+}
+
+static int32_t GetCheckpointColour(int32_t nCheckpoint, int32_t *pnRed, int32_t *pnGreen, int32_t *pnBlue,
+                                   int32_t *pnAlpha)
 {
     ZeroOutputs(pnRed, pnGreen, pnBlue, pnAlpha);
-    return SetPluginError(PLUGIN_ERROR_UNAVAILABLE);
+    return ActOn(FindPluginCheckpoint(nCheckpoint), [&](CCheckpoint &checkpoint) {
+        uint8_t anColour[4];
+        checkpoint.GetColour(&anColour[0], &anColour[1], &anColour[2], &anColour[3]);
+        WriteOutput(pnRed, static_cast<int32_t>(anColour[0]));
+        WriteOutput(pnGreen, static_cast<int32_t>(anColour[1]));
+        WriteOutput(pnBlue, static_cast<int32_t>(anColour[2]));
+        WriteOutput(pnAlpha, static_cast<int32_t>(anColour[3]));
+    });
 }
 
-static int32_t SetCheckpointPosition(int32_t /*nCheckpoint*/, float /*fX*/, float /*fY*/, float /*fZ*/)
+static int32_t SetCheckpointPosition(int32_t nCheckpoint, float fX, float fY, float fZ)
 {
-    return SetPluginError(PLUGIN_ERROR_UNAVAILABLE);
+    return ActOn(FindPluginCheckpoint(nCheckpoint), [&](CCheckpoint &checkpoint) { checkpoint.SetPosition(fX, fY, fZ); });
 }
 
-static int32_t GetCheckpointPosition(int32_t /*nCheckpoint*/, float *pfX, float *pfY, float *pfZ)
-{
-    ZeroOutputs(pfX, pfY, pfZ);
-    return SetPluginError(PLUGIN_ERROR_UNAVAILABLE);
-}
-
-static int32_t SetCheckpointRadius(int32_t /*nCheckpoint*/, float /*fRadius*/)
-{
-    return SetPluginError(PLUGIN_ERROR_UNAVAILABLE);
-}
-
-static float GetCheckpointRadius(int32_t /*nCheckpoint*/)
-{
-    SetPluginError(PLUGIN_ERROR_UNAVAILABLE);
-    return 0.0f;
-}
-
-static int32_t GetCheckpointOwner(int32_t /*nCheckpoint*/)
-{
-    SetPluginError(PLUGIN_ERROR_UNAVAILABLE);
-    return 0;
-}
-
-static int32_t CreateObject(int32_t /*nModel*/, int32_t /*nWorld*/, float /*fX*/, float /*fY*/, float /*fZ*/, int32_t /*nAlpha*/)
-{
-    SetPluginError(PLUGIN_ERROR_UNAVAILABLE);
-    return -1;
-}
-
-static int32_t DeleteObject(int32_t /*nObject*/)
-{
-    return SetPluginError(PLUGIN_ERROR_UNAVAILABLE);
-}
-
-static uint8_t IsObjectStreamedForPlayer(int32_t /*nObject*/, int32_t /*nPlayer*/)
-{
-    SetPluginError(PLUGIN_ERROR_UNAVAILABLE);
-    return 0;
-}
-
-static int32_t GetObjectModel(int32_t /*nObject*/)
-{
-    SetPluginError(PLUGIN_ERROR_UNAVAILABLE);
-    return 0;
-}
-
-static int32_t SetObjectWorld(int32_t /*nObject*/, int32_t /*nWorld*/)
-{
-    return SetPluginError(PLUGIN_ERROR_UNAVAILABLE);
-}
-
-static int32_t GetObjectWorld(int32_t /*nObject*/)
-{
-    SetPluginError(PLUGIN_ERROR_UNAVAILABLE);
-    return 0;
-}
-
-static int32_t SetObjectAlpha(int32_t /*nObject*/, int32_t /*nAlpha*/, int32_t /*nFadeMs*/)
-{
-    return SetPluginError(PLUGIN_ERROR_UNAVAILABLE);
-}
-
-static int32_t GetObjectAlpha(int32_t /*nObject*/)
-{
-    SetPluginError(PLUGIN_ERROR_UNAVAILABLE);
-    return 0;
-}
-
-static int32_t MoveObjectTo(int32_t /*nObject*/, float /*fX*/, float /*fY*/, float /*fZ*/, int32_t /*nDurationMs*/)
-{
-    return SetPluginError(PLUGIN_ERROR_UNAVAILABLE);
-}
-
-static int32_t MoveObjectBy(int32_t /*nObject*/, float /*fX*/, float /*fY*/, float /*fZ*/, int32_t /*nDurationMs*/)
-{
-    return SetPluginError(PLUGIN_ERROR_UNAVAILABLE);
-}
-
-static int32_t SetObjectPosition(int32_t /*nObject*/, float /*fX*/, float /*fY*/, float /*fZ*/)
-{
-    return SetPluginError(PLUGIN_ERROR_UNAVAILABLE);
-}
-
-static int32_t GetObjectPosition(int32_t /*nObject*/, float *pfX, float *pfY, float *pfZ)
+static int32_t GetCheckpointPosition(int32_t nCheckpoint, float *pfX, float *pfY, float *pfZ)
 {
     ZeroOutputs(pfX, pfY, pfZ);
-    return SetPluginError(PLUGIN_ERROR_UNAVAILABLE);
+    return ActOn(FindPluginCheckpoint(nCheckpoint), [&](CCheckpoint &checkpoint) {
+        const CVector &vecPosition = checkpoint.GetPosition();
+        WriteOutput(pfX, vecPosition.x);
+        WriteOutput(pfY, vecPosition.y);
+        WriteOutput(pfZ, vecPosition.z);
+    });
 }
 
-static int32_t RotateObjectTo(int32_t /*nObject*/, float /*fX*/, float /*fY*/, float /*fZ*/, float /*fW*/, int32_t /*nDurationMs*/)
+static int32_t SetCheckpointRadius(int32_t nCheckpoint, float fRadius)
 {
-    return SetPluginError(PLUGIN_ERROR_UNAVAILABLE);
+    return ActOn(FindPluginCheckpoint(nCheckpoint), [&](CCheckpoint &checkpoint) { checkpoint.SetRadius(fRadius); });
 }
 
-static int32_t RotateObjectToEuler(int32_t /*nObject*/, float /*fX*/, float /*fY*/, float /*fZ*/, int32_t /*nDurationMs*/)
+static float GetCheckpointRadius(int32_t nCheckpoint)
 {
-    return SetPluginError(PLUGIN_ERROR_UNAVAILABLE);
+    return ReadFrom(FindPluginCheckpoint(nCheckpoint), 0.0f,
+                    [](CCheckpoint &checkpoint) { return checkpoint.GetRadius(); });
 }
 
-static int32_t RotateObjectBy(int32_t /*nObject*/, float /*fX*/, float /*fY*/, float /*fZ*/, float /*fW*/, int32_t /*nDurationMs*/)
+// -1 for a checkpoint shown to every player. One whose owner has left is
+// shown to nobody: -1 with code 1, as his slot no longer names him.
+static int32_t GetCheckpointOwner(int32_t nCheckpoint)
 {
-    return SetPluginError(PLUGIN_ERROR_UNAVAILABLE);
+    CCheckpoint *pCheckpoint = FindPluginCheckpoint(nCheckpoint);
+    if (pCheckpoint == nullptr)
+    {
+        SetPluginError(PLUGIN_ERROR_NO_SUCH_ENTITY);
+        return 0;
+    }
+    const CPlayer *pOwner = pCheckpoint->GetOwner();
+    if (pOwner == nullptr)
+    {
+        SetPluginError(pCheckpoint->HasOwner() ? PLUGIN_ERROR_NO_SUCH_ENTITY : PLUGIN_ERROR_NONE);
+        return -1;
+    }
+    SetPluginError(PLUGIN_ERROR_NONE);
+    return pOwner->GetIndex();
 }
 
-static int32_t RotateObjectByEuler(int32_t /*nObject*/, float /*fX*/, float /*fY*/, float /*fZ*/, int32_t /*nDurationMs*/)
+static int32_t CreateObject(int32_t nModel, int32_t nWorld, float fX, float fY, float fZ, int32_t nAlpha)
 {
-    return SetPluginError(PLUGIN_ERROR_UNAVAILABLE);
+    CObjectPool *pPool = GetServerObjectPool();
+    if (pPool == nullptr)
+    {
+        SetPluginError(PLUGIN_ERROR_NO_SUCH_ENTITY);
+        return -1;
+    }
+    // The model, the world and the alpha keep their low bits, as stored.
+    const int32_t nId = pPool->Create(static_cast<uint16_t>(nModel), static_cast<uint16_t>(nWorld), fX, fY, fZ,
+                                      static_cast<uint8_t>(nAlpha));
+    SetPluginError(nId < 0 ? PLUGIN_ERROR_CREATION_FAILED : PLUGIN_ERROR_NONE);
+    return nId;
 }
 
-static int32_t GetObjectRotation(int32_t /*nObject*/, float *pfX, float *pfY, float *pfZ, float *pfW)
+// An object locked by an event in progress is only marked: code 0 all the
+// same, and it stays readable until its last unlock destroys it.
+static int32_t DeleteObject(int32_t nObject)
+{
+    return ActOn(FindPluginObject(nObject), [](CObject &object) { GetServerObjectPool()->Delete(object.GetId()); });
+}
+
+static uint8_t IsObjectStreamedForPlayer(int32_t nObject, int32_t nPlayer)
+{
+    return IsStreamedFor(FindPluginObject(nObject) != nullptr, nPlayer, nObject, &CStreamer::IsObjectStreamed);
+}
+
+static int32_t GetObjectModel(int32_t nObject)
+{
+    return ReadFrom(FindPluginObject(nObject), int32_t{0}, [](CObject &object) { return static_cast<int32_t>(object.GetModel()); });
+}
+
+static int32_t SetObjectWorld(int32_t nObject, int32_t nWorld)
+{
+    return ActOn(FindPluginObject(nObject), [&](CObject &object) { object.SetWorld(static_cast<uint16_t>(nWorld)); });
+}
+
+static int32_t GetObjectWorld(int32_t nObject)
+{
+    return ReadFrom(FindPluginObject(nObject), int32_t{0}, [](CObject &object) { return static_cast<int32_t>(object.GetWorld()); });
+}
+
+static int32_t SetObjectAlpha(int32_t nObject, int32_t nAlpha, int32_t nFadeMs)
+{
+    return ActOn(FindPluginObject(nObject), [&](CObject &object) {
+        object.SetAlpha(static_cast<uint8_t>(ClampArgument(nAlpha, 0, 255)), nFadeMs);
+    });
+}
+
+static int32_t GetObjectAlpha(int32_t nObject)
+{
+    return ReadFrom(FindPluginObject(nObject), int32_t{0}, [](CObject &object) { return static_cast<int32_t>(object.GetAlpha()); });
+}
+
+static int32_t MoveObjectTo(int32_t nObject, float fX, float fY, float fZ, int32_t nDurationMs)
+{
+    return ActOn(FindPluginObject(nObject), [&](CObject &object) { object.MoveTo(fX, fY, fZ, nDurationMs); });
+}
+
+static int32_t MoveObjectBy(int32_t nObject, float fX, float fY, float fZ, int32_t nDurationMs)
+{
+    return ActOn(FindPluginObject(nObject), [&](CObject &object) { object.MoveBy(fX, fY, fZ, nDurationMs); });
+}
+
+static int32_t SetObjectPosition(int32_t nObject, float fX, float fY, float fZ)
+{
+    return ActOn(FindPluginObject(nObject), [&](CObject &object) { object.SetPosition(fX, fY, fZ); });
+}
+
+static int32_t GetObjectPosition(int32_t nObject, float *pfX, float *pfY, float *pfZ)
+{
+    ZeroOutputs(pfX, pfY, pfZ);
+    return ActOn(FindPluginObject(nObject), [&](CObject &object) {
+        const CVector &vecPosition = object.GetPosition();
+        WriteOutput(pfX, vecPosition.x);
+        WriteOutput(pfY, vecPosition.y);
+        WriteOutput(pfZ, vecPosition.z);
+    });
+}
+
+static int32_t RotateObjectTo(int32_t nObject, float fX, float fY, float fZ, float fW, int32_t nDurationMs)
+{
+    return ActOn(FindPluginObject(nObject),
+                 [&](CObject &object) { object.RotateTo(CQuaternion(fX, fY, fZ, fW), nDurationMs); });
+}
+
+static int32_t RotateObjectToEuler(int32_t nObject, float fX, float fY, float fZ, int32_t nDurationMs)
+{
+    return ActOn(FindPluginObject(nObject), [&](CObject &object) { object.RotateToEuler(fX, fY, fZ, nDurationMs); });
+}
+
+static int32_t RotateObjectBy(int32_t nObject, float fX, float fY, float fZ, float fW, int32_t nDurationMs)
+{
+    return ActOn(FindPluginObject(nObject),
+                 [&](CObject &object) { object.RotateBy(CQuaternion(fX, fY, fZ, fW), nDurationMs); });
+}
+
+static int32_t RotateObjectByEuler(int32_t nObject, float fX, float fY, float fZ, int32_t nDurationMs)
+{
+    return ActOn(FindPluginObject(nObject), [&](CObject &object) { object.RotateByEuler(fX, fY, fZ, nDurationMs); });
+}
+
+static int32_t GetObjectRotation(int32_t nObject, float *pfX, float *pfY, float *pfZ, float *pfW)
 {
     ZeroOutputs(pfX, pfY, pfZ, pfW);
-    return SetPluginError(PLUGIN_ERROR_UNAVAILABLE);
+    return ActOn(FindPluginObject(nObject), [&](CObject &object) {
+        const CQuaternion &quatRotation = object.GetRotation();
+        WriteOutput(pfX, quatRotation.x);
+        WriteOutput(pfY, quatRotation.y);
+        WriteOutput(pfZ, quatRotation.z);
+        WriteOutput(pfW, quatRotation.w);
+    });
 }
 
-static int32_t GetObjectRotationEuler(int32_t /*nObject*/, float *pfX, float *pfY, float *pfZ)
+static int32_t GetObjectRotationEuler(int32_t nObject, float *pfX, float *pfY, float *pfZ)
 {
     ZeroOutputs(pfX, pfY, pfZ);
-    return SetPluginError(PLUGIN_ERROR_UNAVAILABLE);
+    return ActOn(FindPluginObject(nObject), [&](CObject &object) {
+        const CVector vecEuler = object.GetRotationEuler();
+        WriteOutput(pfX, vecEuler.x);
+        WriteOutput(pfY, vecEuler.y);
+        WriteOutput(pfZ, vecEuler.z);
+    });
 }
 
-static int32_t SetObjectReportFlag1(int32_t /*nObject*/, int32_t /*bOn*/)
+// The two report-flag bits mean something to the clients only; the server
+// stores and sends them.
+static int32_t SetReportFlagOf(int32_t nObject, uint8_t nBit, int32_t bOn)
 {
-    return SetPluginError(PLUGIN_ERROR_UNAVAILABLE);
+    return ActOn(FindPluginObject(nObject), [&](CObject &object) { object.SetReportFlag(nBit, IsTrueArgument(bOn)); });
 }
 
-static uint8_t IsObjectReportFlag1Set(int32_t /*nObject*/)
+static uint8_t IsReportFlagOfSet(int32_t nObject, uint8_t nBit)
 {
-    SetPluginError(PLUGIN_ERROR_UNAVAILABLE);
-    return 0;
+    return ReadFrom(FindPluginObject(nObject), uint8_t{0},
+                    [&](CObject &object) { return static_cast<uint8_t>((object.GetReportFlags() & nBit) != 0 ? 1 : 0); });
 }
 
-static int32_t SetObjectReportFlag2(int32_t /*nObject*/, int32_t /*bOn*/)
+static int32_t SetObjectReportFlag1(int32_t nObject, int32_t bOn)
 {
-    return SetPluginError(PLUGIN_ERROR_UNAVAILABLE);
+    return SetReportFlagOf(nObject, 1, bOn);
 }
 
-static uint8_t IsObjectReportFlag2Set(int32_t /*nObject*/)
+static uint8_t IsObjectReportFlag1Set(int32_t nObject)
 {
-    SetPluginError(PLUGIN_ERROR_UNAVAILABLE);
-    return 0;
+    return IsReportFlagOfSet(nObject, 1);
+}
+
+static int32_t SetObjectReportFlag2(int32_t nObject, int32_t bOn)
+{
+    return SetReportFlagOf(nObject, 2, bOn);
+}
+
+static uint8_t IsObjectReportFlag2Set(int32_t nObject)
+{
+    return IsReportFlagOfSet(nObject, 2);
 }
 
 void FillEntityFunctions(PluginFunctionTable &table)

@@ -1,9 +1,9 @@
 // Real plugin libraries loaded by the real server binary: the loader's lines,
 // the records a plugin sees at its entry point, the initialise, frame and
 // shutdown events around start-up and shut-down, and the hostile plugin.
-#include <algorithm>
 #include "harness/ServerProcess.h"
 
+#include <algorithm>
 #include <chrono>
 #include <csignal>
 #include <fstream>

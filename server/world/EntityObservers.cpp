@@ -1,0 +1,61 @@
+#include "server/world/EntityObservers.h"
+
+#include "common/NetTransport.h"
+#include "common/WireWriter.h"
+#include "server/core/Globals.h"
+#include "server/core/Quaternion.h"
+#include "server/core/Server.h"
+
+namespace
+{
+struct SObserverList
+{
+    int32_t anSlots[CStreamer::kMaxPlayers];
+    uint32_t nCount = 0;
+};
+
+bool CollectObserver(uint32_t nObserver, uint32_t, void *pUser)
+{
+    SObserverList *pList = static_cast<SObserverList *>(pUser);
+    if (pList->nCount < CStreamer::kMaxPlayers)
+        pList->anSlots[pList->nCount++] = static_cast<int32_t>(nObserver);
+    return true;
+}
+} // namespace
+
+CStreamer *GetServerStreamer()
+{
+    return g_pServer != nullptr ? g_pServer->GetStreamer() : nullptr;
+}
+
+uint32_t GetServerTickTime()
+{
+    return g_pServer != nullptr ? g_pServer->GetTime() : 0;
+}
+
+void SendToStreamObservers(StreamObserverWalk pfnWalk, uint32_t nEntity, const CWireWriter &message)
+{
+    CStreamer *pStreamer = GetServerStreamer();
+    if (pStreamer == nullptr || g_pNetTransport == nullptr)
+        return;
+    SObserverList list;
+    (pStreamer->*pfnWalk)(nEntity, CollectObserver, &list);
+    if (list.nCount != 0)
+        g_pNetTransport->SendToPlayers(list.anSlots, list.nCount, message);
+}
+
+void SendToStreamViewer(uint32_t nViewer, const CWireWriter &message)
+{
+    if (g_pNetTransport != nullptr)
+        g_pNetTransport->SendToPlayer(static_cast<int32_t>(nViewer), message);
+}
+
+void WriteQuaternionBlock(CWireWriter &writer, const CQuaternion &quat)
+{
+    CWireBlock block;
+    block.PutFloat(quat.x);
+    block.PutFloat(quat.y);
+    block.PutFloat(quat.z);
+    block.PutFloat(quat.w);
+    writer.WriteBlock(block);
+}
