@@ -251,9 +251,15 @@ void CServer::CreateStreamer()
 // Every pickup and the pickup pool, then every object and the object pool,
 // then every checkpoint and the checkpoint pool. The pointers stay set while
 // each pool empties: plugins called from the pool-change events still find
-// the entities not yet destroyed.
+// the entities not yet destroyed. Pools emptied later take no new entities
+// meanwhile, or a plugin creating them from each deletion event could keep
+// the shut-down going for a long time.
 void CServer::DestroyPoolsOfPlacedEntities()
 {
+    if (m_pObjectPool != nullptr)
+        m_pObjectPool->Close();
+    if (m_pCheckpointPool != nullptr)
+        m_pCheckpointPool->Close();
     delete m_pPickupPool;
     m_pPickupPool = nullptr;
     delete m_pObjectPool;

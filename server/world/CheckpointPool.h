@@ -28,6 +28,8 @@ public:
                    uint8_t nGreen, uint8_t nBlue, uint8_t nAlpha, float fRadius);
     bool Delete(uint32_t nId) { return m_Slots.Delete(nId); }
     CCheckpoint *Get(uint32_t nId) const { return m_Slots.Get(nId); }
+    // Shut-down: refuses every later Create (see CPlacedEntitySlots::Close).
+    void Close() { m_Slots.Close(); }
 
     // For the checkpoint's constructor and destructor.
     SPoolLink &GetLiveList() { return m_Slots.GetLiveList(); }

@@ -27,6 +27,8 @@ public:
     // True when the object was destroyed now (see CPlacedEntitySlots).
     bool Delete(uint32_t nId) { return m_Slots.Delete(nId); }
     CObject *Get(uint32_t nId) const { return m_Slots.Get(nId); }
+    // Shut-down: refuses every later Create (see CPlacedEntitySlots::Close).
+    void Close() { m_Slots.Close(); }
     // Once per tick: each live object's step, newest first.
     void Process();
 

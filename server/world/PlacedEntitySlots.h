@@ -60,12 +60,17 @@ public:
         return pEntity->Delete();
     }
 
+    // From now on nothing is created: at shut-down, before any pool is
+    // emptied, so that plugins creating entities from the deletion events
+    // of one pool neither refill another nor keep the teardown going.
+    void Close() { m_bClosing = true; }
+
     // Shut-down: every entity goes. Nothing holds a lock between ticks, so
     // each is destroyed at once; the slots are re-read after every step, as
     // the destruction events may delete other entities.
     void DeleteAll()
     {
-        m_bClosing = true;
+        Close();
         for (uint32_t nId = 0; nId < nSize; ++nId)
             Delete(nId);
     }

@@ -278,3 +278,24 @@ TEST(Objects, DeletedObjectLeavesEveryViewerAndShutDownRemovesTheRest)
     EXPECT_EQ(server.Process().WaitExit(), 0);
     EXPECT_TRUE(server.HasLogLine("pool 2 1 1"));
 }
+
+// A plugin creating entities from every deletion event: while the server
+// runs it gets them, during the shut-down's teardown none, so the teardown
+// ends and leaves nothing behind.
+TEST(Objects, ShutDownTakesNoNewEntitiesFromItsDeletionEvents)
+{
+    CEntityServer server;
+    ASSERT_TRUE(server.Start());
+    EXPECT_EQ(server.Run("object 1 0 0 0 0 255"), "0 0");
+    EXPECT_EQ(server.Run("checkpoint -1 0 0 0 0 10 1 2 3 4 2"), "0 0");
+    EXPECT_EQ(server.Run("recreate 1"), "1 0");
+    EXPECT_EQ(server.Run("delete_object 0"), "0 0");
+    // The deleted object still holds its slot while its deletion is raised.
+    EXPECT_TRUE(server.HasLogLine("recreate 1 1"));
+    ASSERT_TRUE(server.Process().Signal(SIGTERM));
+    EXPECT_EQ(server.Process().WaitExit(), 0);
+    const std::string strLog = server.Log();
+    const std::string strTeardown = strLog.substr(strLog.find("shutdown\n"));
+    EXPECT_EQ(CountOf(strTeardown, "recreate -1 -1\n"), 3u) << strTeardown;
+    EXPECT_EQ(CountOf(strTeardown, " 0\n"), 0u) << strTeardown;
+}

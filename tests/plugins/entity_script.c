@@ -33,10 +33,14 @@
  *   delete_in_events on         delete the object or checkpoint inside its
  *                               shot, touch and crossing events
  *   quiet on                    stop logging pool-change events
+ *   recreate on                 create an object and a checkpoint inside
+ *                               every deletion event, logged as
+ *                               recreate <object> <checkpoint>
  * Events are logged as:
  *   shot <o> <p> <w> | touch <o> <p> | enter <c> <p> | exit <c> <p>
  *   pool <kind> <id> <deleted>
  *   inside <delete result> <error> <model or world after it>
+ *   shutdown
  */
 #include "kalo/plugin.h"
 
@@ -49,6 +53,7 @@ static FILE *g_pLog;
 static long g_nOffset;
 static int g_bDeleteInEvents;
 static int g_bQuiet;
+static int g_bRecreate;
 
 static void LogLine(const char *szFormat, ...) __attribute__((format(printf, 1, 2)));
 static void LogLine(const char *szFormat, ...)
@@ -208,6 +213,8 @@ static int RunAction(const char *szVerb, const double *a)
         return g_bDeleteInEvents = n;
     if (strcmp(szVerb, "quiet") == 0)
         return g_bQuiet = n;
+    if (strcmp(szVerb, "recreate") == 0)
+        return g_bRecreate = n;
     return -9999;
 }
 
@@ -297,6 +304,17 @@ static void OnEntityPoolChange(int32_t nKind, int32_t nId, int32_t bDeleted)
 {
     if (!g_bQuiet)
         LogLine("pool %d %d %d", nKind, nId, bDeleted);
+    if (g_bRecreate && bDeleted)
+    {
+        int nObject = g_pFunctions->CreateObject(1, 0, 0.0f, 0.0f, 0.0f, 255);
+        int nCheckpoint = g_pFunctions->CreateCheckpoint(-1, 0, 0, 0.0f, 0.0f, 0.0f, 1, 2, 3, 4, 1.0f);
+        LogLine("recreate %d %d", nObject, nCheckpoint);
+    }
+}
+
+static void OnServerShutdown(void)
+{
+    LogLine("shutdown");
 }
 
 KALO_PLUGIN_EXPORT int32_t KaloPluginInit(PluginFunctionTable *pFunctions, PluginCallbackTable *pCallbacks,
@@ -310,6 +328,7 @@ KALO_PLUGIN_EXPORT int32_t KaloPluginInit(PluginFunctionTable *pFunctions, Plugi
     pCallbacks->OnCheckpointEntered = OnCheckpointEntered;
     pCallbacks->OnCheckpointExited = OnCheckpointExited;
     pCallbacks->OnEntityPoolChange = OnEntityPoolChange;
+    pCallbacks->OnServerShutdown = OnServerShutdown;
     pInfo->m_nApiMajor = KALO_PLUGIN_API_MAJOR;
     pInfo->m_nApiMinor = KALO_PLUGIN_API_MINOR;
     return 1;
