@@ -14,8 +14,10 @@
 #include "server/vehicles/Vehicle.h"
 #include "server/vehicles/VehicleModelRegistry.h"
 #include "server/vehicles/VehiclePool.h"
+#include "server/world/CheckpointPool.h"
 #include "server/world/Markers.h"
 #include "server/world/NamedTextPool.h"
+#include "server/world/ObjectPool.h"
 #include "server/world/PickupPool.h"
 #include "server/world/Streamer.h"
 
@@ -198,6 +200,10 @@ bool DoesEntityExist(uint32_t nKind, int32_t nId)
         CPickupPool *pPickups = g_pServer != nullptr ? g_pServer->GetPickupPool() : nullptr;
         return pPickups != nullptr && nId >= 0 && pPickups->Get(static_cast<uint32_t>(nId)) != nullptr;
     }
+    case ENTITY_POOL_OBJECT:
+        return nId >= 0 && FindServerObject(static_cast<uint32_t>(nId)) != nullptr;
+    case ENTITY_POOL_CHECKPOINT:
+        return nId >= 0 && FindServerCheckpoint(static_cast<uint32_t>(nId)) != nullptr;
     default:
         return false;
     }

@@ -153,7 +153,10 @@ TEST(Checkpoints, PoolHoldsTwoThousandAndReusesAFreedId)
     EXPECT_EQ(server.Run("quiet 1"), "1 0");
     EXPECT_EQ(server.Run("fill_checkpoints -2000 -1900 0"), "2000 6");
     EXPECT_EQ(server.Run("get_cp_world 2000"), "0 1");
+    EXPECT_EQ(server.Run("valid 8 1999"), "1 0");
     EXPECT_EQ(server.Run("delete_checkpoint 1999"), "0 0");
+    EXPECT_EQ(server.Run("valid 8 1999"), "0 0");
+    EXPECT_EQ(server.Run("valid 8 -1"), "0 0");
     EXPECT_EQ(server.Run("checkpoint -1 0 0 0 0 10 1 2 3 4 2"), "1999 0");
     EXPECT_EQ(server.Run("checkpoint -1 0 0 0 0 10 1 2 3 4 2"), "-1 6");
 }

@@ -239,8 +239,11 @@ TEST(Objects, PoolHoldsThreeThousandAndReusesAFreedId)
     EXPECT_EQ(server.Run("model 2999"), "1000 0");
     EXPECT_EQ(server.Run("model 3000"), "0 1");
     EXPECT_EQ(server.Run("model -1"), "0 1");
+    EXPECT_EQ(server.Run("valid 2 17"), "1 0");
     EXPECT_EQ(server.Run("delete_object 17"), "0 0");
     EXPECT_EQ(server.Run("delete_object 17"), "1 1");
+    EXPECT_EQ(server.Run("valid 2 17"), "0 0");
+    EXPECT_EQ(server.Run("valid 2 3000"), "0 0");
     EXPECT_EQ(server.Run("object 5 0 0 0 0 255"), "17 0");
     EXPECT_EQ(server.Run("object 5 0 0 0 0 255"), "-1 6");
     // Shut-down takes every object down with its pool.

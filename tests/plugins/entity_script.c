@@ -30,6 +30,7 @@
  *   cp_owner c                  GetCheckpointOwner  cp_sphere c          IsCheckpointSphere
  *   cp_streamed c p             IsCheckpointStreamedForPlayer
  *   fill_checkpoints x y z      as fill_objects
+ *   valid kind id               IsEntityValid
  *   delete_in_events on         delete the object or checkpoint inside its
  *                               shot, touch and crossing events
  *   quiet on                    stop logging pool-change events
@@ -209,6 +210,8 @@ static int RunAction(const char *szVerb, const double *a)
         return f->IsCheckpointSphere(n);
     if (strcmp(szVerb, "cp_streamed") == 0)
         return f->IsCheckpointStreamedForPlayer(n, (int)a[1]);
+    if (strcmp(szVerb, "valid") == 0)
+        return f->IsEntityValid((uint32_t)n, (int)a[1]);
     if (strcmp(szVerb, "delete_in_events") == 0)
         return g_bDeleteInEvents = n;
     if (strcmp(szVerb, "quiet") == 0)
