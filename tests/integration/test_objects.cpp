@@ -302,3 +302,25 @@ TEST(Objects, ShutDownTakesNoNewEntitiesFromItsDeletionEvents)
     EXPECT_EQ(CountOf(strTeardown, "recreate -1 -1\n"), 3u) << strTeardown;
     EXPECT_EQ(CountOf(strTeardown, " 0\n"), 0u) << strTeardown;
 }
+
+// The tick keeps a moving object's grid cell up to date, so the players'
+// own streaming passes find it coming into range and see it leave.
+TEST(Objects, MovingObjectStreamsInAndOutAsItTravels)
+{
+    CEntityServer server;
+    ASSERT_TRUE(server.Start(4));
+    CTestClient player;
+    ASSERT_TRUE(JoinAndSpawnAt(player, server, "Player", 0));
+    EXPECT_EQ(server.Run("object 1 0 0 800 10 255"), "0 0");
+    EXPECT_EQ(server.Run("object_streamed 0 0"), "0 0");
+    EXPECT_EQ(server.Run("move_to 0 0 0 10 4000"), "0 0");
+    SReceivedMessage message;
+    ASSERT_TRUE(WaitForMessageAbout(player, 208, 0, message));
+    const SObjectCreate create = DecodeObjectCreate(message);
+    EXPECT_LE(create.vecPosition.y, 240.0f);
+    EXPECT_EQ(server.Run("move_to 0 0 800 10 4000"), "0 0");
+    ASSERT_TRUE(WaitForMessageAbout(player, 209, 0, message));
+    const std::vector<float> vecAt = Numbers(server.Run("position 0"));
+    ASSERT_EQ(vecAt.size(), 5u);
+    EXPECT_GT(vecAt[3], 260.0f);
+}
