@@ -308,10 +308,18 @@ bool CPlayer::CompleteDriverEntry(CVehicle *pVehicle)
     pVehicle->Lock();
     if (g_pPluginHost != nullptr)
         g_pPluginHost->OnPlayerEnterVehicle(this, pVehicle, 0);
-    pVehicle->SetSyncType(VEHICLE_SYNC_DRIVER);
-    pVehicle->SetSyncSource(m_nSlot);
+    // The enter event may have taken him out again: a driver who left must
+    // not stay the vehicle's source, and his report is not the vehicle's.
+    const bool bStillDriving = m_nEntryState == ENTRY_STATE_INSIDE && m_nVehicleId == pVehicle->GetId() &&
+                               pVehicle->GetDriver() == m_nSlot &&
+                               pVehicle->GetDriverState() == VEHICLE_SEAT_SEATED;
+    if (bStillDriving)
+    {
+        pVehicle->SetSyncType(VEHICLE_SYNC_DRIVER);
+        pVehicle->SetSyncSource(m_nSlot);
+    }
     pVehicle->Unlock();
-    return true;
+    return bStillDriving;
 }
 
 bool CPlayer::CompletePassengerEntry(CVehicle *pVehicle, uint8_t nSeat)

@@ -269,6 +269,25 @@ TEST_F(VehicleEntryTest, VehicleDeletedInsideTheEnterEvent)
     EXPECT_EQ(Run("source 1"), "source 0 0 1");
 }
 
+// The enter event may take the driver out again: the vehicle must not keep
+// him as its driver source once he is on foot.
+TEST_F(VehicleEntryTest, DriverTakenOutInsideTheEnterEventIsNotItsSource)
+{
+    StartWithTwoPlayers();
+    m_Server.Run(m_Driver, "remove_on_enter 1");
+    ASSERT_TRUE(SendEntryRequest(m_Driver, 1, 15, 1, 18));
+    WaitForGrant(m_Driver);
+    ASSERT_TRUE(SendDriverReport(m_Driver, 1, ReportAt(20.0f, 0.0f, 10.0f)));
+    EXPECT_TRUE(m_Server.WaitForEvent("removed_in_enter 0"));
+    EXPECT_TRUE(m_Server.WaitForEvent("exit 0 1"));
+    EXPECT_EQ(Run("where 0"), "where 0 -1 0 0");
+    EXPECT_EQ(Run("occupant 1 0"), "occupant 255 0");
+    int nSource = -1, nType = -1, nCode = -1;
+    ASSERT_EQ(sscanf(Run("source 1").c_str(), "source %d %d %d", &nSource, &nType, &nCode), 3);
+    EXPECT_NE(nType, 1) << "nobody drives the vehicle";
+    EXPECT_EQ(nCode, 0);
+}
+
 // A plugin that deletes the vehicle and kicks the player inside each entry,
 // exit and vehicle event, and keeps calling on both, leaves the server
 // serving (and the sanitizer build clean).

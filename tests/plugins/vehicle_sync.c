@@ -21,6 +21,7 @@
  *   delete <vehicle>                            -> delete <code>
  *   refuse <on>        later entry requests are answered false (or true again)
  *   delete_on_enter <on>  the vehicle is deleted inside the enter event
+ *   remove_on_enter <on>  the player is taken out again inside the enter event
  *   hostile <mask>     inside the events of the mask (1 request, 2 enter,
  *                      4 exit, 8 vehicle update, 16 explode, 32 respawn) the
  *                      vehicle is deleted and the player kicked, and the
@@ -44,6 +45,7 @@ static FILE *g_pLog;
 static int g_nCommands;
 static int g_bRefuse;
 static int g_bDeleteOnEnter;
+static int g_bRemoveOnEnter;
 static int g_nHostileMask;
 
 enum
@@ -160,6 +162,8 @@ static void RunCommand(const char *szVerb, const double *a)
         g_bRefuse = nId != 0;
     else if (strcmp(szVerb, "delete_on_enter") == 0)
         g_bDeleteOnEnter = nId != 0;
+    else if (strcmp(szVerb, "remove_on_enter") == 0)
+        g_bRemoveOnEnter = nId != 0;
     else if (strcmp(szVerb, "hostile") == 0)
         g_nHostileMask = nId;
     else
@@ -192,6 +196,8 @@ static void OnPlayerEnterVehicle(int32_t nPlayer, int32_t nVehicle, int32_t nSea
     Log("enter %d %d %d", nPlayer, nVehicle, nSeat);
     if (g_bDeleteOnEnter)
         Log("deleted_in_enter %d", g_pFunctions->DeleteVehicle(nVehicle));
+    if (g_bRemoveOnEnter)
+        Log("removed_in_enter %d", g_pFunctions->RemovePlayerFromVehicle(nPlayer));
     BeHostile(HOSTILE_ENTER, nPlayer, nVehicle);
 }
 
