@@ -79,6 +79,15 @@ bool SendEnteringToObserver(uint32_t nObserver, uint32_t, void *pUser)
     return true;
 }
 
+// Whether the vehicle's seat (a passenger seat 0..7, or PLAYER_NO_SEAT for
+// the driver's) holds the player as seated.
+bool IsSeatedIn(const CVehicle &vehicle, uint8_t nSeat, uint8_t nSlot)
+{
+    if (nSeat == PLAYER_NO_SEAT)
+        return vehicle.GetDriver() == nSlot && vehicle.GetDriverState() == VEHICLE_SEAT_SEATED;
+    return vehicle.GetPassenger(nSeat) == nSlot && vehicle.GetPassengerState(nSeat) == VEHICLE_SEAT_SEATED;
+}
+
 // The door entry the player holds while entering through it.
 bool HoldsDoor(const CVehicle &vehicle, uint8_t nDoorSlot, uint8_t nSlot)
 {
@@ -311,8 +320,7 @@ bool CPlayer::CompleteDriverEntry(CVehicle *pVehicle)
     // The enter event may have taken him out again: a driver who left must
     // not stay the vehicle's source, and his report is not the vehicle's.
     const bool bStillDriving = m_nEntryState == ENTRY_STATE_INSIDE && m_nVehicleId == pVehicle->GetId() &&
-                               pVehicle->GetDriver() == m_nSlot &&
-                               pVehicle->GetDriverState() == VEHICLE_SEAT_SEATED;
+                               IsSeatedIn(*pVehicle, PLAYER_NO_SEAT, m_nSlot);
     if (bStillDriving)
     {
         pVehicle->SetSyncType(VEHICLE_SYNC_DRIVER);
@@ -363,8 +371,12 @@ bool CPlayer::CompletePassengerEntry(CVehicle *pVehicle, uint8_t nSeat)
     }
     if (g_pPluginHost != nullptr)
         g_pPluginHost->OnPlayerEnterVehicle(this, pVehicle, nSeat + 1);
+    // As for the driver: the enter event may have taken him out again, and
+    // then his report does not make him a passenger.
+    const bool bStillRiding = m_nEntryState == ENTRY_STATE_INSIDE && m_nVehicleId == pVehicle->GetId() &&
+                              IsSeatedIn(*pVehicle, nSeat, m_nSlot);
     pVehicle->Unlock();
-    return true;
+    return bStillRiding;
 }
 
 int32_t CPlayer::PutInVehicle(CVehicle *pVehicle, int32_t nSeat, uint8_t nEvict, uint8_t nMode)

@@ -270,13 +270,15 @@ TEST_F(VehicleEntryTest, VehicleDeletedInsideTheEnterEvent)
 }
 
 // The enter event may take the driver out again: the vehicle must not keep
-// him as its driver source once he is on foot.
+// him as its driver source once he is on foot, and his report does not make
+// him a driver again.
 TEST_F(VehicleEntryTest, DriverTakenOutInsideTheEnterEventIsNotItsSource)
 {
     StartWithTwoPlayers();
     m_Server.Run(m_Driver, "remove_on_enter 1");
     ASSERT_TRUE(SendEntryRequest(m_Driver, 1, 15, 1, 18));
     WaitForGrant(m_Driver);
+    ASSERT_TRUE(SendEntryGrantDone(m_Driver));
     ASSERT_TRUE(SendDriverReport(m_Driver, 1, ReportAt(20.0f, 0.0f, 10.0f)));
     EXPECT_TRUE(m_Server.WaitForEvent("removed_in_enter 0"));
     EXPECT_TRUE(m_Server.WaitForEvent("exit 0 1"));
@@ -286,6 +288,24 @@ TEST_F(VehicleEntryTest, DriverTakenOutInsideTheEnterEventIsNotItsSource)
     ASSERT_EQ(sscanf(Run("source 1").c_str(), "source %d %d %d", &nSource, &nType, &nCode), 3);
     EXPECT_NE(nType, 1) << "nobody drives the vehicle";
     EXPECT_EQ(nCode, 0);
+    EXPECT_EQ(Run("state 0"), "state 1 0");
+}
+
+// The same for a passenger: once out, his report leaves him on foot (also
+// when his client finished the entry before its first report).
+TEST_F(VehicleEntryTest, PassengerTakenOutInsideTheEnterEventStaysOnFoot)
+{
+    StartWithTwoPlayers();
+    m_Server.Run(m_Driver, "remove_on_enter 1");
+    ASSERT_TRUE(SendEntryRequest(m_Driver, 1, 11, 4, 17));
+    WaitForGrant(m_Driver);
+    ASSERT_TRUE(SendEntryGrantDone(m_Driver));
+    ASSERT_TRUE(SendPassengerReport(m_Driver, 1, 1));
+    EXPECT_TRUE(m_Server.WaitForEvent("removed_in_enter 0"));
+    EXPECT_TRUE(m_Server.WaitForEvent("exit 0 1"));
+    EXPECT_EQ(Run("where 0"), "where 0 -1 0 0");
+    EXPECT_EQ(Run("occupant 1 1"), "occupant 255 0");
+    EXPECT_EQ(Run("state 0"), "state 1 0");
 }
 
 // A plugin that deletes the vehicle and kicks the player inside each entry,

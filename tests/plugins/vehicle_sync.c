@@ -10,6 +10,7 @@
  *   put <player> <vehicle> <seat> <evict> <mode> -> put <code>
  *   remove <player>                             -> remove <code>
  *   where <player>                              -> where <entry state> <seat> <target> <code>
+ *   state <player>                              -> state <player state> <code>
  *   source <vehicle>                            -> source <slot> <type> <code>
  *   occupant <vehicle> <seat>                   -> occupant <slot> <code>
  *   explode <vehicle>                           -> explode <code> <wrecked>
@@ -142,6 +143,11 @@ static void RunCommand(const char *szVerb, const double *a)
         int32_t nSeat = g_pFunctions->GetPlayerSeat(nId);
         int32_t nTarget = g_pFunctions->GetPlayerTargetVehicle(nId);
         Log("where %d %d %d %d", nState, nSeat, nTarget, LastError());
+    }
+    else if (strcmp(szVerb, "state") == 0)
+    {
+        int32_t nState = g_pFunctions->GetPlayerState(nId);
+        Log("state %d %d", nState, LastError());
     }
     else if (strcmp(szVerb, "explode") == 0)
     {
