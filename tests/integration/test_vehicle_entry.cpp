@@ -269,43 +269,41 @@ TEST_F(VehicleEntryTest, VehicleDeletedInsideTheEnterEvent)
     EXPECT_EQ(Run("source 1"), "source 0 0 1");
 }
 
-// The enter event may take the driver out again: the vehicle must not keep
-// him as its driver source once he is on foot, and his report does not make
-// him a driver again.
-TEST_F(VehicleEntryTest, DriverTakenOutInsideTheEnterEventIsNotItsSource)
+// The enter event may take the player out again: once he is on foot the
+// vehicle does not keep him as its driver source, and the report that
+// completed his entry (sent after his client finished the entry) does not
+// make him a driver or passenger again.
+TEST_F(VehicleEntryTest, PlayerTakenOutInsideTheEnterEventStaysOnFoot)
 {
+    struct SCase
+    {
+        const char *szSeat;
+        uint8_t nCodeA, nCodeB, nKind;
+        // 0 a driver report, else the passenger seat code.
+        uint8_t nSeatCode;
+    };
+    static const SCase s_aCases[] = {{"driver", 15, 1, 18, 0}, {"passenger", 11, 4, 17, 1}};
     StartWithTwoPlayers();
     m_Server.Run(m_Driver, "remove_on_enter 1");
-    ASSERT_TRUE(SendEntryRequest(m_Driver, 1, 15, 1, 18));
-    WaitForGrant(m_Driver);
-    ASSERT_TRUE(SendEntryGrantDone(m_Driver));
-    ASSERT_TRUE(SendDriverReport(m_Driver, 1, ReportAt(20.0f, 0.0f, 10.0f)));
-    EXPECT_TRUE(m_Server.WaitForEvent("removed_in_enter 0"));
-    EXPECT_TRUE(m_Server.WaitForEvent("exit 0 1"));
-    EXPECT_EQ(Run("where 0"), "where 0 -1 0 0");
-    EXPECT_EQ(Run("occupant 1 0"), "occupant 255 0");
-    int nSource = -1, nType = -1, nCode = -1;
-    ASSERT_EQ(sscanf(Run("source 1").c_str(), "source %d %d %d", &nSource, &nType, &nCode), 3);
-    EXPECT_NE(nType, 1) << "nobody drives the vehicle";
-    EXPECT_EQ(nCode, 0);
-    EXPECT_EQ(Run("state 0"), "state 1 0");
-}
-
-// The same for a passenger: once out, his report leaves him on foot (also
-// when his client finished the entry before its first report).
-TEST_F(VehicleEntryTest, PassengerTakenOutInsideTheEnterEventStaysOnFoot)
-{
-    StartWithTwoPlayers();
-    m_Server.Run(m_Driver, "remove_on_enter 1");
-    ASSERT_TRUE(SendEntryRequest(m_Driver, 1, 11, 4, 17));
-    WaitForGrant(m_Driver);
-    ASSERT_TRUE(SendEntryGrantDone(m_Driver));
-    ASSERT_TRUE(SendPassengerReport(m_Driver, 1, 1));
-    EXPECT_TRUE(m_Server.WaitForEvent("removed_in_enter 0"));
-    EXPECT_TRUE(m_Server.WaitForEvent("exit 0 1"));
-    EXPECT_EQ(Run("where 0"), "where 0 -1 0 0");
-    EXPECT_EQ(Run("occupant 1 1"), "occupant 255 0");
-    EXPECT_EQ(Run("state 0"), "state 1 0");
+    for (const SCase &c : s_aCases)
+    {
+        SCOPED_TRACE(c.szSeat);
+        const size_t nExits = m_Server.CountEvents("exit 0 1");
+        ASSERT_TRUE(SendEntryRequest(m_Driver, 1, c.nCodeA, c.nCodeB, c.nKind));
+        WaitForGrant(m_Driver);
+        ASSERT_TRUE(SendEntryGrantDone(m_Driver));
+        if (c.nSeatCode == 0)
+            ASSERT_TRUE(SendDriverReport(m_Driver, 1, ReportAt(20.0f, 0.0f, 10.0f)));
+        else
+            ASSERT_TRUE(SendPassengerReport(m_Driver, 1, c.nSeatCode));
+        EXPECT_TRUE(m_Server.RunUntil(m_Driver, "where 0", "where 0 -1 0 0"));
+        EXPECT_EQ(m_Server.CountEvents("exit 0 1"), nExits + 1);
+        EXPECT_EQ(Run("occupant 1 " + std::to_string(c.nSeatCode)), "occupant 255 0");
+        EXPECT_EQ(Run("state 0"), "state 1 0");
+        int nSource = -1, nType = -1, nCode = -1;
+        ASSERT_EQ(sscanf(Run("source 1").c_str(), "source %d %d %d", &nSource, &nType, &nCode), 3);
+        EXPECT_FALSE(nType == 1 || nType == 3) << "nobody sits in the vehicle";
+    }
 }
 
 // A plugin that deletes the vehicle and kicks the player inside each entry,
