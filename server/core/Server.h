@@ -242,9 +242,22 @@ public:
     bool UnbanAddress(const char *szAddress);
     bool IsBanned(const char *szAddress) const;
 
-    // Join and leave announcements (PlayerAnnounce.cpp).
+    // Join, leave and death announcements (PlayerAnnounce.cpp).
     void AnnounceConnect(CPlayer *pPlayer);
     void AnnounceDisconnect(CPlayer *pPlayer, uint8_t nReason);
+    // Killer null for none; nothing at all while death messages are off.
+    void AnnounceDeath(CPlayer *pVictim, CPlayer *pKiller, uint8_t nReason, uint8_t nBodyPart);
+
+    // Positioned notices to the players near a point who can see the world
+    // (AreaNotices.cpp); the responsible player may be null.
+    void NotifyExplosionNear(uint32_t nWorld, uint8_t nKind, float fX, float fY, float fZ, const CPlayer *pResponsible,
+                             uint8_t nExtra);
+    // The offset is in the vehicle's frame; a receiver who has the vehicle
+    // streamed in places it on his copy, the others get the world point.
+    void NotifyExplosionAtVehicle(uint16_t nVehicle, uint8_t nKind, const CVector &vecOffset, const CPlayer *pResponsible);
+    // A coordinate that is not a number reaches every player who can see
+    // the world, wherever he is.
+    void SendPositionedNoticeNear(uint32_t nWorld, uint16_t nValue, float fX, float fY, float fZ);
 
     // Bounded copies: false when the buffer is missing, nSize is 0 or the
     // text was cut; the buffer always ends with a zero when nSize > 0.

@@ -6,6 +6,7 @@
 #include "common/WireReader.h"
 #include "server/core/Log.h"
 #include "server/core/PluginHost.h"
+#include "server/core/Quaternion.h"
 #include "server/network/ClientMessageHandlers.h"
 #include "server/network/ClientMessageHandlersCommon.h"
 #include "server/network/ClientMessageHandlersSeams.h"
@@ -49,7 +50,7 @@ int32_t HandleClientFlagSet(int32_t nSlot, int32_t, const uint8_t *, uint32_t)
     if (GuardJoinedSender(nSlot))
         return 0;
     if (CPlayer *pPlayer = FindSlotPlayer(nSlot))
-        SeamSetClientFlag(*pPlayer, true);
+        pPlayer->SetClientFlag(true);
     return 0;
 }
 
@@ -58,7 +59,7 @@ int32_t HandleClientFlagCleared(int32_t nSlot, int32_t, const uint8_t *, uint32_
     if (GuardJoinedSender(nSlot))
         return 0;
     if (CPlayer *pPlayer = FindSlotPlayer(nSlot))
-        SeamSetClientFlag(*pPlayer, false);
+        pPlayer->SetClientFlag(false);
     return 0;
 }
 
@@ -66,7 +67,7 @@ int32_t HandleScoreboardRequest(int32_t nSlot, int32_t, const uint8_t *, uint32_
 {
     if (GuardJoinedSender(nSlot))
         return 0;
-    WithSenderLocked(nSlot, [](CPlayer &player) { SeamSendScoreboard(player); });
+    WithSenderLocked(nSlot, [](CPlayer &player) { player.SendScoreboard(); });
     return 0;
 }
 
@@ -83,7 +84,7 @@ int32_t HandleChat(int32_t nSlot, int32_t, const uint8_t *pPayload, uint32_t nLe
     CWireReader reader(pPayload, nLength);
     char szText[CLIENT_CHAT_CAP + 1];
     ReadChatText(reader, szText);
-    WithSenderLocked(nSlot, [&](CPlayer &player) { SeamSendChat(player, szText); });
+    WithSenderLocked(nSlot, [&](CPlayer &player) { player.SendChat(szText); });
     return 0;
 }
 
@@ -95,7 +96,7 @@ int32_t HandlePrivateMessage(int32_t nSlot, int32_t, const uint8_t *pPayload, ui
     uint8_t nTarget = reader.ReadUInt8();
     char szText[CLIENT_CHAT_CAP + 1];
     ReadChatText(reader, szText);
-    WithSenderLocked(nSlot, [&](CPlayer &player) { SeamSendPrivateMessage(player, FindSlotPlayer(nTarget), szText); });
+    WithSenderLocked(nSlot, [&](CPlayer &player) { player.SendPrivateMessage(FindSlotPlayer(nTarget), szText); });
     return 0;
 }
 
@@ -106,7 +107,7 @@ int32_t HandleCommand(int32_t nSlot, int32_t, const uint8_t *pPayload, uint32_t 
     CWireReader reader(pPayload, nLength);
     char szText[CLIENT_CHAT_CAP + 1];
     ReadChatText(reader, szText);
-    WithSenderLocked(nSlot, [&](CPlayer &player) { SeamForwardCommand(player, szText); });
+    WithSenderLocked(nSlot, [&](CPlayer &player) { player.ForwardCommand(szText); });
     return 0;
 }
 
@@ -156,7 +157,7 @@ int32_t HandleEvent168(int32_t nSlot, int32_t, const uint8_t *pPayload, uint32_t
     CWireReader reader(pPayload, nLength);
     uint8_t nA = reader.ReadUInt8();
     uint8_t nB = reader.ReadUInt8();
-    WithSenderLocked(nSlot, [&](CPlayer &player) { SeamRelayEvent168(player, nA, nB); });
+    WithSenderLocked(nSlot, [&](CPlayer &player) { player.RelayEvent168(nA, nB); });
     return 0;
 }
 
@@ -168,7 +169,7 @@ int32_t HandleEvent169(int32_t nSlot, int32_t, const uint8_t *pPayload, uint32_t
     uint32_t nValue = reader.ReadUInt32();
     uint8_t nA = reader.ReadUInt8();
     uint8_t nB = reader.ReadUInt8();
-    WithSenderLocked(nSlot, [&](CPlayer &player) { SeamRelayEvent169(player, nValue, nA, nB); });
+    WithSenderLocked(nSlot, [&](CPlayer &player) { player.RelayEvent169(nValue, nA, nB); });
     return 0;
 }
 
@@ -204,7 +205,7 @@ int32_t HandleEvent172(int32_t nSlot, int32_t, const uint8_t *pPayload, uint32_t
     uint8_t nC = reader.ReadUInt8();
     // Not locked: the relay only sends.
     if (CPlayer *pPlayer = FindSlotPlayer(nSlot))
-        SeamRelayEvent164(*pPlayer, nA, nB, nC);
+        pPlayer->RelayEvent164(nA, nB, nC);
     return 0;
 }
 
@@ -216,7 +217,7 @@ int32_t HandleProjectileEvent(int32_t nSlot, int32_t, const uint8_t *pPayload, u
     uint8_t nKind = reader.ReadUInt8();
     CVector vecFirst = ReadVectorBlock(reader);
     CVector vecSecond = ReadVectorBlock(reader);
-    WithSenderLocked(nSlot, [&](CPlayer &player) { SeamReportProjectileEvent(player, nKind, vecFirst, vecSecond); });
+    WithSenderLocked(nSlot, [&](CPlayer &player) { player.ReportProjectileEvent(nKind, vecFirst, vecSecond); });
     return 0;
 }
 
@@ -228,15 +229,16 @@ int32_t HandleProjectileFire(int32_t nSlot, int32_t, const uint8_t *pPayload, ui
     uint8_t nWeapon = reader.ReadUInt8();
     CVector vecPosition = ReadVectorBlock(reader);
     CVector vecSpeed = ReadVectorBlock(reader);
-    CWireBlock rotation;
-    reader.ReadBlock(rotation, 16);
+    CWireBlock rotationBlock;
+    reader.ReadBlock(rotationBlock, 16);
     float afRotation[4];
     for (float &fValue : afRotation)
-        fValue = rotation.GetFloat();
+        fValue = rotationBlock.GetFloat();
     // A rotation the payload was too short for is the identity.
     if (reader.HasFailed())
         afRotation[3] = 1.0f;
-    WithSenderLocked(nSlot, [&](CPlayer &player) { SeamFireProjectile(player, nWeapon, vecPosition, vecSpeed, afRotation); });
+    CQuaternion rotation(afRotation[0], afRotation[1], afRotation[2], afRotation[3]);
+    WithSenderLocked(nSlot, [&](CPlayer &player) { player.FireProjectile(nWeapon, vecPosition, vecSpeed, rotation); });
     return 0;
 }
 
@@ -248,7 +250,9 @@ int32_t HandleProjectileDetonate(int32_t nSlot, int32_t, const uint8_t *pPayload
     uint16_t nProjectile = reader.ReadUInt16();
     CVector vecPosition = ReadVectorBlock(reader);
     uint16_t nVehicle = reader.ReadUInt16();
-    WithSenderLocked(nSlot, [&](CPlayer &player) { SeamDetonateProjectile(player, nProjectile, vecPosition, nVehicle); });
+    WithSenderLocked(nSlot, [&](CPlayer &player) {
+        player.DetonateProjectile(nProjectile, vecPosition.x, vecPosition.y, vecPosition.z, nVehicle);
+    });
     return 0;
 }
 
@@ -267,9 +271,10 @@ int32_t HandleWeaponRemoved(int32_t nSlot, int32_t, const uint8_t *pPayload, uin
 int32_t HandleClientValue64(int32_t nSlot, int32_t, const uint8_t *pPayload, uint32_t nLength)
 {
     CWireReader reader(pPayload, nLength);
-    uint64_t nValue = reader.ReadUInt64();
+    // The eight bytes are one big-endian 64-bit float.
+    double fValue = reader.ReadDouble();
     if (CPlayer *pPlayer = FindSlotPlayer(nSlot))
-        SeamSetClientValue64(*pPlayer, nValue);
+        pPlayer->SetClientValue64(fValue);
     return 0;
 }
 

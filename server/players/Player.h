@@ -12,6 +12,7 @@
 #include <cstdint>
 
 class CPlayerPool;
+class CQuaternion;
 class CSpatialGrid;
 class CWireWriter;
 class CWireBlock;
@@ -290,10 +291,44 @@ public:
     void SendPeerOptionsTo(uint32_t nObserver) const;
     void MarkFarListDirty() { m_nFarListDirty = 1; }
 
+    // Chat, private messages, commands, the scoreboard and the four-text
+    // message (PlayerChat.cpp).
+    void SendChat(const char *szText);
+    void SendPrivateMessage(CPlayer *pRecipient, const char *szText);
+    void ForwardCommand(const char *szText);
+    void SendScoreboard() const;
+    // False, nothing sent, without a first text; the others may be null.
+    bool SendFourStrings(const char *szText1, uint16_t nNumber, const char *szText2, const char *szText3,
+                         const char *szText4) const;
+
+    // Client events passed on unread, the client flag and the client value
+    // (PlayerChatEvents.cpp).
+    void RelayEvent168(uint8_t nA, uint8_t nB) const;
+    void RelayEvent169(uint32_t nValue, uint8_t nA, uint8_t nB) const;
+    void RelayEvent164(uint8_t nA, uint8_t nB, uint8_t nC) const;
+    void SendEvent167(uint8_t nA, uint8_t nB) const;
+    // Raises the set or cleared event on a change, with the old value still
+    // in place; the player may be destroyed when this returns.
+    void SetClientFlag(bool bSet);
+    void SetClientValue64(double fValue) { m_fClientValue = fValue; }
+
+    // Projectiles and the per-player area notices (world/Projectile.cpp).
+    // The start and point A are clamped in place.
+    void FireProjectile(uint8_t nWeapon, CVector &vecStart, const CVector &vecVelocity, const CQuaternion &rotation);
+    void DetonateProjectile(int32_t nProjectile, float fX, float fY, float fZ, int32_t nVehicle);
+    void ReportProjectileEvent(uint8_t nWeapon, CVector &vecA, const CVector &vecB);
+    // The first live slot holding this id (its low 16 bits), -1 for none.
+    int FindLiveProjectile(int32_t nProjectile) const;
+    void SendExplosion(uint8_t nKind, float fX, float fY, float fZ, const CPlayer *pResponsible, uint8_t nExtra,
+                       uint16_t nVehicle) const;
+    void SendPositionedNotice(uint16_t nValue, float fX, float fY, float fZ) const;
+
 private:
     // The record's own part of steps that other subsystems extend
     // (projectiles, sync intake, spectating, vehicles).
     void ClearProjectiles();
+    // The highest free projectile slot, -1 while all four are live.
+    int FindFreeProjectileSlot() const;
     void ResetSpeedHistory();
     void ResetSpectators();
     uint8_t TryVehicleEntry(uint16_t nVehicle, uint8_t nCodeA, uint8_t nCodeB, uint8_t nKind, bool bForced);

@@ -238,6 +238,8 @@ void CPlayer::ProcessDeath(uint8_t nKillerSlot, uint8_t nReason, uint8_t nBodyPa
     if (pKiller != nullptr)
         pKiller->Lock();
 
+    if (g_pServer != nullptr)
+        g_pServer->AnnounceDeath(this, pKiller, nReason, nBodyPart);
     if (g_pNetTransport != nullptr)
     {
         CWireWriter writer(PKT_PLAYER_DEATH);

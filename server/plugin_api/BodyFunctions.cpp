@@ -242,11 +242,6 @@ static uint8_t IsPlayerCameraSet(int32_t nPlayer)
     return ReadPluginPlayer<uint8_t>(nPlayer, 0, [](CPlayer &player) { return player.IsCameraSet() ? 1 : 0; });
 }
 
-static int32_t SendPlayerEvent167(int32_t /*nPlayer*/, int32_t /*nA*/, int32_t /*nB*/)
-{
-    return SetPluginError(PLUGIN_ERROR_UNAVAILABLE);
-}
-
 // The intake stores a surface only while its vehicle or object exists, so
 // the id names the entity he last reported standing on.
 static int32_t GetPlayerSurfaceVehicle(int32_t nPlayer)
@@ -286,11 +281,6 @@ static int32_t SetPlayerSpectateTarget(int32_t nPlayer, int32_t nTarget)
     return ActOnPluginPlayer(nPlayer, [&](CPlayer &player) { player.Spectate(pTarget); });
 }
 
-static int32_t SendPlayerFourStrings(int32_t /*nPlayer*/, const char * /*szText1*/, int32_t /*nNumber*/, const char * /*szText2*/, const char * /*szText3*/, const char * /*szText4*/)
-{
-    return SetPluginError(PLUGIN_ERROR_UNAVAILABLE);
-}
-
 void FillBodyFunctions(PluginFunctionTable &table)
 {
     table.SetPlayerHealth = SetPlayerHealth;
@@ -327,11 +317,9 @@ void FillBodyFunctions(PluginFunctionTable &table)
     table.SetPlayerCamera = SetPlayerCamera;
     table.RestorePlayerCamera = RestorePlayerCamera;
     table.IsPlayerCameraSet = IsPlayerCameraSet;
-    table.SendPlayerEvent167 = SendPlayerEvent167;
     table.GetPlayerSurfaceVehicle = GetPlayerSurfaceVehicle;
     table.GetPlayerSurfaceObject = GetPlayerSurfaceObject;
     table.IsPlayerAway = IsPlayerAway;
     table.GetPlayerSpectateTarget = GetPlayerSpectateTarget;
     table.SetPlayerSpectateTarget = SetPlayerSpectateTarget;
-    table.SendPlayerFourStrings = SendPlayerFourStrings;
 }

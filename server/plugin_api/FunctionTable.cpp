@@ -8,10 +8,12 @@ void BuildPluginFunctionTable(PluginFunctionTable *pTable)
     pTable->m_nSize = sizeof(*pTable);
     FillServerFunctions(*pTable);
     FillSettingsFunctions(*pTable);
+    FillAreaNoticeFunctions(*pTable);
     FillWorldFunctions(*pTable);
     FillWeaponDataFunctions(*pTable);
     FillPlayerFunctions(*pTable);
     FillBodyFunctions(*pTable);
+    FillChatFunctions(*pTable);
     FillVehicleFunctions(*pTable);
     FillHandlingFunctions(*pTable);
     FillPickupFunctions(*pTable);

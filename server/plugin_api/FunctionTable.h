@@ -10,10 +10,12 @@ void BuildPluginFunctionTable(PluginFunctionTable *pTable);
 
 void FillServerFunctions(PluginFunctionTable &table);   // 1 to 14
 void FillSettingsFunctions(PluginFunctionTable &table); // 15 to 49
-void FillWorldFunctions(PluginFunctionTable &table);    // 50 to 74
+void FillAreaNoticeFunctions(PluginFunctionTable &table); // 50 and 51
+void FillWorldFunctions(PluginFunctionTable &table);    // 52 to 74
 void FillWeaponDataFunctions(PluginFunctionTable &table); // 55 to 60
 void FillPlayerFunctions(PluginFunctionTable &table);   // 75 to 120
 void FillBodyFunctions(PluginFunctionTable &table);     // 121 to 166
+void FillChatFunctions(PluginFunctionTable &table);     // 160 and 166
 void FillVehicleFunctions(PluginFunctionTable &table);  // 167 to 225
 void FillHandlingFunctions(PluginFunctionTable &table); // 215 to 225
 void FillPickupFunctions(PluginFunctionTable &table);   // 226 to 241

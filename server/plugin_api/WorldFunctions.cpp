@@ -1,5 +1,6 @@
-// Plugin functions 50 to 74: world effects, hidden models, key binds, markers, named texts and spawn classes
-// (the weapon data, 55 to 60, in WeaponDataFunctions.cpp).
+// Plugin functions 52 to 74: hidden models, key binds, markers, named texts and spawn classes
+// (the area notices, 50 and 51, in AreaNoticeFunctions.cpp; the weapon data, 55 to 60, in
+// WeaponDataFunctions.cpp).
 // Functions whose subsystem this build does not provide yet fail with
 // PLUGIN_ERROR_UNAVAILABLE and their failure result, zeroing the outputs
 // they would have written; the subsystem's developer fills them in.
@@ -12,16 +13,6 @@
 #include "server/world/Markers.h"
 #include "server/world/NamedTextPool.h"
 #include "server/world/Streamer.h"
-
-static int32_t CreateExplosion(int32_t /*nWorld*/, uint32_t /*nKind*/, float /*fX*/, float /*fY*/, float /*fZ*/, int32_t /*nResponsiblePlayer*/, int32_t /*nExtra*/)
-{
-    return SetPluginError(PLUGIN_ERROR_UNAVAILABLE);
-}
-
-static int32_t SendPositionedNotice(int32_t /*nWorld*/, int32_t /*nValue*/, float /*fX*/, float /*fY*/, float /*fZ*/)
-{
-    return SetPluginError(PLUGIN_ERROR_UNAVAILABLE);
-}
 
 // The hidden-model set lives in the streamer, which exists only while the
 // server runs.
@@ -238,8 +229,6 @@ static int32_t SetClassSelectCameraLookAt(float fX, float fY, float fZ)
 
 void FillWorldFunctions(PluginFunctionTable &table)
 {
-    table.CreateExplosion = CreateExplosion;
-    table.SendPositionedNotice = SendPositionedNotice;
     table.HideWorldModel = HideWorldModel;
     table.ShowWorldModel = ShowWorldModel;
     table.ShowAllWorldModels = ShowAllWorldModels;

@@ -1,0 +1,254 @@
+// Projectiles and shot events through real clients: a shot is checked,
+// shown to the players who see the shooter and to him, and its detonation
+// becomes an explosion for the players near it.
+#include "test_chat_support.h"
+
+#include <chrono>
+
+using namespace chat_test;
+
+namespace
+{
+// Class 0 holds rockets (weapon 16, 10 rounds) at the origin, class 1
+// stands 50 units away, class 2 far off.
+const char *const RANGE = "class 0 0 0 0 10 16 10\nclass 0 0 50 0 10 0 0\nclass 0 0 1000 0 10 0 0\n";
+
+void PutVector(CWireWriter &writer, float fX, float fY, float fZ)
+{
+    CWireBlock block;
+    block.PutFloat(fX);
+    block.PutFloat(fY);
+    block.PutFloat(fZ);
+    writer.WriteBlock(block);
+}
+
+bool SendFire(CTestClient &client, uint8_t nWeapon, float fStartX)
+{
+    CWireWriter writer(174);
+    writer.WriteUInt8(nWeapon);
+    PutVector(writer, fStartX, 0.0f, 10.0f);
+    PutVector(writer, 5.0f, 0.0f, 0.0f);
+    CWireBlock rotation;
+    for (float f : {0.0f, 0.0f, 0.0f, 1.0f})
+        rotation.PutFloat(f);
+    writer.WriteBlock(rotation);
+    return client.Send(writer);
+}
+
+bool SendDetonate(CTestClient &client, uint16_t nProjectile, float fX, uint16_t nVehicle = 0)
+{
+    CWireWriter writer(175);
+    writer.WriteUInt16(nProjectile);
+    PutVector(writer, fX, 0.0f, 10.0f);
+    writer.WriteUInt16(nVehicle);
+    return client.Send(writer);
+}
+
+bool SendShotEvent(CTestClient &client, uint8_t nWeapon, float fAX, float fBX)
+{
+    CWireWriter writer(173);
+    writer.WriteUInt8(nWeapon);
+    PutVector(writer, fAX, 0.0f, 10.0f);
+    PutVector(writer, fBX, 0.0f, 10.0f);
+    return client.Send(writer);
+}
+
+// After a spawn with the rocket class: reports standing at its point with
+// the rockets in hand, the spawn's weapon set acknowledged.
+bool ReportArmed(CTestClient &client)
+{
+    SReceivedMessage give;
+    if (!client.WaitForMessage(192, give))
+        return false;
+    SOnFoot record;
+    record.afPosition[2] = 10.0f;
+    record.nWeapon = 16;
+    record.nAmmo = 10;
+    return SendOnFoot(client, record, FirstUInt32(give)) && RoundTrip(client);
+}
+
+bool SpawnArmed(CTestClient &client, CChatServer &server, const std::string &strName)
+{
+    return JoinAndSpawnAt(client, server, strName, 0) && ReportArmed(client);
+}
+
+// The projectile ids of the 200s among the messages.
+std::vector<uint16_t> CreatedIds(const std::vector<SReceivedMessage> &vecMessages)
+{
+    std::vector<uint16_t> vecIds;
+    for (const SReceivedMessage &message : vecMessages)
+    {
+        if (message.nNumber != 200)
+            continue;
+        auto pReader = message.MakeReader();
+        pReader->SkipBytes(5);
+        vecIds.push_back(pReader->ReadUInt16());
+    }
+    return vecIds;
+}
+
+struct SExplosion
+{
+    uint8_t nKind = 0;
+    float afPoint[3] = {};
+    uint32_t nResponsible = 0;
+    uint8_t nExtra = 0;
+    uint16_t nVehicle = 0;
+};
+
+SExplosion DecodeExplosion(const SReceivedMessage &message)
+{
+    SExplosion explosion;
+    auto pReader = message.MakeReader();
+    explosion.nKind = pReader->ReadUInt8();
+    for (float &f : explosion.afPoint)
+        f = pReader->ReadFloat();
+    explosion.nResponsible = pReader->ReadUInt32();
+    explosion.nExtra = pReader->ReadUInt8();
+    explosion.nVehicle = pReader->ReadUInt16();
+    return explosion;
+}
+} // namespace
+
+TEST(Projectile, FiredRelayedAndDetonatedIntoAnExplosionNearby)
+{
+    CChatServer server;
+    ASSERT_TRUE(server.Start(RANGE));
+    CTestClient shooter, observer, far;
+    ASSERT_TRUE(SpawnArmed(shooter, server, "Shooter"));
+    ASSERT_TRUE(JoinAndSpawnAt(observer, server, "Observer", 1));
+    ASSERT_TRUE(JoinAndSpawnAt(far, server, "Far", 2));
+    ASSERT_TRUE(WaitForCreateOf(observer, 0));
+    SReceivedMessage message;
+
+    ASSERT_TRUE(SendFire(shooter, 16, 1.0f));
+    // Shooter id, weapon, projectile 1, then the start, the velocity and
+    // the rotation as blocks (last component first).
+    std::vector<uint8_t> expected = {0x00, 0x00, 0x01, 0x00, 16, 0x00, 0x01};
+    for (uint32_t nBits : {0x41200000u, 0u, 0x3F800000u, 0u, 0u, 0x40A00000u, 0x3F800000u, 0u, 0u, 0u})
+    {
+        for (int nShift = 24; nShift >= 0; nShift -= 8)
+            expected.push_back(static_cast<uint8_t>(nBits >> nShift));
+    }
+    for (CTestClient *pClient : {&observer, &shooter})
+    {
+        ASSERT_TRUE(pClient->WaitForMessage(200, message));
+        EXPECT_EQ(message.payload, expected);
+    }
+
+    ASSERT_TRUE(SendDetonate(shooter, 1, 20.0f));
+    for (CTestClient *pClient : {&shooter, &observer})
+    {
+        ASSERT_TRUE(pClient->WaitForMessage(201, message));
+        SExplosion explosion = DecodeExplosion(message);
+        EXPECT_EQ(explosion.nKind, 2);
+        EXPECT_EQ(explosion.afPoint[0], 20.0f);
+        EXPECT_EQ(explosion.afPoint[2], 10.0f);
+        EXPECT_EQ(explosion.nResponsible, IdOfSlot(0));
+        EXPECT_EQ(explosion.nExtra, 0);
+        EXPECT_EQ(explosion.nVehicle, 0);
+    }
+    // Once detonated it is gone; the far player saw none of it.
+    ASSERT_TRUE(SendDetonate(shooter, 1, 20.0f));
+    EXPECT_TRUE(NumbersAmong(TakeUntilScoreboard(shooter), {200, 201}).empty());
+    EXPECT_TRUE(NumbersAmong(TakeUntilScoreboard(far), {200, 201}).empty());
+}
+
+// Each shot in turn, then a point in the stream: which ones the shooter was
+// shown, with which id.
+TEST(Projectile, ShotsAreCheckedAgainstTheShooter)
+{
+    CChatServer server;
+    ASSERT_TRUE(server.Start(RANGE));
+    CTestClient shooter;
+    ASSERT_TRUE(SpawnArmed(shooter, server, "Shooter"));
+    struct SStep
+    {
+        const char *szWhat;
+        int nDetonate;   // a projectile to detonate instead of a shot
+        uint8_t nWeapon;
+        float fStartX;
+        int nExpectedId; // 0: no 200
+    };
+    const SStep aSteps[] = {
+        {"exactly 10 units away", 0, 16, 10.0f, 1},
+        {"10.01 units away", 0, 16, 10.01f, 0},
+        {"a grenade not in hand", 0, 12, 1.0f, 0},
+        {"second live", 0, 16, 1.0f, 2},
+        {"third live", 0, 16, 1.0f, 3},
+        {"fourth live", 0, 16, 1.0f, 4},
+        {"a fifth while four live", 0, 16, 1.0f, 0},
+        {"unknown id", 77, 0, 0.0f, 0},
+        {"detonating the second", 2, 0, 0.0f, 0},
+        {"a shot into the freed slot", 0, 16, 1.0f, 5},
+    };
+    for (const SStep &step : aSteps)
+    {
+        SCOPED_TRACE(step.szWhat);
+        if (step.nDetonate != 0)
+            ASSERT_TRUE(SendDetonate(shooter, static_cast<uint16_t>(step.nDetonate), 1.0f));
+        else
+            ASSERT_TRUE(SendFire(shooter, step.nWeapon, step.fStartX));
+        std::vector<uint16_t> vecIds = CreatedIds(TakeUntilScoreboard(shooter));
+        if (step.nExpectedId == 0)
+            EXPECT_TRUE(vecIds.empty());
+        else
+            EXPECT_EQ(vecIds, (std::vector<uint16_t>{static_cast<uint16_t>(step.nExpectedId)}));
+    }
+
+    // Dead, no shot counts; spawned again, the ids go on.
+    ASSERT_TRUE(shooter.SendMessage(167, {5, 255, 0}));
+    ASSERT_TRUE(SendFire(shooter, 16, 1.0f));
+    EXPECT_TRUE(CreatedIds(TakeUntilScoreboard(shooter)).empty());
+    ASSERT_TRUE(SpawnWithClass(shooter, 0));
+    ASSERT_TRUE(ReportArmed(shooter));
+    ASSERT_TRUE(SendFire(shooter, 16, 1.0f));
+    EXPECT_EQ(CreatedIds(TakeUntilScoreboard(shooter)), (std::vector<uint16_t>{6}));
+}
+
+// Rifle shot events go to the observers and the shooter, point A clamped
+// and point B as sent; another weapon's event is dropped without delaying
+// the next, and a second event within half a second is dropped.
+TEST(Projectile, ShotEventsRelayedAtMostTwiceASecond)
+{
+    CChatServer server;
+    ASSERT_TRUE(server.Start(RANGE));
+    CTestClient shooter, observer;
+    ASSERT_TRUE(JoinAndSpawnAt(shooter, server, "Rifleman", 0));
+    ASSERT_TRUE(JoinAndSpawnAt(observer, server, "Observer", 1));
+    ASSERT_TRUE(WaitForCreateOf(observer, 0));
+    SReceivedMessage message;
+
+    auto burst = std::chrono::steady_clock::now();
+    ASSERT_TRUE(SendShotEvent(shooter, 22, 1.0f, 2.0f));
+    ASSERT_TRUE(SendShotEvent(shooter, 28, 5000.0f, 5000.0f));
+    ASSERT_TRUE(SendShotEvent(shooter, 29, 3.0f, 4.0f));
+    for (CTestClient *pClient : {&observer, &shooter})
+    {
+        std::vector<SReceivedMessage> vecMessages = TakeUntilScoreboard(*pClient);
+        std::vector<SReceivedMessage> vecEvents;
+        std::copy_if(vecMessages.begin(), vecMessages.end(), std::back_inserter(vecEvents),
+                     [](const SReceivedMessage &m) { return m.nNumber == 199; });
+        ASSERT_EQ(vecEvents.size(), 1u);
+        auto pReader = vecEvents[0].MakeReader();
+        EXPECT_EQ(pReader->ReadUInt32(), IdOfSlot(0));
+        EXPECT_EQ(pReader->ReadUInt8(), 28);
+        CWireBlock block;
+        pReader->ReadBlock(block, 12);
+        EXPECT_EQ(block.GetFloat(), 1550.0f);
+        pReader->ReadBlock(block, 12);
+        EXPECT_EQ(block.GetFloat(), 5000.0f);
+    }
+
+    // Offered again and again until one passes: that is more than 500 ms
+    // after the burst.
+    bool bRelayed = false;
+    auto deadline = burst + std::chrono::seconds(10);
+    while (!bRelayed && std::chrono::steady_clock::now() < deadline)
+    {
+        ASSERT_TRUE(SendShotEvent(shooter, 29, 3.0f, 4.0f));
+        bRelayed = observer.WaitForMessage(199, message, 20);
+    }
+    ASSERT_TRUE(bRelayed);
+    EXPECT_GE(std::chrono::steady_clock::now() - burst, std::chrono::milliseconds(499));
+}
