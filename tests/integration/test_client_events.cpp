@@ -22,15 +22,6 @@ struct SNearAndFar
                WaitForCreateOf(observer, 0);
     }
 };
-
-// The flag events the plugin saw, without the flag it read inside them.
-std::vector<std::string> FlagEvents(CChatServer &server)
-{
-    std::vector<std::string> vecEvents;
-    for (const std::string &strLine : LinesStartingWith(server.ChatLog(), "flag"))
-        vecEvents.push_back(strLine.substr(0, strLine.rfind(' ')));
-    return vecEvents;
-}
 } // namespace
 
 // 168, 169 and 172 reach the reporter's observers as 168, 169 and 164 with
@@ -84,7 +75,8 @@ TEST(ClientFlag, EventsOnChangesOnlyAndValueAsDouble)
     ASSERT_TRUE(client.SendMessage(185, {0x3F, 0xF0, 0, 0, 0, 0, 0, 0}));
     ASSERT_TRUE(SendTalk(client, 163, "value"));
     ASSERT_TRUE(server.WaitForPluginLine("value 0 1"));
-    EXPECT_EQ(FlagEvents(server), (std::vector<std::string>{"flagset 0", "flagcleared 0", "flagset 0"}));
+    EXPECT_EQ(LinesStartingWith(server.ChatLog(), "flag"),
+              (std::vector<std::string>{"flagset 0 0", "flagcleared 0 1", "flagset 0 0"}));
 }
 
 // A plugin that removes the player as his flag is cleared: the server
@@ -99,7 +91,7 @@ TEST(ClientFlag, PlayerRemovedInsideTheClearedEvent)
     ASSERT_TRUE(kicked.SendMessage(155));
     ASSERT_TRUE(kicked.SendMessage(156));
     ASSERT_TRUE(server.WaitForPluginLine("disconnect 0 2"));
-    EXPECT_EQ(FlagEvents(server), (std::vector<std::string>{"flagset 0", "flagcleared 0"}));
+    EXPECT_EQ(LinesStartingWith(server.ChatLog(), "flag"), (std::vector<std::string>{"flagset 0 0", "flagcleared 0 1"}));
     EXPECT_NE(kicked.WaitForDisconnect(), ETestDisconnect::None);
     EXPECT_FALSE(TakeUntilScoreboard(other).empty());
 }
