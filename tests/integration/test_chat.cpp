@@ -215,14 +215,6 @@ SScoreboard DecodeScoreboard(const SReceivedMessage &message)
     }
     return board;
 }
-
-// The score the plugin read back after setting it.
-int32_t ScoreOf(CChatServer &server, int nSlot)
-{
-    for (const std::string &strLine : LinesStartingWith(server.ChatLog(), "score " + std::to_string(nSlot) + " "))
-        return std::stoi(strLine.substr(strLine.rfind(' ') + 1));
-    return 0;
-}
 } // namespace
 
 // Present slots only, in order; addresses only for an administrator, the
@@ -234,7 +226,7 @@ TEST(Scoreboard, ListsPresentPlayersWithAddressesForAdministrators)
     SThree three;
     ASSERT_TRUE(three.Join(server));
     ASSERT_TRUE(SendTalk(three.aClients[2], 163, "score 42"));
-    ASSERT_TRUE(server.WaitForPluginLine("score 2 " + std::to_string(ScoreOf(server, 2))));
+    ASSERT_TRUE(server.WaitForPluginLine("score 2 42"));
     three.aClients[1].Disconnect();
     ASSERT_TRUE(server.WaitForPluginLine("disconnect 1 1"));
 
@@ -248,7 +240,8 @@ TEST(Scoreboard, ListsPresentPlayersWithAddressesForAdministrators)
     ASSERT_EQ(board.vecEntries.size(), 2u);
     EXPECT_EQ(board.vecEntries[0].nSlot, 0);
     EXPECT_EQ(board.vecEntries[1].nSlot, 2);
-    EXPECT_EQ(static_cast<int32_t>(board.vecEntries[1].nScore), ScoreOf(server, 2));
+    EXPECT_EQ(board.vecEntries[0].nScore, 0u);
+    EXPECT_EQ(board.vecEntries[1].nScore, 42u);
     EXPECT_LT(board.vecEntries[0].nPing, 10000u);
 
     CWireWriter login(158);
