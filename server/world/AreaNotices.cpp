@@ -8,6 +8,8 @@
 #include "server/players/Player.h"
 #include "server/players/PlayerPool.h"
 #include "server/refcounter/PoolLink.h"
+#include "server/vehicles/Vehicle.h"
+#include "server/vehicles/VehiclePool.h"
 #include "server/world/Streamer.h"
 
 #include <cmath>
@@ -101,8 +103,16 @@ void CServer::SendPositionedNoticeNear(uint32_t nWorld, uint16_t nValue, float f
         m_pStreamer->GetPlayerGrid()->ForEachNear(fX, fY, POSITIONED_NOTICE_RADIUS, SendPositionedNoticeToPlayer, &notice);
 }
 
-// Vehicles come with the vehicle pool; until it exists no id names one.
-bool FindNoticeVehicle(int32_t, SNoticeVehicle &)
+bool FindNoticeVehicle(int32_t nVehicle, SNoticeVehicle &out)
 {
-    return false;
+    CVehiclePool *pPool = g_pServer != nullptr ? g_pServer->GetVehiclePool() : nullptr;
+    const CVehicle *pVehicle = pPool != nullptr ? pPool->Get(nVehicle) : nullptr;
+    if (pVehicle == nullptr)
+        return false;
+    out.nId = pVehicle->GetId();
+    out.nModel = pVehicle->GetModel();
+    out.nWorld = pVehicle->GetWorld();
+    out.vecPosition = pVehicle->GetPosition();
+    out.rotation = pVehicle->GetRotation();
+    return true;
 }

@@ -66,6 +66,23 @@ TEST(Chat, AllowedLineReachesEverybodyAndRefusedLineNobody)
     }
 }
 
+// A sender removed by a plugin that still allowed his line: the line goes
+// out, then he is gone.
+TEST(Chat, LineOfASenderRemovedDuringTheEventStillGoesOut)
+{
+    CChatServer server;
+    ASSERT_TRUE(server.Start("", "kick_talker\n"));
+    CTestClient talker, listener;
+    ASSERT_TRUE(ConnectAndJoin(talker, server.GetPort(), "Talker"));
+    ASSERT_TRUE(ConnectAndJoin(listener, server.GetPort(), "Listener"));
+    ASSERT_TRUE(SendTalk(talker, 161, "kick-me"));
+    SReceivedMessage line;
+    ASSERT_TRUE(listener.WaitForMessage(205, line));
+    EXPECT_EQ(DecodeTalk(line).strText, "kick-me");
+    EXPECT_TRUE(server.WaitForPluginLine("disconnect 0 2"));
+    EXPECT_NE(talker.WaitForDisconnect(), ETestDisconnect::None);
+}
+
 // An event nobody answers allows the line; the longest client text (511
 // characters) goes out whole.
 TEST(Chat, WithoutPluginsLineGoesToEverybodyUncut)

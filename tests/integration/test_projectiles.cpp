@@ -252,3 +252,65 @@ TEST(Projectile, ShotEventsRelayedAtMostTwiceASecond)
     ASSERT_TRUE(bRelayed);
     EXPECT_GE(std::chrono::steady_clock::now() - burst, std::chrono::milliseconds(499));
 }
+
+// A detonation on a vehicle the shooter has: players who have the vehicle
+// get the offset and its id, a player who sees its world without having it
+// gets the world point. A vehicle the shooter does not have gives no
+// explosion, even to those who have it, and the projectile is gone all the
+// same.
+TEST(Projectile, DetonationOnAVehicle)
+{
+    CChatServer server;
+    ASSERT_TRUE(server.Start("class 0 0 0 0 10 16 10\nclass 0 0 0 0 10 0 0\nodd_world 2\n"));
+    CTestClient shooter, bystander;
+    ASSERT_TRUE(SpawnArmed(shooter, server, "Shooter"));
+    // In world 2, seeing world 1 as his second world.
+    ASSERT_TRUE(JoinAndSpawnAt(bystander, server, "Bystander", 1));
+    ASSERT_TRUE(SendTalk(bystander, 163, "secondworld 1"));
+    ASSERT_TRUE(server.WaitForPluginLine("secondworld-code 0"));
+    ASSERT_TRUE(SendTalk(shooter, 163, "vehicle 130 1 20 0 10"));
+    ASSERT_TRUE(server.WaitForPluginLine("vehicle-id 1"));
+    // Beside him but in the bystander's world: only the bystander has it.
+    ASSERT_TRUE(SendTalk(shooter, 163, "vehicle 130 2 20 0 10"));
+    ASSERT_TRUE(server.WaitForPluginLine("vehicle-id 2"));
+    SReceivedMessage message;
+    ASSERT_TRUE(shooter.WaitForMessage(233, message));
+    ASSERT_EQ(message.MakeReader()->ReadUInt16(), 1);
+    ASSERT_TRUE(bystander.WaitForMessage(233, message));
+    ASSERT_EQ(message.MakeReader()->ReadUInt16(), 2);
+
+    ASSERT_TRUE(SendFire(shooter, 16, 1.0f));
+    CWireWriter detonate(175);
+    detonate.WriteUInt16(1);
+    PutVector(detonate, 1.0f, 2.0f, 3.0f);
+    detonate.WriteUInt16(1);
+    ASSERT_TRUE(shooter.Send(detonate));
+    ASSERT_TRUE(shooter.WaitForMessage(201, message));
+    SExplosion explosion = DecodeExplosion(message);
+    EXPECT_EQ(explosion.nVehicle, 1);
+    EXPECT_EQ(explosion.afPoint[0], 1.0f);
+    EXPECT_EQ(explosion.afPoint[1], 2.0f);
+    EXPECT_EQ(explosion.afPoint[2], 3.0f);
+    EXPECT_EQ(explosion.nResponsible, IdOfSlot(0));
+    ASSERT_TRUE(bystander.WaitForMessage(201, message));
+    explosion = DecodeExplosion(message);
+    EXPECT_EQ(explosion.nVehicle, 0);
+    EXPECT_EQ(explosion.afPoint[0], 21.0f);
+    EXPECT_EQ(explosion.afPoint[1], 2.0f);
+    EXPECT_EQ(explosion.afPoint[2], 13.0f);
+    EXPECT_EQ(explosion.nKind, 2);
+
+    // The shooter does not have vehicle 2, and vehicle 999 does not exist.
+    TakeUntilScoreboard(shooter);
+    for (uint16_t nVehicle : {2, 999})
+    {
+        SCOPED_TRACE(nVehicle);
+        ASSERT_TRUE(SendFire(shooter, 16, 1.0f));
+        std::vector<uint16_t> vecIds = CreatedIds(TakeUntilScoreboard(shooter));
+        ASSERT_EQ(vecIds.size(), 1u);
+        ASSERT_TRUE(SendDetonate(shooter, vecIds[0], 1.0f, nVehicle));
+        ASSERT_TRUE(SendDetonate(shooter, vecIds[0], 1.0f));
+        EXPECT_TRUE(NumbersAmong(TakeUntilScoreboard(shooter), {201}).empty());
+        EXPECT_TRUE(NumbersAmong(TakeUntilScoreboard(bystander), {201}).empty());
+    }
+}

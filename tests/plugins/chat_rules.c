@@ -19,6 +19,10 @@
  *   score <n>                       -> score <slot> <GetPlayerScore>
  *   value                           -> value <slot> <GetPlayerClientValue>
  *   options <join> <death>          SetServerOption 15 and 16
+ *   vehicle <model> <world> <x> <y> <z>   CreateVehicle, heading 0
+ *                                   -> vehicle-id <id>
+ *   secondworld <w>                 SetPlayerSecondWorld of himself
+ *                                   -> secondworld-code <code>
  *   event167 <a> <b>                SendPlayerEvent167 about himself
  *                                   -> event167-code <code>
  *   four <case>                     SendPlayerFourStrings to himself, number
@@ -26,8 +30,9 @@
  *                                   no4, long (a first text of 300
  *                                   characters), none (no first text)
  *                                   -> four-code <code>
- * chat_rules.cfg may hold the word kick_on_clear: the player is kicked inside
- * OnPlayerClientFlagCleared.
+ * chat_rules.cfg may hold the words kick_on_clear (the player is kicked inside
+ * OnPlayerClientFlagCleared) and kick_talker (a chat line "kick-me" kicks its
+ * sender inside OnPlayerChat and is allowed).
  */
 #include "kalo/plugin.h"
 
@@ -39,6 +44,7 @@
 static PluginFunctionTable *g_pFunctions;
 static FILE *g_pLog;
 static int g_bKickOnClear;
+static int g_bKickTalker;
 
 static void LogLine(const char *szFormat, ...) __attribute__((format(printf, 1, 2)));
 
@@ -74,6 +80,8 @@ static long ParseLong(const char **ppText)
 static uint8_t OnPlayerChat(int32_t nPlayer, const char *szText)
 {
     LogLine("chat %d %s", (int)nPlayer, szText);
+    if (g_bKickTalker && strcmp(szText, "kick-me") == 0)
+        g_pFunctions->KickPlayer(nPlayer);
     return szText[0] == '!' ? 0 : 1;
 }
 
@@ -133,6 +141,19 @@ static void RunCommand(int32_t nPlayer, const char *szText)
         const char *szFourth = strcmp(p, "no4") == 0 ? NULL : "four";
         LogLine("four-code %d", (int)g_pFunctions->SendPlayerFourStrings(nPlayer, szFirst, 513, "two", szThird, szFourth));
     }
+    else if (strncmp(p, "vehicle ", 8) == 0)
+    {
+        p += 8;
+        int32_t nModel = (int32_t)ParseLong(&p);
+        int32_t nWorld = (int32_t)ParseLong(&p);
+        float fX = ParseFloat(&p), fY = ParseFloat(&p), fZ = ParseFloat(&p);
+        LogLine("vehicle-id %d", (int)g_pFunctions->CreateVehicle(nModel, nWorld, fX, fY, fZ, 0.0f, 0, 0));
+    }
+    else if (strncmp(p, "secondworld ", 12) == 0)
+    {
+        p += 12;
+        LogLine("secondworld-code %d", (int)g_pFunctions->SetPlayerSecondWorld(nPlayer, (int32_t)ParseLong(&p)));
+    }
     else if (strncmp(p, "options ", 8) == 0)
     {
         p += 8;
@@ -179,6 +200,8 @@ static void LoadRules(void)
     {
         if (strcmp(szWord, "kick_on_clear") == 0)
             g_bKickOnClear = 1;
+        else if (strcmp(szWord, "kick_talker") == 0)
+            g_bKickTalker = 1;
     }
     fclose(pFile);
 }
