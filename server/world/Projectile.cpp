@@ -20,6 +20,7 @@
 #include "server/players/PlayerChatRelay.h"
 #include "server/players/SyncRecords.h"
 #include "server/world/AreaNotices.h"
+#include "server/world/CustomWeapons.h"
 #include "server/world/Streamer.h"
 
 namespace
@@ -44,29 +45,15 @@ constexpr int WEAPON_TEAR_GAS = 14;
 constexpr int WEAPON_MOLOTOV = 15;
 constexpr int WEAPON_ROCKET = 16;
 constexpr int WEAPON_ROCKET_LAUNCHER = 30;
-constexpr int WEAPON_RIFLE = 28;
-constexpr int WEAPON_SCOPED_RIFLE = 29;
 
 // Explosion kinds by projectile.
 constexpr uint8_t EXPLOSION_KIND_GRENADE = 0;
 constexpr uint8_t EXPLOSION_KIND_MOLOTOV = 1;
 constexpr uint8_t EXPLOSION_KIND_ROCKET = 2;
 
-// The built-in weapon a weapon id is based on: custom weapons come with
-// their loader, and until then a custom id has no base.
-int BaseWeaponOf(int nWeapon)
-{
-    return nWeapon >= 100 && nWeapon <= 249 ? -1 : nWeapon;
-}
-
 bool IsRocketBase(int nBase)
 {
     return nBase == WEAPON_ROCKET_LAUNCHER || nBase == WEAPON_ROCKET;
-}
-
-bool IsShotRelayBase(int nBase)
-{
-    return nBase == WEAPON_RIFLE || nBase == WEAPON_SCOPED_RIFLE;
 }
 
 uint32_t Now()
@@ -85,7 +72,7 @@ bool IsVehicleOfModel(uint16_t nVehicle, uint32_t nModel)
 // rocket vehicle; the thrown kinds only on foot and in hand.
 uint32_t GetProjectileLifetime(uint8_t nWeapon, uint16_t nVehicle, uint8_t nCurrentWeapon)
 {
-    const int nBase = BaseWeaponOf(nWeapon);
+    const int nBase = GetBaseWeapon(nWeapon);
     if (IsRocketBase(nBase))
     {
         const bool bOnFootInHand = nVehicle == 0 && nCurrentWeapon == nWeapon;
@@ -110,7 +97,7 @@ uint32_t GetProjectileLifetime(uint8_t nWeapon, uint16_t nVehicle, uint8_t nCurr
 
 uint8_t GetExplosionKind(uint8_t nWeapon)
 {
-    const int nBase = BaseWeaponOf(nWeapon);
+    const int nBase = GetBaseWeapon(nWeapon);
     if (IsRocketBase(nBase))
         return EXPLOSION_KIND_ROCKET;
     return nBase == WEAPON_MOLOTOV ? EXPLOSION_KIND_MOLOTOV : EXPLOSION_KIND_GRENADE;
@@ -219,7 +206,7 @@ void CPlayer::ReportProjectileEvent(uint8_t nWeapon, CVector &vecA, const CVecto
     if (m_nLastProjectileEventTime != 0 &&
         IsTimeAtOrPast(m_nLastProjectileEventTime + PROJECTILE_EVENT_INTERVAL_MS, nNow))
         return;
-    if (!IsShotRelayBase(BaseWeaponOf(nWeapon)))
+    if (!IsShotRelayWeapon(nWeapon))
         return;
     m_nLastProjectileEventTime = nNow;
     CServer::ClampPosition(vecA);

@@ -314,3 +314,28 @@ TEST(Projectile, DetonationOnAVehicle)
         EXPECT_TRUE(NumbersAmong(TakeUntilScoreboard(bystander), {201}).empty());
     }
 }
+
+// A custom weapon's shot events follow the weapon it is based on; an id no
+// custom weapon holds has no base and is dropped.
+TEST(Projectile, CustomWeaponShotEventsFollowTheirBase)
+{
+    CChatServer server;
+    server.Process().WriteFile("store/weapons/w120_s6_l28_a.7z", "a rifle of our own");
+    ASSERT_TRUE(server.Start(RANGE));
+    CTestClient shooter;
+    ASSERT_TRUE(ConnectAndJoin(shooter, server.GetPort(), "Custom"));
+    // A file request of count 0: he needs none of the store's files, so his
+    // spawn is not held back for a download.
+    ASSERT_TRUE(shooter.SendMessage(184, {0, 0, 0}));
+    ASSERT_TRUE(SpawnWithClass(shooter, 0));
+    ASSERT_TRUE(SendShotEvent(shooter, 121, 1.0f, 2.0f));
+    ASSERT_TRUE(SendShotEvent(shooter, 120, 1.0f, 2.0f));
+    std::vector<SReceivedMessage> vecMessages = TakeUntilScoreboard(shooter);
+    std::vector<uint8_t> vecWeapons;
+    for (const SReceivedMessage &message : vecMessages)
+    {
+        if (message.nNumber == 199)
+            vecWeapons.push_back(message.payload[4]);
+    }
+    EXPECT_EQ(vecWeapons, (std::vector<uint8_t>{120}));
+}
