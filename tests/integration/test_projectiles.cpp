@@ -2,56 +2,18 @@
 // shown to the players who see the shooter and to him, and its detonation
 // becomes an explosion for the players near it.
 #include "test_chat_support.h"
+#include "test_projectile_support.h"
 
 #include <chrono>
 
 using namespace chat_test;
+using namespace projectile_test;
 
 namespace
 {
 // Class 0 holds rockets (weapon 16, 10 rounds) at the origin, class 1
 // stands 50 units away, class 2 far off.
 const char *const RANGE = "class 0 0 0 0 10 16 10\nclass 0 0 50 0 10 0 0\nclass 0 0 1000 0 10 0 0\n";
-
-void PutVector(CWireWriter &writer, float fX, float fY, float fZ)
-{
-    CWireBlock block;
-    block.PutFloat(fX);
-    block.PutFloat(fY);
-    block.PutFloat(fZ);
-    writer.WriteBlock(block);
-}
-
-bool SendFire(CTestClient &client, uint8_t nWeapon, float fStartX)
-{
-    CWireWriter writer(174);
-    writer.WriteUInt8(nWeapon);
-    PutVector(writer, fStartX, 0.0f, 10.0f);
-    PutVector(writer, 5.0f, 0.0f, 0.0f);
-    CWireBlock rotation;
-    for (float f : {0.0f, 0.0f, 0.0f, 1.0f})
-        rotation.PutFloat(f);
-    writer.WriteBlock(rotation);
-    return client.Send(writer);
-}
-
-bool SendDetonate(CTestClient &client, uint16_t nProjectile, float fX, uint16_t nVehicle = 0)
-{
-    CWireWriter writer(175);
-    writer.WriteUInt16(nProjectile);
-    PutVector(writer, fX, 0.0f, 10.0f);
-    writer.WriteUInt16(nVehicle);
-    return client.Send(writer);
-}
-
-bool SendShotEvent(CTestClient &client, uint8_t nWeapon, float fAX, float fBX)
-{
-    CWireWriter writer(173);
-    writer.WriteUInt8(nWeapon);
-    PutVector(writer, fAX, 0.0f, 10.0f);
-    PutVector(writer, fBX, 0.0f, 10.0f);
-    return client.Send(writer);
-}
 
 // After a spawn with the rocket class: reports standing at its point with
 // the rockets in hand, the spawn's weapon set acknowledged.
@@ -70,21 +32,6 @@ bool ReportArmed(CTestClient &client)
 bool SpawnArmed(CTestClient &client, CChatServer &server, const std::string &strName)
 {
     return JoinAndSpawnAt(client, server, strName, 0) && ReportArmed(client);
-}
-
-// The projectile ids of the 200s among the messages.
-std::vector<uint16_t> CreatedIds(const std::vector<SReceivedMessage> &vecMessages)
-{
-    std::vector<uint16_t> vecIds;
-    for (const SReceivedMessage &message : vecMessages)
-    {
-        if (message.nNumber != 200)
-            continue;
-        auto pReader = message.MakeReader();
-        pReader->SkipBytes(5);
-        vecIds.push_back(pReader->ReadUInt16());
-    }
-    return vecIds;
 }
 
 struct SExplosion
