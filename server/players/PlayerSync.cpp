@@ -15,6 +15,8 @@
 #include "server/plugin_api/ServerLines.h"
 #include "server/vehicles/Vehicle.h"
 #include "server/vehicles/VehicleSyncRecord.h"
+#include "server/world/Object.h"
+#include "server/world/ObjectPool.h"
 
 namespace
 {
@@ -134,6 +136,21 @@ void TakeStat(CPlayer &player, uint8_t &nStored, uint8_t nReported, const char *
     LogServerLine(szFormat, player.GetName(), player.GetIndex(), nStored, nReported);
     player.SetPendingRemoval(1);
 }
+
+// An object's surface ids follow the vehicles': id + 1001.
+bool FindObjectSurface(uint16_t nSurfaceId, const CVector &vecOffset, CVector &vecWorld)
+{
+    if (nSurfaceId < SURFACE_OBJECT_FIRST || nSurfaceId > SURFACE_OBJECT_LAST)
+        return false;
+    CObject *pObject = FindServerObject(nSurfaceId - SURFACE_OBJECT_FIRST);
+    if (pObject == nullptr)
+        return false;
+    CVector vecRotated = vecOffset;
+    pObject->GetRotation().RotateInPlace(vecRotated);
+    vecWorld = pObject->GetPosition();
+    vecWorld.Add(vecRotated);
+    return true;
+}
 } // namespace
 
 void CPlayer::ProcessOnFootSync(const SOnFootSyncRecord &record, bool bReport)
@@ -144,10 +161,11 @@ void CPlayer::ProcessOnFootSync(const SOnFootSyncRecord &record, bool bReport)
     if (m_nTargetVehicle != 0 && m_nEntryState == 3)
         RemoveFromVehicle(true);
 
-    // On a vehicle the report is an offset in the vehicle's frame; objects
-    // as surfaces come with the object pool, until then a world position.
+    // On a vehicle or an object the report is an offset in that entity's
+    // frame; a surface that names nothing makes it a world position.
     CVector vecWorld;
-    if (FindVehicleSurface(record.nSurfaceId, record.vecPosition, vecWorld))
+    if (FindVehicleSurface(record.nSurfaceId, record.vecPosition, vecWorld) ||
+        FindObjectSurface(record.nSurfaceId, record.vecPosition, vecWorld))
     {
         m_vecSurfacePosition = record.vecPosition;
         UpdatePosition(vecWorld.x, vecWorld.y, vecWorld.z);

@@ -324,3 +324,37 @@ TEST(Objects, MovingObjectStreamsInAndOutAsItTravels)
     ASSERT_EQ(vecAt.size(), 5u);
     EXPECT_GT(vecAt[3], 260.0f);
 }
+
+// A player standing on an object reports an offset in the object's frame:
+// his world position is the object's position plus the offset turned by the
+// object's rotation. A surface id that names no object is a world position.
+TEST(Objects, PlayerStandingOnAnObjectIsPlacedInItsFrame)
+{
+    CEntityServer server;
+    ASSERT_TRUE(server.Start());
+    CTestClient walker;
+    ASSERT_TRUE(JoinAndSpawnAt(walker, server, "Walker", 0));
+    EXPECT_EQ(server.Run("object 1 0 0 50 10 255"), "0 0");
+    // Half a turn about z, at once.
+    EXPECT_EQ(server.Run("rotate_to 0 0 0 1 0 0"), "0 0");
+
+    SOnFoot onTop;
+    onTop.nSurface = 1001;
+    onTop.afPosition[0] = 1.0f;
+    onTop.afPosition[1] = 2.0f;
+    onTop.afPosition[2] = 3.0f;
+    ASSERT_TRUE(SendOnFoot(walker, onTop));
+    ASSERT_TRUE(RoundTrip(walker));
+    EXPECT_EQ(server.Run("player_pos 0"), "0 0 -1.0000 48.0000 13.0000");
+    EXPECT_EQ(server.Run("player_object 0"), "0 0");
+
+    SOnFoot nowhere;
+    nowhere.nSurface = 1001 + 5;
+    nowhere.afPosition[0] = 7.0f;
+    nowhere.afPosition[1] = 8.0f;
+    nowhere.afPosition[2] = 9.0f;
+    ASSERT_TRUE(SendOnFoot(walker, nowhere));
+    ASSERT_TRUE(RoundTrip(walker));
+    EXPECT_EQ(server.Run("player_pos 0"), "0 0 7.0000 8.0000 9.0000");
+    EXPECT_EQ(server.Run("player_object 0"), "-1 0");
+}

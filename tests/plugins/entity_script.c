@@ -19,6 +19,8 @@
  *   flag1 o on  / flag2 o on    SetObjectReportFlag1/2
  *   flags o                     IsObjectReportFlag1Set, then 2: f1 f2
  *   object_streamed o p         IsObjectStreamedForPlayer
+ *   player_pos p                GetPlayerPosition: x y z
+ *   player_object p             GetPlayerSurfaceObject
  *   fill_objects x y z          CreateObject until it fails: count, then the
  *                               code of the failure
  *   checkpoint p w s x y z r g b a radius   CreateCheckpoint
@@ -115,6 +117,13 @@ static int RunGetter(const char *szTag, const char *szVerb, const double *a)
         nResult = g_pFunctions->GetObjectRotationEuler(n, &fX, &fY, &fZ);
         snprintf(szOut, sizeof(szOut), "%.4f %.4f %.4f", fX, fY, fZ);
     }
+    else if (strcmp(szVerb, "player_pos") == 0)
+    {
+        nResult = g_pFunctions->GetPlayerPosition(n, &fX, &fY, &fZ);
+        snprintf(szOut, sizeof(szOut), "%.4f %.4f %.4f", fX, fY, fZ);
+    }
+    else if (strcmp(szVerb, "player_object") == 0)
+        nResult = g_pFunctions->GetPlayerSurfaceObject(n);
     else if (strcmp(szVerb, "cp_position") == 0)
     {
         nResult = g_pFunctions->GetCheckpointPosition(n, &fX, &fY, &fZ);
