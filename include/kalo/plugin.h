@@ -458,8 +458,9 @@ typedef int32_t (*PFN_GetCheckpointPosition)(int32_t nCheckpoint, float *pfX, fl
 typedef int32_t (*PFN_SetCheckpointRadius)(int32_t nCheckpoint, float fRadius);
 typedef float (*PFN_GetCheckpointRadius)(int32_t nCheckpoint);
 /* The owner's slot; -1 for a checkpoint shown to every player. When the
-   owner has left, his checkpoint stays, is shown to nobody and answers -1
-   with PLUGIN_ERROR_NO_SUCH_ENTITY (never the slot's next player). */
+   owner has left, his checkpoint stays, is shown to no player (spectators
+   near it still see it, as they see every checkpoint) and answers -1 with
+   PLUGIN_ERROR_NO_SUCH_ENTITY (never the slot's next player). */
 typedef int32_t (*PFN_GetCheckpointOwner)(int32_t nCheckpoint);
 typedef int32_t (*PFN_CreateObject)(int32_t nModel, int32_t nWorld, float fX, float fY, float fZ, int32_t nAlpha);
 typedef int32_t (*PFN_DeleteObject)(int32_t nObject);
