@@ -26,8 +26,8 @@
  * - Players are named by their slot 0..99, vehicles by id 1..1000, objects
  *   by id 0..2999, pickups by slot 0..1999, checkpoints by id 0..1999.
  * - A call that needs a server object that does not exist (during a
- *   plugin's entry point, during shut-down, or a function this build of the
- *   server does not provide) fails with PLUGIN_ERROR_NO_SUCH_ENTITY.
+ *   plugin's entry point or during shut-down) fails with
+ *   PLUGIN_ERROR_NO_SUCH_ENTITY.
  * - Functions run on the server's main thread only: call them from the
  *   entry point or from callbacks, never from a thread of your own.
  */

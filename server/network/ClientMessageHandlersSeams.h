@@ -1,8 +1,7 @@
-// Where the decoded client messages meet objects this server does not hold
-// yet: each seam takes the handler's values unchanged, and the subsystem
-// that brings the object fills it in (vehicles, objects, pickups,
-// checkpoints, key binds).
-// Until then a seam does nothing, as for an id that names nothing.
+// Where the decoded client messages meet the subsystems that own what they
+// name: each seam takes the handler's values unchanged and is defined in
+// its subsystem's own files (vehicles, objects, pickups, checkpoints, key
+// binds, weapons), so the handlers need none of their headers.
 #pragma once
 
 #include "server/core/Vector.h"

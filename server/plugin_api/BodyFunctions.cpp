@@ -1,7 +1,4 @@
 // Plugin functions 121 to 166: player body, vehicle seat, weapons and camera.
-// Functions whose subsystem this build does not provide yet fail with
-// PLUGIN_ERROR_UNAVAILABLE and their failure result, zeroing the outputs
-// they would have written; the subsystem's developer fills them in.
 #include "server/players/Player.h"
 #include "server/players/SyncRecords.h"
 #include "server/plugin_api/FunctionTable.h"

@@ -8,8 +8,7 @@
 #include "kalo/plugin.h"
 
 // What a call gets when the server object, pool or table it needs does not
-// exist: during a plugin's entry point, during shut-down, or for a function
-// whose subsystem this build does not provide yet.
+// exist: during a plugin's entry point or during shut-down.
 constexpr int32_t PLUGIN_ERROR_UNAVAILABLE = PLUGIN_ERROR_NO_SUCH_ENTITY;
 
 int32_t GetPluginError();

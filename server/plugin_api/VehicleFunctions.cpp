@@ -2,9 +2,8 @@
 // rules, 215 to 225, in HandlingFunctions.cpp).
 // Vehicles are found by id in the server's vehicle pool; a missing vehicle
 // gives code 1. Setters notify, so a change reaches the players who see the
-// vehicle. Functions whose subsystem this build does not provide yet fail
-// with PLUGIN_ERROR_UNAVAILABLE and their failure result, zeroing the
-// outputs they would have written.
+// vehicle. Without the pool (an entry point, shut-down) they fail with
+// PLUGIN_ERROR_UNAVAILABLE and their failure result.
 #include "server/core/Globals.h"
 #include "server/core/Server.h"
 #include "server/plugin_api/FunctionTable.h"

@@ -1,9 +1,6 @@
 // Plugin functions 52 to 74: hidden models, key binds, markers, named texts and spawn classes
 // (the area notices, 50 and 51, in AreaNoticeFunctions.cpp; the weapon data, 55 to 60, in
 // WeaponDataFunctions.cpp).
-// Functions whose subsystem this build does not provide yet fail with
-// PLUGIN_ERROR_UNAVAILABLE and their failure result, zeroing the outputs
-// they would have written; the subsystem's developer fills them in.
 #include "server/core/Globals.h"
 #include "server/core/Server.h"
 #include "server/plugin_api/FunctionTable.h"

@@ -1,2 +1,0 @@
-#include "server/network/ClientMessageHandlersSeams.h"
-
