@@ -40,7 +40,10 @@ public:
     size_t CountOutput(const std::string &strText);
     bool Signal(int nSignal);
     // The exit code, or -1 on timeout, or 128 + the signal when killed by one.
-    int WaitExit(int nTimeoutMs = 10000);
+    // The default deadline is generous: a shut-down with a plugin calling
+    // every function in every deletion event takes seconds of CPU, and a
+    // sanitizer build on a loaded machine gets only a share of a core.
+    int WaitExit(int nTimeoutMs = 60000);
     bool IsRunning();
     pid_t GetPid() const { return m_nPid; }
 
