@@ -170,7 +170,10 @@ TEST(Projectile, ShotEventsRelayedAtMostTwiceASecond)
     ASSERT_TRUE(SendShotEvent(shooter, 22, 1.0f, 2.0f));
     ASSERT_TRUE(SendShotEvent(shooter, 28, 5000.0f, 5000.0f));
     ASSERT_TRUE(SendShotEvent(shooter, 29, 3.0f, 4.0f));
-    for (CTestClient *pClient : {&observer, &shooter})
+    // The shooter's round trip first: his connection is ordered, so once his
+    // scoreboard answer is in, the server has handled his shots and sent the
+    // observer's event ahead of anything it answers the observer later.
+    for (CTestClient *pClient : {&shooter, &observer})
     {
         std::vector<SReceivedMessage> vecMessages = TakeUntilScoreboard(*pClient);
         std::vector<SReceivedMessage> vecEvents;
