@@ -10,6 +10,8 @@
 
 static int32_t SetPlayerHealth(int32_t nPlayer, float fHealth)
 {
+    if (!AreFiniteArguments(fHealth))
+        return SetPluginError(PLUGIN_ERROR_OUT_OF_RANGE);
     return ActOnPluginPlayer(nPlayer, [&](CPlayer &player) { player.SetHealth(PluginFloatLowByte(fHealth), true); });
 }
 
@@ -20,6 +22,8 @@ static float GetPlayerHealth(int32_t nPlayer)
 
 static int32_t SetPlayerArmour(int32_t nPlayer, float fArmour)
 {
+    if (!AreFiniteArguments(fArmour))
+        return SetPluginError(PLUGIN_ERROR_OUT_OF_RANGE);
     return ActOnPluginPlayer(nPlayer, [&](CPlayer &player) { player.SetArmour(PluginFloatLowByte(fArmour), true); });
 }
 
@@ -40,6 +44,8 @@ static int32_t GetPlayerOptionByte(int32_t nPlayer)
 
 static int32_t SetPlayerPosition(int32_t nPlayer, float fX, float fY, float fZ)
 {
+    if (!AreFiniteArguments(fX, fY, fZ))
+        return SetPluginError(PLUGIN_ERROR_OUT_OF_RANGE);
     return ActOnPluginPlayer(nPlayer, [&](CPlayer &player) { player.SetPosition(fX, fY, fZ, true); });
 }
 
@@ -70,6 +76,8 @@ static int32_t GetPlayerPosition(int32_t nPlayer, float *pfX, float *pfY, float 
 
 static int32_t SetPlayerVelocity(int32_t nPlayer, float fX, float fY, float fZ)
 {
+    if (!AreFiniteArguments(fX, fY, fZ))
+        return SetPluginError(PLUGIN_ERROR_OUT_OF_RANGE);
     return ActOnPluginPlayer(nPlayer, [&](CPlayer &player) { player.SetVelocity(fX, fY, fZ, true); });
 }
 
@@ -80,11 +88,15 @@ static int32_t GetPlayerVelocity(int32_t nPlayer, float *pfX, float *pfY, float 
 
 static int32_t AddPlayerSpeed(int32_t nPlayer, float fX, float fY, float fZ)
 {
+    if (!AreFiniteArguments(fX, fY, fZ))
+        return SetPluginError(PLUGIN_ERROR_OUT_OF_RANGE);
     return ActOnPluginPlayer(nPlayer, [&](CPlayer &player) { player.AddSpeed(fX, fY, fZ, true); });
 }
 
 static int32_t SetPlayerHeading(int32_t nPlayer, float fHeading)
 {
+    if (!AreFiniteArguments(fHeading))
+        return SetPluginError(PLUGIN_ERROR_OUT_OF_RANGE);
     return ActOnPluginPlayer(nPlayer, [&](CPlayer &player) { player.SetHeading(fHeading, true); });
 }
 
@@ -224,6 +236,8 @@ static int32_t RemoveAllPlayerWeapons(int32_t nPlayer)
 
 static int32_t SetPlayerCamera(int32_t nPlayer, float fCameraX, float fCameraY, float fCameraZ, float fLookAtX, float fLookAtY, float fLookAtZ)
 {
+    if (!AreFiniteArguments(fCameraX, fCameraY, fCameraZ, fLookAtX, fLookAtY, fLookAtZ))
+        return SetPluginError(PLUGIN_ERROR_OUT_OF_RANGE);
     return ActOnPluginPlayer(nPlayer, [&](CPlayer &player) {
         player.SetCamera(CVector(fCameraX, fCameraY, fCameraZ), CVector(fLookAtX, fLookAtY, fLookAtZ));
     });

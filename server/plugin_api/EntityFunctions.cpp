@@ -78,6 +78,8 @@ uint8_t ColourByte(int32_t nValue)
 static int32_t CreateCheckpoint(int32_t nPlayer, int32_t nWorld, int32_t bSphere, float fX, float fY, float fZ,
                                 int32_t nRed, int32_t nGreen, int32_t nBlue, int32_t nAlpha, float fRadius)
 {
+    if (!AreFiniteArguments(fX, fY, fZ, fRadius))
+        return SetPluginError(PLUGIN_ERROR_OUT_OF_RANGE);
     CCheckpointPool *pPool = GetServerCheckpointPool();
     CPlayer *pOwner = nPlayer == -1 ? nullptr : FindPluginPlayer(nPlayer);
     if (pPool == nullptr || (nPlayer != -1 && pOwner == nullptr))
@@ -147,6 +149,8 @@ static int32_t GetCheckpointColour(int32_t nCheckpoint, int32_t *pnRed, int32_t 
 
 static int32_t SetCheckpointPosition(int32_t nCheckpoint, float fX, float fY, float fZ)
 {
+    if (!AreFiniteArguments(fX, fY, fZ))
+        return SetPluginError(PLUGIN_ERROR_OUT_OF_RANGE);
     return ActOn(FindPluginCheckpoint(nCheckpoint), [&](CCheckpoint &checkpoint) { checkpoint.SetPosition(fX, fY, fZ); });
 }
 
@@ -163,6 +167,8 @@ static int32_t GetCheckpointPosition(int32_t nCheckpoint, float *pfX, float *pfY
 
 static int32_t SetCheckpointRadius(int32_t nCheckpoint, float fRadius)
 {
+    if (!AreFiniteArguments(fRadius))
+        return SetPluginError(PLUGIN_ERROR_OUT_OF_RANGE);
     return ActOn(FindPluginCheckpoint(nCheckpoint), [&](CCheckpoint &checkpoint) { checkpoint.SetRadius(fRadius); });
 }
 
@@ -194,6 +200,8 @@ static int32_t GetCheckpointOwner(int32_t nCheckpoint)
 
 static int32_t CreateObject(int32_t nModel, int32_t nWorld, float fX, float fY, float fZ, int32_t nAlpha)
 {
+    if (!AreFiniteArguments(fX, fY, fZ))
+        return SetPluginError(PLUGIN_ERROR_OUT_OF_RANGE);
     CObjectPool *pPool = GetServerObjectPool();
     if (pPool == nullptr)
     {
@@ -248,16 +256,22 @@ static int32_t GetObjectAlpha(int32_t nObject)
 
 static int32_t MoveObjectTo(int32_t nObject, float fX, float fY, float fZ, int32_t nDurationMs)
 {
+    if (!AreFiniteArguments(fX, fY, fZ))
+        return SetPluginError(PLUGIN_ERROR_OUT_OF_RANGE);
     return ActOn(FindPluginObject(nObject), [&](CObject &object) { object.MoveTo(fX, fY, fZ, nDurationMs); });
 }
 
 static int32_t MoveObjectBy(int32_t nObject, float fX, float fY, float fZ, int32_t nDurationMs)
 {
+    if (!AreFiniteArguments(fX, fY, fZ))
+        return SetPluginError(PLUGIN_ERROR_OUT_OF_RANGE);
     return ActOn(FindPluginObject(nObject), [&](CObject &object) { object.MoveBy(fX, fY, fZ, nDurationMs); });
 }
 
 static int32_t SetObjectPosition(int32_t nObject, float fX, float fY, float fZ)
 {
+    if (!AreFiniteArguments(fX, fY, fZ))
+        return SetPluginError(PLUGIN_ERROR_OUT_OF_RANGE);
     return ActOn(FindPluginObject(nObject), [&](CObject &object) { object.SetPosition(fX, fY, fZ); });
 }
 
@@ -274,23 +288,31 @@ static int32_t GetObjectPosition(int32_t nObject, float *pfX, float *pfY, float 
 
 static int32_t RotateObjectTo(int32_t nObject, float fX, float fY, float fZ, float fW, int32_t nDurationMs)
 {
+    if (!AreFiniteArguments(fX, fY, fZ, fW))
+        return SetPluginError(PLUGIN_ERROR_OUT_OF_RANGE);
     return ActOn(FindPluginObject(nObject),
                  [&](CObject &object) { object.RotateTo(CQuaternion(fX, fY, fZ, fW), nDurationMs); });
 }
 
 static int32_t RotateObjectToEuler(int32_t nObject, float fX, float fY, float fZ, int32_t nDurationMs)
 {
+    if (!AreFiniteArguments(fX, fY, fZ))
+        return SetPluginError(PLUGIN_ERROR_OUT_OF_RANGE);
     return ActOn(FindPluginObject(nObject), [&](CObject &object) { object.RotateToEuler(fX, fY, fZ, nDurationMs); });
 }
 
 static int32_t RotateObjectBy(int32_t nObject, float fX, float fY, float fZ, float fW, int32_t nDurationMs)
 {
+    if (!AreFiniteArguments(fX, fY, fZ, fW))
+        return SetPluginError(PLUGIN_ERROR_OUT_OF_RANGE);
     return ActOn(FindPluginObject(nObject),
                  [&](CObject &object) { object.RotateBy(CQuaternion(fX, fY, fZ, fW), nDurationMs); });
 }
 
 static int32_t RotateObjectByEuler(int32_t nObject, float fX, float fY, float fZ, int32_t nDurationMs)
 {
+    if (!AreFiniteArguments(fX, fY, fZ))
+        return SetPluginError(PLUGIN_ERROR_OUT_OF_RANGE);
     return ActOn(FindPluginObject(nObject), [&](CObject &object) { object.RotateByEuler(fX, fY, fZ, nDurationMs); });
 }
 

@@ -7,6 +7,7 @@
 #include "server/core/Server.h"
 #include "server/plugin_api/FunctionTable.h"
 #include "server/plugin_api/PluginError.h"
+#include "server/plugin_api/SharedChecks.h"
 #include "server/vehicles/Vehicle.h"
 #include "server/vehicles/VehicleModelRegistry.h"
 #include "server/vehicles/VehiclePool.h"
@@ -72,6 +73,8 @@ static uint8_t IsModelHandlingRuleSet(int32_t nModel, uint32_t nRule)
 
 static int32_t SetModelHandlingRule(int32_t nModel, int32_t nRule, double dValue)
 {
+    if (!AreFiniteArguments(dValue))
+        return SetPluginError(PLUGIN_ERROR_OUT_OF_RANGE);
     CHandlingRules *pRules = GetRules();
     if (pRules == nullptr)
         return SetPluginError(PLUGIN_ERROR_UNAVAILABLE);
@@ -138,6 +141,8 @@ static uint8_t IsVehicleHandlingRuleSet(int32_t nVehicle, uint32_t nRule)
 
 static int32_t SetVehicleHandlingRule(int32_t nVehicle, int32_t nRule, double dValue)
 {
+    if (!AreFiniteArguments(dValue))
+        return SetPluginError(PLUGIN_ERROR_OUT_OF_RANGE);
     CVehicle *pVehicle = FindRuleVehicle(nVehicle);
     if (pVehicle == nullptr)
         return SetPluginError(PLUGIN_ERROR_NO_SUCH_ENTITY);

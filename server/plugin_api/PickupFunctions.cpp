@@ -61,6 +61,8 @@ int32_t ActOnPluginPickup(int32_t nPickup, TAct &&fnAct)
 static int32_t CreatePickup(int32_t nModel, int32_t nWorld, int32_t nQuantity, float fX, float fY, float fZ,
                             int32_t nAlpha, int32_t bAutomatic)
 {
+    if (!AreFiniteArguments(fX, fY, fZ))
+        return SetPluginError(PLUGIN_ERROR_OUT_OF_RANGE);
     CPickupPool *pPool = GetPool();
     if (pPool == nullptr)
     {
@@ -140,6 +142,8 @@ static int32_t RenewPickupId(int32_t nPickup)
 
 static int32_t SetPickupPosition(int32_t nPickup, float fX, float fY, float fZ)
 {
+    if (!AreFiniteArguments(fX, fY, fZ))
+        return SetPluginError(PLUGIN_ERROR_OUT_OF_RANGE);
     return ActOnPluginPickup(nPickup, [&](CPickup &pickup) { pickup.SetPosition(fX, fY, fZ); });
 }
 

@@ -145,6 +145,8 @@ static uint8_t GetServerOption(uint32_t nOption)
 
 static int32_t SetWorldBounds(float fBound1, float fBound2, float fBound3, float fBound4)
 {
+    if (!AreFiniteArguments(fBound1, fBound2, fBound3, fBound4))
+        return SetPluginError(PLUGIN_ERROR_OUT_OF_RANGE);
     if (g_pServer == nullptr)
         return SetPluginError(PLUGIN_ERROR_UNAVAILABLE);
     g_pServer->SetWorldBounds(fBound1, fBound2, fBound3, fBound4);
@@ -168,6 +170,8 @@ static int32_t GetWorldBounds(float *pfBound1, float *pfBound2, float *pfBound3,
 
 static int32_t SetSevenWordBlock(int32_t nWord1, int32_t nWord2, float fWord3, float fWord4, int32_t nWord5, int32_t nWord6, int32_t nWord7)
 {
+    if (!AreFiniteArguments(fWord3, fWord4))
+        return SetPluginError(PLUGIN_ERROR_OUT_OF_RANGE);
     if (g_pServer == nullptr)
         return SetPluginError(PLUGIN_ERROR_UNAVAILABLE);
     // Words 3 and 4 are stored by their bits.
@@ -252,6 +256,8 @@ static int32_t GetTimeSettingsByte()
 
 static int32_t SetSettingsFloat1(float fValue)
 {
+    if (!AreFiniteArguments(fValue))
+        return SetPluginError(PLUGIN_ERROR_OUT_OF_RANGE);
     if (g_pServer == nullptr)
         return SetPluginError(PLUGIN_ERROR_UNAVAILABLE);
     g_pServer->SetSettingsFloat1(fValue);
@@ -265,6 +271,8 @@ static float GetSettingsFloat1()
 
 static int32_t SetSettingsFloat2(float fValue)
 {
+    if (!AreFiniteArguments(fValue))
+        return SetPluginError(PLUGIN_ERROR_OUT_OF_RANGE);
     if (g_pServer == nullptr)
         return SetPluginError(PLUGIN_ERROR_UNAVAILABLE);
     g_pServer->SetSettingsFloat2(fValue);
@@ -278,6 +286,8 @@ static float GetSettingsFloat2()
 
 static int32_t SetSettingsFloat3(float fValue)
 {
+    if (!AreFiniteArguments(fValue))
+        return SetPluginError(PLUGIN_ERROR_OUT_OF_RANGE);
     if (g_pServer == nullptr)
         return SetPluginError(PLUGIN_ERROR_UNAVAILABLE);
     g_pServer->SetSettingsFloat3(fValue);
@@ -291,6 +301,8 @@ static float GetSettingsFloat3()
 
 static int32_t SetSettingsFloat4(float fValue)
 {
+    if (!AreFiniteArguments(fValue))
+        return SetPluginError(PLUGIN_ERROR_OUT_OF_RANGE);
     if (g_pServer == nullptr)
         return SetPluginError(PLUGIN_ERROR_UNAVAILABLE);
     g_pServer->SetSettingsFloat4(fValue);
@@ -317,6 +329,8 @@ static int32_t GetSettingsByte()
 
 static int32_t SetVehicleRespawnHeight(float fHeight)
 {
+    if (!AreFiniteArguments(fHeight))
+        return SetPluginError(PLUGIN_ERROR_OUT_OF_RANGE);
     if (g_pServer == nullptr)
         return SetPluginError(PLUGIN_ERROR_UNAVAILABLE);
     g_pServer->SetVehicleRespawnHeight(fHeight);

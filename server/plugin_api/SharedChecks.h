@@ -3,6 +3,7 @@
 // one formatting buffer of the variadic functions.
 #pragma once
 
+#include <cmath>
 #include <cstdarg>
 #include <cstddef>
 #include <cstdint>
@@ -20,6 +21,15 @@ inline bool IsTrueArgument(int32_t nValue)
 inline int32_t ClampArgument(int32_t nValue, int32_t nLow, int32_t nHigh)
 {
     return nValue < nLow ? nLow : (nValue > nHigh ? nHigh : nValue);
+}
+
+// A NaN or infinite number must never reach a client, and a stored one
+// would come back from every getter: a call given one fails with the
+// out-of-range code before it stores or sends anything.
+template <typename... TValues>
+bool AreFiniteArguments(TValues... values)
+{
+    return (std::isfinite(static_cast<double>(values)) && ...);
 }
 
 // Writes 0 to every output that is not null.

@@ -240,6 +240,8 @@ static uint8_t IsEntityValid(uint32_t nKind, int32_t nId)
 static int32_t CreateVehicle(int32_t nModel, int32_t nWorld, float fX, float fY, float fZ, float fAngle, int32_t nColour1,
                              int32_t nColour2)
 {
+    if (!AreFiniteArguments(fX, fY, fZ, fAngle))
+        return SetPluginError(PLUGIN_ERROR_OUT_OF_RANGE);
     CVehiclePool *pPool = GetPluginVehiclePool();
     const CVehicleModelRegistry *pRegistry = g_pServer != nullptr ? g_pServer->GetVehicleModelRegistry() : nullptr;
     if (pPool == nullptr || pRegistry == nullptr)
@@ -332,6 +334,8 @@ static uint8_t IsVehicleWrecked(int32_t nVehicle)
 
 static int32_t SetVehiclePosition(int32_t nVehicle, float fX, float fY, float fZ, int32_t bEject)
 {
+    if (!AreFiniteArguments(fX, fY, fZ))
+        return SetPluginError(PLUGIN_ERROR_OUT_OF_RANGE);
     return ChangeVehicle(nVehicle,
                          [=](CVehicle &v) { v.SetPosition(fX, fY, fZ, IsTrueArgument(bEject), true); });
 }
@@ -343,11 +347,15 @@ static int32_t GetVehiclePosition(int32_t nVehicle, float *pfX, float *pfY, floa
 
 static int32_t SetVehicleRotation(int32_t nVehicle, float fX, float fY, float fZ, float fW)
 {
+    if (!AreFiniteArguments(fX, fY, fZ, fW))
+        return SetPluginError(PLUGIN_ERROR_OUT_OF_RANGE);
     return ChangeVehicle(nVehicle, [=](CVehicle &v) { v.SetRotation(fX, fY, fZ, fW, true); });
 }
 
 static int32_t SetVehicleRotationEuler(int32_t nVehicle, float fX, float fY, float fZ)
 {
+    if (!AreFiniteArguments(fX, fY, fZ))
+        return SetPluginError(PLUGIN_ERROR_OUT_OF_RANGE);
     return ChangeVehicle(nVehicle,
                          [=](CVehicle &v) { v.SetRotationFromQuaternion(CQuaternion(CVector(fX, fY, fZ)), true); });
 }
@@ -364,6 +372,8 @@ static int32_t GetVehicleRotationEuler(int32_t nVehicle, float *pfX, float *pfY,
 
 static int32_t SetVehicleSpeed(int32_t nVehicle, float fX, float fY, float fZ, int32_t bAdd, int32_t bRelative)
 {
+    if (!AreFiniteArguments(fX, fY, fZ))
+        return SetPluginError(PLUGIN_ERROR_OUT_OF_RANGE);
     return ChangeVehicle(nVehicle, [=](CVehicle &v) {
         ChangeSpeed(v, CVector(fX, fY, fZ), IsTrueArgument(bAdd), IsTrueArgument(bRelative), false);
     });
@@ -376,6 +386,8 @@ static int32_t GetVehicleSpeed(int32_t nVehicle, float *pfX, float *pfY, float *
 
 static int32_t SetVehicleTurnSpeed(int32_t nVehicle, float fX, float fY, float fZ, int32_t bAdd, int32_t bRelative)
 {
+    if (!AreFiniteArguments(fX, fY, fZ))
+        return SetPluginError(PLUGIN_ERROR_OUT_OF_RANGE);
     return ChangeVehicle(nVehicle, [=](CVehicle &v) {
         ChangeSpeed(v, CVector(fX, fY, fZ), IsTrueArgument(bAdd), IsTrueArgument(bRelative), true);
     });
@@ -388,6 +400,8 @@ static int32_t GetVehicleTurnSpeed(int32_t nVehicle, float *pfX, float *pfY, flo
 
 static int32_t SetVehicleSpawnPosition(int32_t nVehicle, float fX, float fY, float fZ)
 {
+    if (!AreFiniteArguments(fX, fY, fZ))
+        return SetPluginError(PLUGIN_ERROR_OUT_OF_RANGE);
     return ChangeVehicle(nVehicle, [=](CVehicle &v) { v.SetSpawnPosition(fX, fY, fZ); });
 }
 
@@ -398,11 +412,15 @@ static int32_t GetVehicleSpawnPosition(int32_t nVehicle, float *pfX, float *pfY,
 
 static int32_t SetVehicleSpawnRotation(int32_t nVehicle, float fX, float fY, float fZ, float fW)
 {
+    if (!AreFiniteArguments(fX, fY, fZ, fW))
+        return SetPluginError(PLUGIN_ERROR_OUT_OF_RANGE);
     return ChangeVehicle(nVehicle, [=](CVehicle &v) { v.SetSpawnRotation(CQuaternion(fX, fY, fZ, fW)); });
 }
 
 static int32_t SetVehicleSpawnRotationEuler(int32_t nVehicle, float fX, float fY, float fZ)
 {
+    if (!AreFiniteArguments(fX, fY, fZ))
+        return SetPluginError(PLUGIN_ERROR_OUT_OF_RANGE);
     return ChangeVehicle(nVehicle, [=](CVehicle &v) { v.SetSpawnRotation(CQuaternion(CVector(fX, fY, fZ))); });
 }
 
@@ -428,6 +446,8 @@ static uint32_t GetVehicleIdleRespawnTime(int32_t nVehicle)
 
 static int32_t SetVehicleHealth(int32_t nVehicle, float fHealth)
 {
+    if (!AreFiniteArguments(fHealth))
+        return SetPluginError(PLUGIN_ERROR_OUT_OF_RANGE);
     return ChangeVehicle(nVehicle, [=](CVehicle &v) { v.SetHealth(fHealth, true); });
 }
 

@@ -3,10 +3,13 @@
 // they send reaches only players already joined.
 #include "server/plugin_api/FunctionTable.h"
 #include "server/plugin_api/PluginError.h"
+#include "server/plugin_api/SharedChecks.h"
 #include "server/world/WeaponData.h"
 
 static int32_t SetWeaponDataValue(int32_t nWeapon, int32_t nField, double dValue)
 {
+    if (!AreFiniteArguments(dValue))
+        return SetPluginError(PLUGIN_ERROR_OUT_OF_RANGE);
     if (!g_WeaponData.SetValue(nWeapon, nField, dValue))
         return SetPluginError(PLUGIN_ERROR_OUT_OF_RANGE);
     return SetPluginError(PLUGIN_ERROR_NONE);

@@ -73,8 +73,12 @@ static int32_t GetKeyBindData(uint32_t nIndex, uint8_t *pbFireOnRelease, int32_t
     return SetPluginError(PLUGIN_ERROR_NONE);
 }
 
+// Clients get the low byte of each key: a code above 255 would arrive as
+// another key, or as the removal form when its low byte is 0.
 static int32_t RegisterKeyBind(uint32_t nIndex, int32_t bFireOnRelease, int32_t nKey1, int32_t nKey2, int32_t nKey3)
 {
+    if (nKey1 > MAX_KEY_CODE || nKey2 > MAX_KEY_CODE || nKey3 > MAX_KEY_CODE)
+        return SetPluginError(PLUGIN_ERROR_OUT_OF_RANGE);
     if (!SetKeyBind(nIndex, IsTrueArgument(bFireOnRelease) ? 1 : 0, nKey1, nKey2, nKey3))
         return SetPluginError(PLUGIN_ERROR_OUT_OF_RANGE);
     return SetPluginError(PLUGIN_ERROR_NONE);
@@ -96,6 +100,8 @@ static int32_t RemoveAllKeyBinds()
 // Every refusal, a bad index as well as a full table, is a failed creation.
 static int32_t AddMarker(int32_t nIndex, int32_t nWorld, float fX, float fY, float fZ, int32_t nAttributeA, int32_t nAttributeB, int32_t nAttributeC)
 {
+    if (!AreFiniteArguments(fX, fY, fZ))
+        return SetPluginError(PLUGIN_ERROR_OUT_OF_RANGE);
     int32_t nUsed = CreateMarker(nIndex, static_cast<uint32_t>(nWorld), CVector(fX, fY, fZ), nAttributeA, nAttributeB, nAttributeC);
     SetPluginError(nUsed < 0 ? PLUGIN_ERROR_CREATION_FAILED : PLUGIN_ERROR_NONE);
     return nUsed;
@@ -175,6 +181,8 @@ static uint16_t ClampAmmo(int32_t nAmmo)
 
 static int32_t AddSpawnClass(int32_t nClassByte0, uint32_t nColour, int32_t nClassByte1, float fX, float fY, float fZ, float fHeading, int32_t nWeapon1, int32_t nAmmo1, int32_t nWeapon2, int32_t nAmmo2, int32_t nWeapon3, int32_t nAmmo3)
 {
+    if (!AreFiniteArguments(fX, fY, fZ, fHeading))
+        return SetPluginError(PLUGIN_ERROR_OUT_OF_RANGE);
     if (!AreClassBytesInRange(nClassByte0, nClassByte1, nWeapon1, nWeapon2, nWeapon3))
     {
         SetPluginError(PLUGIN_ERROR_OUT_OF_RANGE);
@@ -209,6 +217,8 @@ static int32_t SetClassSelectVector(void (CServer::*pfnSet)(const CVector &), CV
 
 static int32_t SetClassSelectPlayerPosition(float fX, float fY, float fZ)
 {
+    if (!AreFiniteArguments(fX, fY, fZ))
+        return SetPluginError(PLUGIN_ERROR_OUT_OF_RANGE);
     CVector vec(fX, fY, fZ);
     CServer::ClampPosition(vec);
     return SetClassSelectVector(&CServer::SetClassSelectPlayerPosition, vec);
@@ -216,11 +226,15 @@ static int32_t SetClassSelectPlayerPosition(float fX, float fY, float fZ)
 
 static int32_t SetClassSelectCameraPosition(float fX, float fY, float fZ)
 {
+    if (!AreFiniteArguments(fX, fY, fZ))
+        return SetPluginError(PLUGIN_ERROR_OUT_OF_RANGE);
     return SetClassSelectVector(&CServer::SetClassSelectCameraPosition, CVector(fX, fY, fZ));
 }
 
 static int32_t SetClassSelectCameraLookAt(float fX, float fY, float fZ)
 {
+    if (!AreFiniteArguments(fX, fY, fZ))
+        return SetPluginError(PLUGIN_ERROR_OUT_OF_RANGE);
     return SetClassSelectVector(&CServer::SetClassSelectCameraLookAt, CVector(fX, fY, fZ));
 }
 

@@ -48,6 +48,11 @@ bool SendExplosionToNearPlayer(void *pOwner, void *pUser)
     return true;
 }
 
+float NanAsZero(float fValue)
+{
+    return std::isnan(fValue) ? 0.0f : fValue;
+}
+
 struct SPositionedNotice
 {
     uint32_t nWorld;
@@ -88,10 +93,11 @@ void CServer::NotifyExplosionAtVehicle(uint16_t nVehicle, uint8_t nKind, const C
 
 void CServer::SendPositionedNoticeNear(uint32_t nWorld, uint16_t nValue, float fX, float fY, float fZ)
 {
-    SPositionedNotice notice = {nWorld, nValue, CVector(fX, fY, fZ)};
     if (std::isnan(fX) || std::isnan(fY) || std::isnan(fZ))
     {
-        // No point to search around: everybody in the world gets it.
+        // No point to search around: everybody in the world gets it, with
+        // the NaN components as 0 so that no client is handed a NaN.
+        SPositionedNotice notice = {nWorld, nValue, CVector(NanAsZero(fX), NanAsZero(fY), NanAsZero(fZ))};
         if (m_pPlayerPool == nullptr)
             return;
         SPoolLink *pSentinel = m_pPlayerPool->GetActiveList();
@@ -99,6 +105,7 @@ void CServer::SendPositionedNoticeNear(uint32_t nWorld, uint16_t nValue, float f
             SendPositionedNoticeToPlayer(static_cast<CPlayer *>(pLink->m_pOwner), &notice);
         return;
     }
+    SPositionedNotice notice = {nWorld, nValue, CVector(fX, fY, fZ)};
     if (m_pStreamer != nullptr)
         m_pStreamer->GetPlayerGrid()->ForEachNear(fX, fY, POSITIONED_NOTICE_RADIUS, SendPositionedNoticeToPlayer, &notice);
 }

@@ -9,6 +9,8 @@
 
 constexpr int PKT_KEY_BINDS = 223;
 constexpr uint32_t KEY_BIND_COUNT = 50;
+// The message carries each key code as one byte.
+constexpr int32_t MAX_KEY_CODE = 255;
 // The count that tells clients to clear every bind; no entries follow.
 constexpr uint8_t KEY_BINDS_CLEAR_ALL = 255;
 

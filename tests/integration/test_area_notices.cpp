@@ -110,7 +110,14 @@ TEST(AreaNotices, PositionedNoticesByWorldPlaceAndValue)
         {"notice 1 9941 nan 0 0", 0, {0, 2}, 9941},
         {"notice 2 5 nan 0 0", 0, {1}, 5},
         {"notice 1 50000 0 0 10", 0, {0}, 50000},
-        {"notice 0 99999 1000 0 10", 0, {2}, 34463},
+        {"notice 0 65535 1000 0 10", 0, {2}, 65535},
+        // The message carries 16 bits: a larger value would arrive as
+        // another one.
+        {"notice 0 65536 1000 0 10", 4, {}, 0},
+        {"notice 0 99999 1000 0 10", 4, {}, 0},
+        // Only NaN means the whole world; an infinity is refused.
+        {"notice 1 5 inf 0 10", 4, {}, 0},
+        {"notice 1 5 0 -inf 10", 4, {}, 0},
         {"notice 1 9942 0 0 10", 4, {}, 0},
         {"notice 1 100000 0 0 10", 4, {}, 0},
         {"notice 1 -1 0 0 10", 4, {}, 0},
@@ -128,6 +135,13 @@ TEST(AreaNotices, PositionedNoticesByWorldPlaceAndValue)
         {
             EXPECT_EQ(message.payload.size(), 14u);
             EXPECT_EQ(message.MakeReader()->ReadUInt16(), c.nValue);
+            // The NaN point reaches its players as a finite one: the NaN
+            // component as 0, the others as given.
+            if (std::string(c.szCommand).find("nan") != std::string::npos)
+            {
+                EXPECT_EQ(std::vector<uint8_t>(message.payload.begin() + 2, message.payload.end()),
+                          std::vector<uint8_t>(12, 0));
+            }
         }
     }
 }

@@ -364,12 +364,15 @@ TEST(WorldTables, KeyBindChangesReachPlayersOncePerTick)
     CTestClient first;
     ASSERT_TRUE(ConnectAndJoin(first, server.GetPort(), "First"));
 
-    // Key codes above 255 are stored whole and sent as their low byte.
-    EXPECT_EQ(server.Run({"bind 7 0 300 0 0", "bind 3 1 65 66 67", "bindget 7", "bindget 3", "bindfree"}),
-              (std::vector<std::string>{"bind 0 0", "bind 0 0", "bindget 0 0 0 300 0 0", "bindget 0 0 1 65 66 67",
-                                        "bindfree 0 0"}));
+    // Key codes go out as one byte: a code above 255 is refused and leaves
+    // the slot as it was (a code whose low byte is 0 would arrive as a
+    // removal).
+    EXPECT_EQ(server.Run({"bind 7 0 255 0 0", "bind 7 0 300 0 0", "bind 7 0 1 256 0", "bind 7 0 1 0 512",
+                          "bind 3 1 65 66 67", "bindget 7", "bindget 3", "bindfree"}),
+              (std::vector<std::string>{"bind 0 0", "bind 4 4", "bind 4 4", "bind 4 4", "bind 0 0",
+                                        "bindget 0 0 0 255 0 0", "bindget 0 0 1 65 66 67", "bindfree 0 0"}));
     // No table went out at the join: the first message is this tick's.
-    EXPECT_EQ(NextKeyBinds(first), (std::vector<std::vector<int>>{{3, 1, 65, 66, 67}, {7, 0, 44, 0, 0}}));
+    EXPECT_EQ(NextKeyBinds(first), (std::vector<std::vector<int>>{{3, 1, 65, 66, 67}, {7, 0, 255, 0, 0}}));
 
     // A slot written twice in one tick goes once with its last contents;
     // the previous tick sent nothing more, so this is the next message.
@@ -378,7 +381,7 @@ TEST(WorldTables, KeyBindChangesReachPlayersOncePerTick)
 
     CTestClient second;
     ASSERT_TRUE(ConnectAndJoin(second, server.GetPort(), "Second"));
-    EXPECT_EQ(NextKeyBinds(second), (std::vector<std::vector<int>>{{5, 0, 4, 5, 6}, {7, 0, 44, 0, 0}}));
+    EXPECT_EQ(NextKeyBinds(second), (std::vector<std::vector<int>>{{5, 0, 4, 5, 6}, {7, 0, 255, 0, 0}}));
 
     // The reset reaches both; the tick after it finds nothing changed, so
     // the next message is the later bind's.

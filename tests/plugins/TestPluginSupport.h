@@ -3,6 +3,7 @@
 #ifndef KALO_TEST_PLUGIN_SUPPORT_H
 #define KALO_TEST_PLUGIN_SUPPORT_H
 
+#include <stdarg.h>
 #include <stdio.h>
 
 #include "kalo/plugin.h"
@@ -30,6 +31,19 @@ static inline long ReadNumberFile(const char *szPath, long nDefault)
         nValue = nDefault;
     fclose(pFile);
     return nValue;
+}
+
+/* A formatted line appended to the log (when it is open) and flushed, so
+   that a test reading the file sees it at once. */
+static inline void WriteLogLine(FILE *pLog, const char *szFormat, ...)
+{
+    if (pLog == NULL)
+        return;
+    va_list args;
+    va_start(args, szFormat);
+    vfprintf(pLog, szFormat, args);
+    va_end(args);
+    fflush(pLog);
 }
 
 #endif
