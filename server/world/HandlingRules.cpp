@@ -49,6 +49,12 @@ uint32_t EncodeHandlingValue(int32_t nRule, double dValue)
     return IsIntegerHandlingRule(nRule) ? EncodeUnsignedWord(dValue) : EncodeFloatWord(dValue);
 }
 
+bool EncodeStorableHandlingValue(int32_t nRule, double dValue, uint32_t &nWord)
+{
+    nWord = EncodeHandlingValue(nRule, dValue);
+    return IsIntegerHandlingRule(nRule) ? nWord != HANDLING_RESET_WORD : IsFiniteFloatWord(nWord);
+}
+
 double DecodeHandlingValue(int32_t nRule, uint32_t nWord)
 {
     return IsIntegerHandlingRule(nRule) ? static_cast<double>(nWord) : DecodeFloatWord(nWord);
@@ -125,9 +131,10 @@ double CHandlingRules::GetModelRule(int32_t nModel, int32_t nRule) const
 
 bool CHandlingRules::SetModelRule(int32_t nModel, int32_t nRule, double dValue)
 {
-    if (!IsBuiltInModel(nModel) || nRule < 1 || nRule > HANDLING_MAX_MODEL_RULE)
+    uint32_t nWord;
+    if (!IsBuiltInModel(nModel) || nRule < 1 || nRule > HANDLING_MAX_MODEL_RULE ||
+        !EncodeStorableHandlingValue(nRule, dValue, nWord))
         return false;
-    const uint32_t nWord = EncodeHandlingValue(nRule, dValue);
     m_ModelRules[SHandlingRuleKey{nModel, nRule}] = nWord;
     SendHandlingRule(-1, nModel, nRule, nWord);
     return true;

@@ -59,6 +59,11 @@ struct SHandlingRuleEntry
 // the bits of a float.
 bool IsIntegerHandlingRule(int32_t nRule);
 uint32_t EncodeHandlingValue(int32_t nRule, double dValue);
+// The word a plugin's value is stored and sent as; false when clients could
+// not take it as that value: an integer word equal to the removal word
+// (4294967295, or -1, which encodes to it), or a float word that is not
+// finite.
+bool EncodeStorableHandlingValue(int32_t nRule, double dValue, uint32_t &nWord);
 double DecodeHandlingValue(int32_t nRule, uint32_t nWord);
 // The table for built-in models and rules 1..30; rules 31, 32 and 33 follow
 // the server option bits 0x80, 0x100 and 0x08; 0.0 for everything else,
@@ -83,8 +88,8 @@ public:
     bool HasModelRule(int32_t nModel, int32_t nRule) const;
     // The override, else the default.
     double GetModelRule(int32_t nModel, int32_t nRule) const;
-    // Models 130..236 and rules 1..33, else false and nothing changes; the
-    // new word goes to every connection.
+    // Models 130..236, rules 1..33 and a storable value, else false and
+    // nothing changes; the new word goes to every connection.
     bool SetModelRule(int32_t nModel, int32_t nRule, double dValue);
     // Any model and rule; every connection is told only of a removal.
     void ResetModelRule(int32_t nModel, int32_t nRule);
@@ -98,7 +103,7 @@ public:
     bool HasVehicleRule(const CVehicle &vehicle, int32_t nRule) const;
     // The vehicle's override, else its model's, else the default.
     double GetVehicleRule(const CVehicle &vehicle, int32_t nRule) const;
-    // Rules 1..34, else false and nothing changes.
+    // Rules 1..34 and a storable value, else false and nothing changes.
     bool SetVehicleRule(CVehicle &vehicle, int32_t nRule, double dValue);
     void ResetVehicleRule(CVehicle &vehicle, int32_t nRule);
     void ResetVehicleRules(CVehicle &vehicle);

@@ -41,9 +41,9 @@ double CHandlingRules::GetVehicleRule(const CVehicle &vehicle, int32_t nRule) co
 
 bool CHandlingRules::SetVehicleRule(CVehicle &vehicle, int32_t nRule, double dValue)
 {
-    if (nRule < 1 || nRule > HANDLING_MAX_VEHICLE_RULE)
+    uint32_t nWord;
+    if (nRule < 1 || nRule > HANDLING_MAX_VEHICLE_RULE || !EncodeStorableHandlingValue(nRule, dValue, nWord))
         return false;
-    const uint32_t nWord = EncodeHandlingValue(nRule, dValue);
     vehicle.GetHandlingRules()[SHandlingRuleKey{GetVehicleTarget(vehicle), nRule}] = nWord;
     SendToObservers(vehicle, nRule, nWord);
     return true;

@@ -43,6 +43,13 @@ inline uint32_t EncodeFloatWord(double dValue)
     return std::bit_cast<uint32_t>(fValue);
 }
 
+// A double beyond the float range encodes as an infinity, which no client
+// may be sent: such a value is refused rather than stored.
+inline bool IsFiniteFloatWord(uint32_t nWord)
+{
+    return std::isfinite(std::bit_cast<float>(nWord));
+}
+
 inline double DecodeFloatWord(uint32_t nWord)
 {
     return static_cast<double>(std::bit_cast<float>(nWord));

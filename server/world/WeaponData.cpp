@@ -60,6 +60,8 @@ bool CWeaponData::SetValue(int32_t nWeapon, int32_t nField, double dValue)
     if (!IsValidKey(nWeapon, nField))
         return false;
     const uint32_t nWord = EncodeValue(nField, dValue);
+    if (!IsIntegerField(nField) && !IsFiniteFloatWord(nWord))
+        return false;
     m_Values[KeyType(nWeapon, nField)] = nWord;
     SendEntry(nullptr, static_cast<uint8_t>(nWeapon), static_cast<uint8_t>(nField), nWord);
     return true;

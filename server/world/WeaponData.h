@@ -42,8 +42,8 @@ public:
     // (weapon, field), ordered by weapon, then by field.
     using KeyType = std::pair<int32_t, int32_t>;
 
-    // False, nothing stored or sent, for a weapon above 33 (as unsigned) or a
-    // field outside 1..25.
+    // False, nothing stored or sent, for a weapon above 33 (as unsigned), a
+    // field outside 1..25, or a float field's value beyond the float range.
     bool SetValue(int32_t nWeapon, int32_t nField, double dValue);
     // The decoded override, else the default.
     double GetValue(int32_t nWeapon, int32_t nField) const;

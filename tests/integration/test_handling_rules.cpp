@@ -109,23 +109,29 @@ TEST(HandlingRules, ModelChangesAndResetsReachEveryConnection)
     CTestClient first, second;
     ASSERT_TRUE(ConnectAndJoin(first, server.GetPort(), "First"));
     ASSERT_TRUE(ConnectAndJoin(second, server.GetPort(), "Second"));
-    ASSERT_TRUE(SendCalls(first, "rules_reset_all;model_set 131 12 3.7;model_set 131 15 4294967295;model_reset 131 12;"
+    // An integer value whose word is the removal word (4294967295, -1 and
+    // what saturates to it) is refused and changes nothing; so is a float
+    // beyond the float range, which would travel as an infinity.
+    ASSERT_TRUE(SendCalls(first, "rules_reset_all;model_set 131 12 3.7;model_set 131 15 4294967295;"
+                                 "model_set 131 16 -1;model_set 131 29 1e20;model_set 131 1 1e39;model_isset 131 15;"
+                                 "model_set 131 15 4294967294;model_reset 131 12;"
                                  "model_reset 131 12;model_reset_rules 132;model_reset_rules 131;model_reset_rules 131;"
                                  "model_set 131 1 1234.5;model_get 131 1;rules_reset_all;model_get 131 1"));
     ASSERT_TRUE(WaitForBatch(server, 1));
     ExpectEntriesInOrder({&first, &second}, 222,
                          {{{0, 0, 0xFFFFFFFFu}},
                           {{131, 12, 3}},
-                          {{131, 15, 0xFFFFFFFFu}},
+                          {{131, 15, 0xFFFFFFFEu}},
                           {{131, 12, 0xFFFFFFFFu}},
                           {{131, 0, 0xFFFFFFFFu}},
                           {{131, 1, FloatWord(1234.5f)}},
                           {{0, 0, 0xFFFFFFFFu}}});
     EXPECT_EQ(CallLines(server),
-              (std::vector<std::string>{"rules_reset_all 0 0", "model_set 0 0", "model_set 0 0", "model_reset 0 0",
-                                        "model_reset 0 0", "model_reset_rules 0 0", "model_reset_rules 0 0",
-                                        "model_reset_rules 0 0", "model_set 0 0", "model_get 1234.5 0",
-                                        "rules_reset_all 0 0", "model_get 0 0"}));
+              (std::vector<std::string>{"rules_reset_all 0 0", "model_set 0 0", "model_set 4 4", "model_set 4 4",
+                                        "model_set 4 4", "model_set 4 4", "model_isset 0 0", "model_set 0 0",
+                                        "model_reset 0 0", "model_reset 0 0", "model_reset_rules 0 0",
+                                        "model_reset_rules 0 0", "model_reset_rules 0 0", "model_set 0 0",
+                                        "model_get 1234.5 0", "rules_reset_all 0 0", "model_get 0 0"}));
 }
 
 namespace

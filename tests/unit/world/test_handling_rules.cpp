@@ -60,6 +60,24 @@ TEST(HandlingRules, ValueWordsByRule)
     }
 }
 
+// Words a client would read as a removal, or as an infinity, are never
+// stored: 4294967295 and -1 (and whatever saturates to that word) for an
+// integer rule, a double beyond the float range for a float rule.
+TEST(HandlingRules, StorableValueWords)
+{
+    struct { int32_t nRule; double dValue; bool bStorable; } aCases[] = {
+        {15, 4294967295.0, false}, {16, -1.0, false}, {29, 1e20, false}, {12, -1.5, false},
+        {12, 4294967294.0, true}, {30, -3e9, true}, {28, 0.0, true},
+        {13, 1e39, false}, {1, -1e39, false}, {1, 3.4e38, true}, {9, -1.0, true},
+    };
+    for (const auto &c : aCases)
+    {
+        uint32_t nWord = 0;
+        EXPECT_EQ(EncodeStorableHandlingValue(c.nRule, c.dValue, nWord), c.bStorable) << c.nRule << " " << c.dValue;
+        EXPECT_EQ(nWord, EncodeHandlingValue(c.nRule, c.dValue)) << c.nRule << " " << c.dValue;
+    }
+}
+
 TEST(HandlingRules, Defaults)
 {
     EXPECT_EQ(GetDefaultHandlingRule(130, 1), 1700.0);

@@ -52,8 +52,6 @@ TEST(WeaponData, ValuesAreStoredAsTheirFieldsWord)
         {22, -1e12, 0x80000000u, 2147483648.0},
         {22, std::nan(""), 0u, 0.0},
         {7, 2.4, std::bit_cast<uint32_t>(2.4f), static_cast<double>(2.4f)},
-        {7, 1e300, 0x7F800000u, INFINITY},
-        {7, -1e300, 0xFF800000u, -INFINITY},
     };
     for (const SEncodeCase &c : aCases)
     {
@@ -61,6 +59,24 @@ TEST(WeaponData, ValuesAreStoredAsTheirFieldsWord)
         ASSERT_TRUE(data.SetValue(22, c.nField, c.dValue));
         EXPECT_EQ(CWeaponData::EncodeValue(c.nField, c.dValue), c.nWord) << c.nField << " " << c.dValue;
         EXPECT_EQ(data.GetValue(22, c.nField), c.dReadBack) << c.nField << " " << c.dValue;
+    }
+}
+
+// A float field's value beyond the float range would travel as an
+// infinity: it is refused and the field keeps its default.
+TEST(WeaponData, FloatValuesBeyondTheFloatRangeAreRefused)
+{
+    const SEncodeCase aCases[] = {
+        {7, 1e300, 0x7F800000u, INFINITY},
+        {7, -1e300, 0xFF800000u, -INFINITY},
+    };
+    for (const SEncodeCase &c : aCases)
+    {
+        CWeaponData data;
+        EXPECT_EQ(CWeaponData::EncodeValue(c.nField, c.dValue), c.nWord) << c.dValue;
+        EXPECT_FALSE(data.SetValue(22, c.nField, c.dValue)) << c.dValue;
+        EXPECT_FALSE(data.HasOverride(22, c.nField)) << c.dValue;
+        EXPECT_EQ(data.GetValue(22, c.nField), CWeaponData::GetDefault(22, c.nField)) << c.dValue;
     }
 }
 
