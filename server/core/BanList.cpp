@@ -52,7 +52,7 @@ void CServer::BanPlayer(int nSlot)
 
 bool CServer::BanAddress(const char *szAddress)
 {
-    if (!IsValidBanAddress(szAddress))
+    if (!IsValidBanAddress(szAddress) || MatchesEveryAddress(szAddress))
         return false;
     if (g_pNetTransport != nullptr)
         g_pNetTransport->BanAddress(szAddress);
@@ -95,7 +95,13 @@ void CServer::LoadBanList()
     if (g_pNetTransport == nullptr)
         return;
     ReadBanListTokens(BAN_LIST_FILE, [](const char *szToken) {
-        if (IsValidBanAddress(szToken))
+        if (!IsValidBanAddress(szToken))
+            return;
+        // One such line would lock every player out; the operator learns
+        // why it has no effect.
+        if (MatchesEveryAddress(szToken))
+            LogPrintf("Ignored ban of address %s from banlist: it would match every address.", szToken);
+        else
             g_pNetTransport->BanAddress(szToken);
     });
 }

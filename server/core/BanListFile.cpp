@@ -20,6 +20,11 @@ bool IsValidBanAddress(const char *szAddress)
     return nLength > 0;
 }
 
+bool MatchesEveryAddress(const char *szAddress)
+{
+    return szAddress != nullptr && szAddress[0] == '*';
+}
+
 // Reads the next token of at most BAN_TOKEN_MAX_LENGTH characters; false at
 // the end of the file.
 static bool ReadToken(FILE *pFile, char (&szToken)[BAN_TOKEN_MAX_LENGTH + 1])

@@ -22,6 +22,13 @@ constexpr size_t BAN_ADDRESS_MAX_LENGTH = 15;
 // per-line format, so it is refused before anything is changed.
 bool IsValidBanAddress(const char *szAddress);
 
+// The transport matches a pattern from its start and takes a '*' where the
+// first character differs as matching the rest of the address. A pattern
+// that begins with '*' (such as "*" or "*.*.*.*") therefore bans every
+// address, and is refused by every way in, while a range such as "10.1.*.*"
+// is not.
+bool MatchesEveryAddress(const char *szAddress);
+
 // Calls fnToken for every token of the file, in order; false (and no call)
 // when the file cannot be opened.
 bool ReadBanListTokens(const char *szPath, const std::function<void(const char *)> &fnToken);

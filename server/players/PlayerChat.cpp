@@ -11,6 +11,7 @@
 #include "server/core/Server.h"
 #include "server/players/PlayerPool.h"
 
+#include <algorithm>
 #include <cstring>
 
 namespace
@@ -19,6 +20,7 @@ constexpr int PKT_SCOREBOARD = 197;
 constexpr int PKT_CHAT = 205;
 constexpr int PKT_PRIVATE_MESSAGE = 206;
 constexpr int PKT_FOUR_STRINGS = 251;
+constexpr size_t MAX_SHORT_TEXT_LENGTH = 255;
 
 // Colour of the server's own grey lines.
 constexpr uint32_t SERVER_LINE_COLOUR = 0xB0B0B0FF;
@@ -33,11 +35,11 @@ void WriteTalkLine(CWireWriter &writer, const CPlayer &sender, const char *szTex
     writer.WriteText(szText, nLength, 16);
 }
 
-// A length byte of the text's length modulo 256 and that many characters;
-// an absent text has length 0.
+// A length byte and that many characters: a longer text is cut to the 255
+// characters the byte can count; an absent text has length 0.
 void WriteShortText(CWireWriter &writer, const char *szText)
 {
-    const size_t nLength = szText != nullptr ? strlen(szText) & 0xFF : 0;
+    const size_t nLength = szText != nullptr ? std::min<size_t>(strlen(szText), MAX_SHORT_TEXT_LENGTH) : 0;
     writer.WriteText(szText, nLength, 8);
 }
 } // namespace

@@ -81,8 +81,9 @@ static int32_t BanPlayer(int32_t nPlayer)
     return SetPluginError(PLUGIN_ERROR_NONE);
 }
 
-// An address the ban list cannot hold is refused with code 4 and nothing
-// written, rather than reported as banned.
+// An address the ban list cannot hold, or a pattern that would ban every
+// address, is refused with code 4 and nothing written, rather than reported
+// as banned.
 static int32_t BanAddress(const char *szAddress)
 {
     if (szAddress == nullptr)
@@ -242,8 +243,15 @@ static uint8_t GetPlayerOption(int32_t nPlayer, uint32_t nOption)
     return pPlayer->HasOption(bit.nMask) != bit.bInverted ? 1 : 0;
 }
 
+// Worlds are 16-bit and world 0 is the one every world sees, so a world a
+// player cannot be put in is refused rather than wrapped or raised to 1.
+constexpr int32_t MIN_PLAYER_WORLD = 1;
+constexpr int32_t MAX_PLAYER_WORLD = 65535;
+
 static int32_t SetPlayerWorld(int32_t nPlayer, int32_t nWorld)
 {
+    if (nWorld < MIN_PLAYER_WORLD || nWorld > MAX_PLAYER_WORLD)
+        return SetPluginError(PLUGIN_ERROR_OUT_OF_RANGE);
     return ActOnPluginPlayer(nPlayer, [&](CPlayer &player) { player.SetWorld(nWorld); });
 }
 

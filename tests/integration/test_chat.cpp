@@ -279,8 +279,9 @@ TEST(Scoreboard, ListsPresentPlayersWithAddressesForAdministrators)
     EXPECT_EQ(message.payload[2 + 12], 127);
 }
 
-// 251: each text with a byte of its length modulo 256, an absent text as
-// length 0 with nothing after it; no first text is refused.
+// 251: each text with a byte of its length, a longer text cut to the 255
+// characters the byte counts, an absent text as length 0 with nothing
+// after it; no first text is refused.
 TEST(FourStrings, LengthBytesAndAbsentTexts)
 {
     CChatServer server;
@@ -304,8 +305,10 @@ TEST(FourStrings, LengthBytesAndAbsentTexts)
         {"all", Join({{3}, Bytes("one"), number, {3}, Bytes("two"), {5}, Bytes("three"), {4}, Bytes("four")})},
         {"no3", Join({{3}, Bytes("one"), number, {3}, Bytes("two"), {0}, {4}, Bytes("four")})},
         {"no4", Join({{3}, Bytes("one"), number, {3}, Bytes("two"), {5}, Bytes("three"), {0}})},
-        {"long", Join({{44}, Bytes(std::string(44, 'L')), number, {3}, Bytes("two"), {5}, Bytes("three"), {4},
+        {"long", Join({{255}, Bytes(std::string(255, 'L')), number, {3}, Bytes("two"), {5}, Bytes("three"), {4},
                        Bytes("four")})},
+        {"256", Join({{255}, Bytes(std::string(255, 'L')), number, {3}, Bytes("two"), {5}, Bytes("three"), {4},
+                      Bytes("four")})},
     };
     for (const SCase &c : aCases)
     {
@@ -318,5 +321,5 @@ TEST(FourStrings, LengthBytesAndAbsentTexts)
     ASSERT_TRUE(SendTalk(client, 163, "four none"));
     ASSERT_TRUE(server.WaitForPluginLine("four-code 5"));
     EXPECT_TRUE(NumbersAmong(TakeUntilScoreboard(client), {251}).empty());
-    EXPECT_EQ(CountOf(server.ChatLog(), "four-code 0"), 4u);
+    EXPECT_EQ(CountOf(server.ChatLog(), "four-code 0"), 5u);
 }

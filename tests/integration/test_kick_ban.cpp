@@ -229,3 +229,48 @@ TEST(Ban, ABanTheFileCannotTakeIsLoggedAndStillHolds)
     EXPECT_TRUE(server.Process().WaitForFileText("player_rules.log", "call ban_address 0 0\ncall is_banned 1 0\n"))
         << server.Process().ReadFile("player_rules.log");
 }
+
+// A pattern that begins with '*' matches every address (the first
+// character already differs from any address and the '*' takes the rest):
+// the ban slot refuses it with code 4 and writes nothing, and the loader
+// leaves such a line of the file out with a log line. Range bans stay.
+TEST(Ban, PatternsThatMatchEveryAddressAreRefused)
+{
+    CJoinServer server;
+    const std::string strOriginal = "*\n*.*.*.*\n10.1.*.*\n*.5.5.5\n";
+    server.Process().WriteFile("kalo-svr.banlist", strOriginal);
+    server.Process().WriteFile("player_rules.cfg",
+                               "ban_address *\nban_address *.*.*.*\nban_address *.*\nban_address *.1.2.3\n"
+                               "is_banned 127.0.0.1\nban_address 10.2.*.*\nis_banned 10.2.3.4\nis_banned 10.1.0.1\n"
+                               "is_banned 9.9.9.9\nis_banned 5.5.5.5\n");
+    ASSERT_TRUE(server.Start("", {"player_rules"}));
+    for (const char *szPattern : {"*", "*.*.*.*", "*.5.5.5"})
+    {
+        EXPECT_TRUE(server.WaitForLine(std::string("Ignored ban of address ") + szPattern +
+                                       " from banlist: it would match every address."))
+            << szPattern;
+    }
+    EXPECT_EQ(server.Process().CountOutput("Ignored ban of address"), 3u);
+
+    // Nobody is locked out.
+    CTestClient client;
+    ASSERT_TRUE(ConnectAndJoin(client, server.GetPort(), "Operator"));
+    EXPECT_TRUE(server.Process().WaitForFileText("player_rules.log", "call is_banned 0 0\ncall is_banned 0 0\n"))
+        << server.Process().ReadFile("player_rules.log");
+    std::string strEvents = server.Process().ReadFile("player_rules.log");
+    EXPECT_NE(strEvents.find("call ban_address 4 4\n"
+                             "call ban_address 4 4\n"
+                             "call ban_address 4 4\n"
+                             "call ban_address 4 4\n"
+                             "call is_banned 0 0\n"
+                             "call ban_address 0 0\n"
+                             "call is_banned 1 0\n"
+                             "call is_banned 1 0\n"
+                             "call is_banned 0 0\n"
+                             "call is_banned 0 0\n"),
+              std::string::npos)
+        << strEvents;
+    EXPECT_EQ(server.Process().ReadFile("kalo-svr.banlist"), strOriginal + "10.2.*.*\n");
+    CTestClient second;
+    EXPECT_TRUE(ConnectAndJoin(second, server.GetPort(), "Second"));
+}

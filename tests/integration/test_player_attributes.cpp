@@ -168,10 +168,17 @@ TEST(PlayerAttributeSlots, ArgumentChecksCodesAndGettersAfterSetters)
         {"GetPlayerOption 0 10", "0 4"},
         {"SetPlayerOption 5 10 1", "1 1"},
         {"GetPlayerOption 5 0", "0 1"},
-        // Worlds.
-        {"SetPlayerWorld 0 -5", "0 0"},
-        {"GetPlayerWorld 0", "1 0"},
-        {"SetPlayerWorld 0 70000", "0 0"},
+        // Worlds: 1..65535 only (world 0 is seen by every world, and the
+        // world is 16 bits); a refusal leaves the world as it was.
+        {"SetPlayerWorld 0 4464", "0 0"},
+        {"SetPlayerWorld 0 -5", "4 4"},
+        {"SetPlayerWorld 0 0", "4 4"},
+        {"SetPlayerWorld 0 65536", "4 4"},
+        {"SetPlayerWorld 0 70000", "4 4"},
+        {"GetPlayerWorld 0", "4464 0"},
+        {"SetPlayerWorld 0 65535", "0 0"},
+        {"GetPlayerWorld 0", "65535 0"},
+        {"SetPlayerWorld 0 4464", "0 0"},
         {"GetPlayerWorld 0", "4464 0"},
         {"SetPlayerSecondWorld 0 65537", "0 0"},
         {"GetPlayerSecondWorld 0", "1 0"},

@@ -28,7 +28,8 @@
  *   four <case>                     SendPlayerFourStrings to himself, number
  *                                   513; cases: all, no3 (text 3 absent),
  *                                   no4, long (a first text of 300
- *                                   characters), none (no first text)
+ *                                   characters), 256 (one of 256),
+ *                                   none (no first text)
  *                                   -> four-code <code>
  * chat_rules.cfg may hold the words kick_on_clear (the player is kicked inside
  * OnPlayerClientFlagCleared) and kick_talker (a chat line "kick-me" kicks its
@@ -136,7 +137,10 @@ static void RunCommand(int32_t nPlayer, const char *szText)
         p += 5;
         static char szLong[301];
         memset(szLong, 'L', 300);
+        /* "256": exactly one more character than a length byte counts. */
         const char *szFirst = strcmp(p, "long") == 0 ? szLong : (strcmp(p, "none") == 0 ? NULL : "one");
+        if (strcmp(p, "256") == 0)
+            szFirst = szLong + 300 - 256;
         const char *szThird = strcmp(p, "no3") == 0 ? NULL : "three";
         const char *szFourth = strcmp(p, "no4") == 0 ? NULL : "four";
         LogLine("four-code %d", (int)g_pFunctions->SendPlayerFourStrings(nPlayer, szFirst, 513, "two", szThird, szFourth));
