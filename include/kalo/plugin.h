@@ -30,6 +30,11 @@
  *   PLUGIN_ERROR_NO_SUCH_ENTITY.
  * - Functions run on the server's main thread only: call them from the
  *   entry point or from callbacks, never from a thread of your own.
+ * - Float and double arguments must be finite. A call given a NaN or an
+ *   infinity in any of them fails with PLUGIN_ERROR_OUT_OF_RANGE, stores
+ *   nothing and sends nothing, so getters read what they read before. The
+ *   one exception is SendPositionedNotice, whose NaN point has a meaning
+ *   of its own (see there).
  */
 #ifndef KALO_PLUGIN_H
 #define KALO_PLUGIN_H
@@ -253,11 +258,18 @@ typedef int32_t (*PFN_SetSettingsByte)(int32_t nValue);
 typedef int32_t (*PFN_GetSettingsByte)(void);
 typedef int32_t (*PFN_SetVehicleRespawnHeight)(float fHeight);
 typedef float (*PFN_GetVehicleRespawnHeight)(void);
+/* The point must be finite (PLUGIN_ERROR_OUT_OF_RANGE otherwise). */
 typedef int32_t (*PFN_CreateExplosion)(int32_t nWorld, uint32_t nKind, float fX, float fY, float fZ, int32_t nResponsiblePlayer, int32_t nExtra);
+/* The value must lie in 0..9941 or 50000..65535 (the message carries 16
+   bits). A NaN in x, y or z sends the notice to every player who can see
+   the world, wherever he is, with each NaN component as 0; an infinity
+   fails with PLUGIN_ERROR_OUT_OF_RANGE. */
 typedef int32_t (*PFN_SendPositionedNotice)(int32_t nWorld, int32_t nValue, float fX, float fY, float fZ);
 typedef int32_t (*PFN_HideWorldModel)(int32_t nValue1, int32_t nValue2, int32_t nValue3, int32_t nValue4);
 typedef int32_t (*PFN_ShowWorldModel)(int32_t nValue1, int32_t nValue2, int32_t nValue3, int32_t nValue4);
 typedef int32_t (*PFN_ShowAllWorldModels)(void);
+/* A float field's value beyond the float range fails with
+   PLUGIN_ERROR_OUT_OF_RANGE: clients would receive an infinity. */
 typedef int32_t (*PFN_SetWeaponDataValue)(int32_t nWeapon, int32_t nField, double dValue);
 typedef double (*PFN_GetWeaponDataValue)(int32_t nWeapon, int32_t nField);
 typedef int32_t (*PFN_ResetWeaponDataValue)(int32_t nWeapon, int32_t nField);
@@ -266,6 +278,8 @@ typedef int32_t (*PFN_ResetWeaponData)(int32_t nWeapon);
 typedef int32_t (*PFN_ResetAllWeaponData)(void);
 typedef int32_t (*PFN_GetFreeKeyBindIndex)(void);
 typedef int32_t (*PFN_GetKeyBindData)(uint32_t nIndex, uint8_t *pbFireOnRelease, int32_t *pnKey1, int32_t *pnKey2, int32_t *pnKey3);
+/* Key codes above 255 fail with PLUGIN_ERROR_OUT_OF_RANGE: clients get
+   one byte per key. */
 typedef int32_t (*PFN_RegisterKeyBind)(uint32_t nIndex, int32_t bFireOnRelease, int32_t nKey1, int32_t nKey2, int32_t nKey3);
 typedef int32_t (*PFN_RemoveKeyBind)(uint32_t nIndex);
 typedef int32_t (*PFN_RemoveAllKeyBinds)(void);
@@ -285,6 +299,12 @@ typedef int32_t (*PFN_GetPlayerUniqueId)(int32_t nPlayer, char *szBuffer, uint32
 typedef int32_t (*PFN_GetPlayerUniqueId2)(int32_t nPlayer, char *szBuffer, uint32_t nSize);
 typedef int32_t (*PFN_KickPlayer)(int32_t nPlayer);
 typedef int32_t (*PFN_BanPlayer)(int32_t nPlayer);
+/* A dotted address of at most 15 characters, each part a number or '*'
+   (a range such as "10.1.*.*"). Patterns are matched from their start and
+   a '*' takes the rest of the address, so a pattern that begins with '*'
+   ("*", "*.*.*.*", "*.1.2.3") would ban every address: it fails with
+   PLUGIN_ERROR_OUT_OF_RANGE and is not written to kalo-svr.banlist. Such a
+   line in that file is ignored at start-up with a log line. */
 typedef int32_t (*PFN_BanAddress)(const char *szAddress);
 typedef uint8_t (*PFN_UnbanAddress)(const char *szAddress);
 typedef uint8_t (*PFN_IsAddressBanned)(const char *szAddress);
@@ -297,6 +317,8 @@ typedef int32_t (*PFN_SetPlayerName)(int32_t nPlayer, const char *szName);
 typedef int32_t (*PFN_GetPlayerState)(int32_t nPlayer);
 typedef int32_t (*PFN_SetPlayerOption)(int32_t nPlayer, uint32_t nOption, int32_t bOn);
 typedef uint8_t (*PFN_GetPlayerOption)(int32_t nPlayer, uint32_t nOption);
+/* Worlds 1..65535; anything else fails with PLUGIN_ERROR_OUT_OF_RANGE
+   (world 0 is seen by every world). */
 typedef int32_t (*PFN_SetPlayerWorld)(int32_t nPlayer, int32_t nWorld);
 typedef int32_t (*PFN_GetPlayerWorld)(int32_t nPlayer);
 typedef int32_t (*PFN_SetPlayerSecondWorld)(int32_t nPlayer, int32_t nWorld);
@@ -369,6 +391,8 @@ typedef int32_t (*PFN_GetPlayerSurfaceObject)(int32_t nPlayer);
 typedef uint8_t (*PFN_IsPlayerAway)(int32_t nPlayer);
 typedef int32_t (*PFN_GetPlayerSpectateTarget)(int32_t nPlayer);
 typedef int32_t (*PFN_SetPlayerSpectateTarget)(int32_t nPlayer, int32_t nTarget);
+/* Each text travels with a one-byte length: a longer one is cut to 255
+   characters. */
 typedef int32_t (*PFN_SendPlayerFourStrings)(int32_t nPlayer, const char *szText1, int32_t nNumber, const char *szText2, const char *szText3, const char *szText4);
 typedef uint8_t (*PFN_IsEntityValid)(uint32_t nKind, int32_t nId);
 typedef int32_t (*PFN_CreateVehicle)(int32_t nModel, int32_t nWorld, float fX, float fY, float fZ, float fAngle, int32_t nColour1, int32_t nColour2);
@@ -420,6 +444,10 @@ typedef int32_t (*PFN_GetVehicleRadio)(int32_t nVehicle);
 typedef int32_t (*PFN_GetVehicleSyncValues)(int32_t nVehicle, int32_t *pnValueA, int32_t *pnValueB);
 typedef int32_t (*PFN_ResetAllHandlingRules)(void);
 typedef uint8_t (*PFN_IsModelHandlingRuleSet)(int32_t nModel, uint32_t nRule);
+/* Integer rules (12, 15, 16, 28, 29, 30) refuse a value whose word is the
+   removal word 0xFFFFFFFF (4294967295, -1, or anything that saturates to
+   it), float rules a value beyond the float range: both fail with
+   PLUGIN_ERROR_OUT_OF_RANGE. The same holds for SetVehicleHandlingRule. */
 typedef int32_t (*PFN_SetModelHandlingRule)(int32_t nModel, int32_t nRule, double dValue);
 typedef double (*PFN_GetModelHandlingRule)(int32_t nModel, uint32_t nRule);
 typedef int32_t (*PFN_ResetModelHandlingRule)(int32_t nModel, uint32_t nRule);
