@@ -79,7 +79,10 @@ static int32_t CreateCheckpoint(int32_t nPlayer, int32_t nWorld, int32_t bSphere
                                 int32_t nRed, int32_t nGreen, int32_t nBlue, int32_t nAlpha, float fRadius)
 {
     if (!AreFiniteArguments(fX, fY, fZ, fRadius))
-        return SetPluginError(PLUGIN_ERROR_OUT_OF_RANGE);
+    {
+        SetPluginError(PLUGIN_ERROR_OUT_OF_RANGE);
+        return -1;
+    }
     CCheckpointPool *pPool = GetServerCheckpointPool();
     CPlayer *pOwner = nPlayer == -1 ? nullptr : FindPluginPlayer(nPlayer);
     if (pPool == nullptr || (nPlayer != -1 && pOwner == nullptr))
@@ -201,7 +204,10 @@ static int32_t GetCheckpointOwner(int32_t nCheckpoint)
 static int32_t CreateObject(int32_t nModel, int32_t nWorld, float fX, float fY, float fZ, int32_t nAlpha)
 {
     if (!AreFiniteArguments(fX, fY, fZ))
-        return SetPluginError(PLUGIN_ERROR_OUT_OF_RANGE);
+    {
+        SetPluginError(PLUGIN_ERROR_OUT_OF_RANGE);
+        return -1;
+    }
     CObjectPool *pPool = GetServerObjectPool();
     if (pPool == nullptr)
     {

@@ -62,7 +62,10 @@ static int32_t CreatePickup(int32_t nModel, int32_t nWorld, int32_t nQuantity, f
                             int32_t nAlpha, int32_t bAutomatic)
 {
     if (!AreFiniteArguments(fX, fY, fZ))
-        return SetPluginError(PLUGIN_ERROR_OUT_OF_RANGE);
+    {
+        SetPluginError(PLUGIN_ERROR_OUT_OF_RANGE);
+        return -1;
+    }
     CPickupPool *pPool = GetPool();
     if (pPool == nullptr)
     {

@@ -241,7 +241,10 @@ static int32_t CreateVehicle(int32_t nModel, int32_t nWorld, float fX, float fY,
                              int32_t nColour2)
 {
     if (!AreFiniteArguments(fX, fY, fZ, fAngle))
-        return SetPluginError(PLUGIN_ERROR_OUT_OF_RANGE);
+    {
+        SetPluginError(PLUGIN_ERROR_OUT_OF_RANGE);
+        return -1;
+    }
     CVehiclePool *pPool = GetPluginVehiclePool();
     const CVehicleModelRegistry *pRegistry = g_pServer != nullptr ? g_pServer->GetVehicleModelRegistry() : nullptr;
     if (pPool == nullptr || pRegistry == nullptr)

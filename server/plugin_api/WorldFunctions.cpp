@@ -101,7 +101,10 @@ static int32_t RemoveAllKeyBinds()
 static int32_t AddMarker(int32_t nIndex, int32_t nWorld, float fX, float fY, float fZ, int32_t nAttributeA, int32_t nAttributeB, int32_t nAttributeC)
 {
     if (!AreFiniteArguments(fX, fY, fZ))
-        return SetPluginError(PLUGIN_ERROR_OUT_OF_RANGE);
+    {
+        SetPluginError(PLUGIN_ERROR_OUT_OF_RANGE);
+        return -1;
+    }
     int32_t nUsed = CreateMarker(nIndex, static_cast<uint32_t>(nWorld), CVector(fX, fY, fZ), nAttributeA, nAttributeB, nAttributeC);
     SetPluginError(nUsed < 0 ? PLUGIN_ERROR_CREATION_FAILED : PLUGIN_ERROR_NONE);
     return nUsed;
@@ -182,7 +185,10 @@ static uint16_t ClampAmmo(int32_t nAmmo)
 static int32_t AddSpawnClass(int32_t nClassByte0, uint32_t nColour, int32_t nClassByte1, float fX, float fY, float fZ, float fHeading, int32_t nWeapon1, int32_t nAmmo1, int32_t nWeapon2, int32_t nAmmo2, int32_t nWeapon3, int32_t nAmmo3)
 {
     if (!AreFiniteArguments(fX, fY, fZ, fHeading))
-        return SetPluginError(PLUGIN_ERROR_OUT_OF_RANGE);
+    {
+        SetPluginError(PLUGIN_ERROR_OUT_OF_RANGE);
+        return -1;
+    }
     if (!AreClassBytesInRange(nClassByte0, nClassByte1, nWeapon1, nWeapon2, nWeapon3))
     {
         SetPluginError(PLUGIN_ERROR_OUT_OF_RANGE);

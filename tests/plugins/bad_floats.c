@@ -26,8 +26,9 @@ static PluginFunctionTable *f;
 static FILE *g_pLog;
 static int32_t g_nPlayer, g_nWorld, g_nVehicle = -1, g_nObject = -1, g_nPickup = -1, g_nCheckpoint = -1;
 
-/* A call with its float arguments in a[], and a getter writing what it
-   reads into out[] (NULL when the function has none to compare with). */
+/* A call with its float arguments in a[], a getter writing what it reads
+   into out[] (NULL when the function has none to compare with), and the
+   result of a failed call: the code, or -1 for a creation. */
 typedef int32_t (*PFN_Call)(const double *a);
 typedef void (*PFN_Read)(double *out);
 
@@ -37,6 +38,7 @@ typedef struct
     int nFloats;
     PFN_Call pfnCall;
     PFN_Read pfnRead;
+    int32_t nFailure;
 } SSlot;
 
 static void Read3(double *out, float x, float y, float z)
@@ -257,52 +259,52 @@ static void ReadObjectRotation(double *out)
    what the clients receive. SendPositionedNotice takes NaN as "the whole
    world" and is checked with the infinities in its own test. */
 static const SSlot g_aSlots[] = {
-    {"SetWorldBounds", 4, CallWorldBounds, ReadWorldBounds},
-    {"SetSevenWordBlock", 2, CallSevenWords, ReadSevenWords},
-    {"SetSettingsFloat1", 1, CallFloat1, ReadFloat1},
-    {"SetSettingsFloat2", 1, CallFloat2, ReadFloat2},
-    {"SetSettingsFloat3", 1, CallFloat3, ReadFloat3},
-    {"SetSettingsFloat4", 1, CallFloat4, ReadFloat4},
-    {"SetVehicleRespawnHeight", 1, CallRespawnHeight, ReadRespawnHeight},
-    {"CreateExplosion", 3, CallExplosion, NULL},
-    {"SetWeaponDataValue", 1, CallWeaponData, ReadWeaponData},
-    {"AddMarker", 3, CallMarker, ReadMarkers},
-    {"AddSpawnClass", 4, CallSpawnClass, NULL},
-    {"SetClassSelectPlayerPosition", 3, CallClassPlayer, NULL},
-    {"SetClassSelectCameraPosition", 3, CallClassCamera, NULL},
-    {"SetClassSelectCameraLookAt", 3, CallClassLookAt, NULL},
-    {"SetPlayerHealth", 1, CallHealth, ReadHealth},
-    {"SetPlayerArmour", 1, CallArmour, ReadArmour},
-    {"SetPlayerPosition", 3, CallPlayerPosition, ReadPlayerPosition},
-    {"SetPlayerVelocity", 3, CallPlayerVelocity, ReadPlayerVelocity},
-    {"AddPlayerSpeed", 3, CallPlayerSpeed, ReadPlayerVelocity},
-    {"SetPlayerHeading", 1, CallHeading, ReadHeading},
-    {"SetPlayerCamera", 6, CallCamera, ReadCamera},
-    {"CreateVehicle", 4, CallCreateVehicle, ReadVehicles},
-    {"SetVehiclePosition", 3, CallVehiclePosition, ReadVehiclePosition},
-    {"SetVehicleRotation", 4, CallVehicleRotation, ReadVehicleRotation},
-    {"SetVehicleRotationEuler", 3, CallVehicleRotationEuler, ReadVehicleRotation},
-    {"SetVehicleSpeed", 3, CallVehicleSpeed, ReadVehicleSpeed},
-    {"SetVehicleTurnSpeed", 3, CallVehicleTurnSpeed, ReadVehicleTurnSpeed},
-    {"SetVehicleSpawnPosition", 3, CallSpawnPosition, ReadSpawnPosition},
-    {"SetVehicleSpawnRotation", 4, CallSpawnRotation, ReadSpawnRotation},
-    {"SetVehicleSpawnRotationEuler", 3, CallSpawnRotationEuler, ReadSpawnRotation},
-    {"SetVehicleHealth", 1, CallVehicleHealth, ReadVehicleHealth},
-    {"SetModelHandlingRule", 1, CallModelRule, ReadModelRule},
-    {"SetVehicleHandlingRule", 1, CallVehicleRule, ReadVehicleRule},
-    {"CreatePickup", 3, CallCreatePickup, ReadPickups},
-    {"SetPickupPosition", 3, CallPickupPosition, ReadPickupPosition},
-    {"CreateCheckpoint", 4, CallCreateCheckpoint, ReadCheckpoints},
-    {"SetCheckpointPosition", 3, CallCheckpointPosition, ReadCheckpointPosition},
-    {"SetCheckpointRadius", 1, CallCheckpointRadius, ReadCheckpointRadius},
-    {"CreateObject", 3, CallCreateObject, ReadObjects},
-    {"MoveObjectTo", 3, CallMoveTo, ReadObjectPosition},
-    {"MoveObjectBy", 3, CallMoveBy, ReadObjectPosition},
-    {"SetObjectPosition", 3, CallObjectPosition, ReadObjectPosition},
-    {"RotateObjectTo", 4, CallRotateTo, ReadObjectRotation},
-    {"RotateObjectToEuler", 3, CallRotateToEuler, ReadObjectRotation},
-    {"RotateObjectBy", 4, CallRotateBy, ReadObjectRotation},
-    {"RotateObjectByEuler", 3, CallRotateByEuler, ReadObjectRotation},
+    {"SetWorldBounds", 4, CallWorldBounds, ReadWorldBounds, PLUGIN_ERROR_OUT_OF_RANGE},
+    {"SetSevenWordBlock", 2, CallSevenWords, ReadSevenWords, PLUGIN_ERROR_OUT_OF_RANGE},
+    {"SetSettingsFloat1", 1, CallFloat1, ReadFloat1, PLUGIN_ERROR_OUT_OF_RANGE},
+    {"SetSettingsFloat2", 1, CallFloat2, ReadFloat2, PLUGIN_ERROR_OUT_OF_RANGE},
+    {"SetSettingsFloat3", 1, CallFloat3, ReadFloat3, PLUGIN_ERROR_OUT_OF_RANGE},
+    {"SetSettingsFloat4", 1, CallFloat4, ReadFloat4, PLUGIN_ERROR_OUT_OF_RANGE},
+    {"SetVehicleRespawnHeight", 1, CallRespawnHeight, ReadRespawnHeight, PLUGIN_ERROR_OUT_OF_RANGE},
+    {"CreateExplosion", 3, CallExplosion, NULL, PLUGIN_ERROR_OUT_OF_RANGE},
+    {"SetWeaponDataValue", 1, CallWeaponData, ReadWeaponData, PLUGIN_ERROR_OUT_OF_RANGE},
+    {"AddMarker", 3, CallMarker, ReadMarkers, -1},
+    {"AddSpawnClass", 4, CallSpawnClass, NULL, -1},
+    {"SetClassSelectPlayerPosition", 3, CallClassPlayer, NULL, PLUGIN_ERROR_OUT_OF_RANGE},
+    {"SetClassSelectCameraPosition", 3, CallClassCamera, NULL, PLUGIN_ERROR_OUT_OF_RANGE},
+    {"SetClassSelectCameraLookAt", 3, CallClassLookAt, NULL, PLUGIN_ERROR_OUT_OF_RANGE},
+    {"SetPlayerHealth", 1, CallHealth, ReadHealth, PLUGIN_ERROR_OUT_OF_RANGE},
+    {"SetPlayerArmour", 1, CallArmour, ReadArmour, PLUGIN_ERROR_OUT_OF_RANGE},
+    {"SetPlayerPosition", 3, CallPlayerPosition, ReadPlayerPosition, PLUGIN_ERROR_OUT_OF_RANGE},
+    {"SetPlayerVelocity", 3, CallPlayerVelocity, ReadPlayerVelocity, PLUGIN_ERROR_OUT_OF_RANGE},
+    {"AddPlayerSpeed", 3, CallPlayerSpeed, ReadPlayerVelocity, PLUGIN_ERROR_OUT_OF_RANGE},
+    {"SetPlayerHeading", 1, CallHeading, ReadHeading, PLUGIN_ERROR_OUT_OF_RANGE},
+    {"SetPlayerCamera", 6, CallCamera, ReadCamera, PLUGIN_ERROR_OUT_OF_RANGE},
+    {"CreateVehicle", 4, CallCreateVehicle, ReadVehicles, -1},
+    {"SetVehiclePosition", 3, CallVehiclePosition, ReadVehiclePosition, PLUGIN_ERROR_OUT_OF_RANGE},
+    {"SetVehicleRotation", 4, CallVehicleRotation, ReadVehicleRotation, PLUGIN_ERROR_OUT_OF_RANGE},
+    {"SetVehicleRotationEuler", 3, CallVehicleRotationEuler, ReadVehicleRotation, PLUGIN_ERROR_OUT_OF_RANGE},
+    {"SetVehicleSpeed", 3, CallVehicleSpeed, ReadVehicleSpeed, PLUGIN_ERROR_OUT_OF_RANGE},
+    {"SetVehicleTurnSpeed", 3, CallVehicleTurnSpeed, ReadVehicleTurnSpeed, PLUGIN_ERROR_OUT_OF_RANGE},
+    {"SetVehicleSpawnPosition", 3, CallSpawnPosition, ReadSpawnPosition, PLUGIN_ERROR_OUT_OF_RANGE},
+    {"SetVehicleSpawnRotation", 4, CallSpawnRotation, ReadSpawnRotation, PLUGIN_ERROR_OUT_OF_RANGE},
+    {"SetVehicleSpawnRotationEuler", 3, CallSpawnRotationEuler, ReadSpawnRotation, PLUGIN_ERROR_OUT_OF_RANGE},
+    {"SetVehicleHealth", 1, CallVehicleHealth, ReadVehicleHealth, PLUGIN_ERROR_OUT_OF_RANGE},
+    {"SetModelHandlingRule", 1, CallModelRule, ReadModelRule, PLUGIN_ERROR_OUT_OF_RANGE},
+    {"SetVehicleHandlingRule", 1, CallVehicleRule, ReadVehicleRule, PLUGIN_ERROR_OUT_OF_RANGE},
+    {"CreatePickup", 3, CallCreatePickup, ReadPickups, -1},
+    {"SetPickupPosition", 3, CallPickupPosition, ReadPickupPosition, PLUGIN_ERROR_OUT_OF_RANGE},
+    {"CreateCheckpoint", 4, CallCreateCheckpoint, ReadCheckpoints, -1},
+    {"SetCheckpointPosition", 3, CallCheckpointPosition, ReadCheckpointPosition, PLUGIN_ERROR_OUT_OF_RANGE},
+    {"SetCheckpointRadius", 1, CallCheckpointRadius, ReadCheckpointRadius, PLUGIN_ERROR_OUT_OF_RANGE},
+    {"CreateObject", 3, CallCreateObject, ReadObjects, -1},
+    {"MoveObjectTo", 3, CallMoveTo, ReadObjectPosition, PLUGIN_ERROR_OUT_OF_RANGE},
+    {"MoveObjectBy", 3, CallMoveBy, ReadObjectPosition, PLUGIN_ERROR_OUT_OF_RANGE},
+    {"SetObjectPosition", 3, CallObjectPosition, ReadObjectPosition, PLUGIN_ERROR_OUT_OF_RANGE},
+    {"RotateObjectTo", 4, CallRotateTo, ReadObjectRotation, PLUGIN_ERROR_OUT_OF_RANGE},
+    {"RotateObjectToEuler", 3, CallRotateToEuler, ReadObjectRotation, PLUGIN_ERROR_OUT_OF_RANGE},
+    {"RotateObjectBy", 4, CallRotateBy, ReadObjectRotation, PLUGIN_ERROR_OUT_OF_RANGE},
+    {"RotateObjectByEuler", 3, CallRotateByEuler, ReadObjectRotation, PLUGIN_ERROR_OUT_OF_RANGE},
 };
 
 /* One bad value in one argument; the others are finite and plausible.
@@ -320,7 +322,7 @@ static int TryBadValue(const SSlot *pSlot, int nArgument, double dBad)
         pSlot->pfnRead(adAfter);
     /* Bytes, so that a NaN read back twice compares equal. */
     int bUnchanged = memcmp(adBefore, adAfter, sizeof(adBefore)) == 0;
-    if (nResult == PLUGIN_ERROR_OUT_OF_RANGE && nCode == PLUGIN_ERROR_OUT_OF_RANGE && bUnchanged)
+    if (nResult == pSlot->nFailure && nCode == PLUGIN_ERROR_OUT_OF_RANGE && bUnchanged)
         return 1;
     WriteLogLine(g_pLog, "wrong %s %d %g %d %d %d\n", pSlot->szName, nArgument, dBad, (int)nResult, nCode, bUnchanged);
     return 0;

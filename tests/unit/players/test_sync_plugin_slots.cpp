@@ -71,11 +71,14 @@ TEST(SpawnClassSlot, ClassSelectionPlayerPositionIsKeptInTheWorldBox)
     CPublishedHost host;
     CPublishedServer server;
     PluginFunctionTable &table = host.Functions();
-    EXPECT_EQ(table.SetClassSelectPlayerPosition(NAN, 5000.0f, -500.0f), PLUGIN_ERROR_NONE);
+    EXPECT_EQ(table.SetClassSelectPlayerPosition(-1e30f, 5000.0f, -500.0f), PLUGIN_ERROR_NONE);
     const CVector &vec = server.Get().GetClassSelectPlayerPosition();
-    EXPECT_EQ(vec.x, 0.0f);
+    EXPECT_EQ(vec.x, -2350.0f);
     EXPECT_EQ(vec.y, 1950.0f);
     EXPECT_EQ(vec.z, -100.0f);
+    // A non-finite coordinate is refused and leaves the position as it was.
+    EXPECT_EQ(table.SetClassSelectPlayerPosition(NAN, 0.0f, 0.0f), PLUGIN_ERROR_OUT_OF_RANGE);
+    EXPECT_EQ(vec.x, -2350.0f);
     // The camera is not clamped.
     EXPECT_EQ(table.SetClassSelectCameraPosition(5000.0f, 0.0f, 0.0f), PLUGIN_ERROR_NONE);
     EXPECT_EQ(server.Get().GetClassSelectCameraPosition().x, 5000.0f);

@@ -128,7 +128,10 @@ TEST_F(PickupPoolTest, SlotsStoreClampAndReadBack)
     PluginFunctionTable &f = Functions();
     // The create keeps the alpha's low byte, the world's low 16 bits and the
     // automatic flag's low byte; the position is clamped into the world box.
-    ASSERT_EQ(f.CreatePickup(366, 65537, 25, 5000.0f, -5000.0f, NAN, 300, 0x100), 0);
+    // A non-finite coordinate creates nothing.
+    EXPECT_EQ(f.CreatePickup(366, 1, 25, 0.0f, 0.0f, NAN, 255, 0), -1);
+    EXPECT_EQ(GetPluginError(), PLUGIN_ERROR_OUT_OF_RANGE);
+    ASSERT_EQ(f.CreatePickup(366, 65537, 25, 5000.0f, -5000.0f, -1e30f, 300, 0x100), 0);
     EXPECT_EQ(GetPluginError(), PLUGIN_ERROR_NONE);
     EXPECT_EQ(f.GetPickupModel(0), 366);
     EXPECT_EQ(f.GetPickupQuantity(0), 25);
@@ -139,7 +142,7 @@ TEST_F(PickupPoolTest, SlotsStoreClampAndReadBack)
     EXPECT_EQ(f.GetPickupPosition(0, &fX, &fY, &fZ), PLUGIN_ERROR_NONE);
     EXPECT_EQ(fX, 1550.0f);
     EXPECT_EQ(fY, -1950.0f);
-    EXPECT_EQ(fZ, 0.0f);
+    EXPECT_EQ(fZ, -100.0f);
 
     struct SAlphaCase
     {
