@@ -4,6 +4,7 @@
 #pragma once
 
 #include "server/core/Vector.h"
+#include "server/players/PlayerSyncRules.h"
 #include "server/refcounter/PoolLink.h"
 #include "server/refcounter/RefCounter.h"
 #include "server/world/SpatialGrid.h"
@@ -68,7 +69,6 @@ constexpr size_t PLAYER_UNIQUE_ID_FIELD_SIZE = 41;
 constexpr size_t PLAYER_IP_TEXT_SIZE = 24;
 constexpr int PLAYER_WEAPON_SLOTS = 10;
 constexpr int PLAYER_PROJECTILE_SLOTS = 4;
-constexpr int PLAYER_SPEED_SAMPLES = 5;
 
 // A player counts as away after this long without synchronisation.
 constexpr uint32_t PLAYER_AWAY_AFTER_MS = 4000;
@@ -146,7 +146,7 @@ public:
     const CVector &GetPosition() const { return m_vecPosition; }
     const CVector &GetVelocity() const { return m_vecVelocity; }
     float GetHeading() const { return m_fHeading; }
-    CVector GetAverageSpeed() const { return m_vecAverageSpeed; }
+    CVector GetAverageSpeed() const { return m_SpeedHistory.GetAverage(); }
     bool IsAdmin() const { return m_nAdmin == 1; }
     void SetAdmin(bool bAdmin) { m_nAdmin = bAdmin ? 1 : 0; }
     bool IsAway() const { return m_nAway != 0; }
@@ -384,8 +384,7 @@ private:
     CVector m_vecPosition;
     CVector m_vecVelocity;
     float m_fHeading = 0.0f;
-    CVector m_avecSpeedSamples[PLAYER_SPEED_SAMPLES];
-    CVector m_vecAverageSpeed;
+    CSpeedHistory m_SpeedHistory;
     uint8_t m_nCameraFlag = 1;
     CVector m_vecAim1;
     CVector m_vecAim2;

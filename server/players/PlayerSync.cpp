@@ -111,13 +111,7 @@ void CPlayer::ApplyWeaponRule()
 
 void CPlayer::PushSpeedSample(const CVector &vecSpeed)
 {
-    for (int n = 0; n + 1 < PLAYER_SPEED_SAMPLES; ++n)
-        m_avecSpeedSamples[n] = m_avecSpeedSamples[n + 1];
-    m_avecSpeedSamples[PLAYER_SPEED_SAMPLES - 1] = vecSpeed;
-    CVector vecSum;
-    for (const CVector &vecSample : m_avecSpeedSamples)
-        vecSum.Add(vecSample);
-    m_vecAverageSpeed = vecSum.Divided(5.0f);
+    m_SpeedHistory.Push(vecSpeed);
 }
 
 namespace
