@@ -369,6 +369,8 @@ private:
     uint8_t m_anProjectileWeapons[PLAYER_PROJECTILE_SLOTS] = {};
     uint16_t m_anProjectileIds[PLAYER_PROJECTILE_SLOTS] = {};
     uint32_t m_anProjectileExpiryTimes[PLAYER_PROJECTILE_SLOTS] = {};
+    // Where each shot started: its detonation must be near it.
+    CVector m_avecProjectileStarts[PLAYER_PROJECTILE_SLOTS];
     uint32_t m_nLastFarPlayersTime = 0;
     uint8_t m_nPendingRelayKind = 0;
     int32_t m_nState = PLAYER_STATE_NOT_SPAWNED;

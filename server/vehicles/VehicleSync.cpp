@@ -91,11 +91,16 @@ bool IsDamageGuarded(uint32_t nNow, uint32_t nGuardUntil)
     return nAhead != 0 && nAhead <= VEHICLE_DAMAGE_GUARD_MS;
 }
 
-bool CVehicle::ApplySync(uint32_t nSlot, const SVehicleSyncRecord &record)
+bool CVehicle::ApplySync(uint32_t nSlot, const SVehicleSyncRecord &reported)
 {
     if (IsMarkedForDeletion() || FindSyncPlayer(nSlot) == nullptr || nSlot != m_ucSyncSource)
         return false;
     const uint32_t nNow = SyncNow();
+    // The client's word, with a non-finite float keeping the stored one.
+    SVehicleSyncRecord record = reported;
+    SVehicleSyncRecord stored;
+    FillSyncRecord(stored);
+    KeepFinite(stored, record);
     m_fHealth = record.fHealth;
     // Stored, clamped and moved in the grid only: the streamer's own passes
     // re-test who sees it.
