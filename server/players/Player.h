@@ -262,6 +262,7 @@ public:
     void Spawn();
     void ForceClassSelection();
     void ProcessDeath(uint8_t nKillerSlot, uint8_t nReason, uint8_t nBodyPart);
+    CPlayer *FindCreditedKiller(uint8_t nKillerSlot) const;
     void SetCamera(const CVector &vecPosition, const CVector &vecLookAt);
     void RestoreCamera();
     void SetClassByte0(uint8_t nValue, bool bSend);
