@@ -149,6 +149,8 @@ public:
     CVector GetAverageSpeed() const { return m_SpeedHistory.GetAverage(); }
     bool IsAdmin() const { return m_nAdmin == 1; }
     void SetAdmin(bool bAdmin) { m_nAdmin = bAdmin ? 1 : 0; }
+    uint8_t GetFailedAdminLogins() const { return m_nFailedAdminLogins; }
+    void CountFailedAdminLogin() { m_nFailedAdminLogins = static_cast<uint8_t>(m_nFailedAdminLogins + 1); }
     bool IsAway() const { return m_nAway != 0; }
 
     bool IsSpawned() const { return m_nSpawned != 0; }
@@ -421,6 +423,8 @@ private:
     uint32_t m_nEntryGrantDeadline = 0;
     uint8_t m_nDisconnectReason = DISCONNECT_TIMEOUT;
     uint8_t m_nAdmin = 0;
+    // Failed administrator logins of this connection; stops at the limit.
+    uint8_t m_nFailedAdminLogins = 0;
     uint16_t m_nOptionFlags = PLAYER_INITIAL_OPTION_FLAGS;
     uint8_t m_nFarListDirty = 0;
     uint8_t m_nDownloading = 0;
