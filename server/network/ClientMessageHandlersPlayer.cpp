@@ -4,6 +4,7 @@
 #include "common/NetTransport.h"
 #include "common/WireBlock.h"
 #include "common/WireReader.h"
+#include "server/core/FiniteValues.h"
 #include "server/core/Log.h"
 #include "server/core/PluginHost.h"
 #include "server/core/Quaternion.h"
@@ -274,7 +275,7 @@ int32_t HandleClientValue64(int32_t nSlot, int32_t, const uint8_t *pPayload, uin
     // The eight bytes are one big-endian 64-bit float.
     double fValue = reader.ReadDouble();
     if (CPlayer *pPlayer = FindSlotPlayer(nSlot))
-        pPlayer->SetClientValue64(fValue);
+        pPlayer->SetClientValue64(KeepFinite(pPlayer->GetClientValue64(), fValue));
     return 0;
 }
 

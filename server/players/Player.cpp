@@ -228,8 +228,6 @@ void CPlayer::ClearProjectiles()
 
 void CPlayer::ResetSpeedHistory()
 {
-    for (CVector &vecSample : m_avecSpeedSamples)
-        vecSample = CVector();
-    m_vecAverageSpeed = CVector();
+    m_SpeedHistory.Reset();
 }
 

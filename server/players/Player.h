@@ -4,6 +4,7 @@
 #pragma once
 
 #include "server/core/Vector.h"
+#include "server/players/PlayerSyncRules.h"
 #include "server/refcounter/PoolLink.h"
 #include "server/refcounter/RefCounter.h"
 #include "server/world/SpatialGrid.h"
@@ -68,7 +69,6 @@ constexpr size_t PLAYER_UNIQUE_ID_FIELD_SIZE = 41;
 constexpr size_t PLAYER_IP_TEXT_SIZE = 24;
 constexpr int PLAYER_WEAPON_SLOTS = 10;
 constexpr int PLAYER_PROJECTILE_SLOTS = 4;
-constexpr int PLAYER_SPEED_SAMPLES = 5;
 
 // A player counts as away after this long without synchronisation.
 constexpr uint32_t PLAYER_AWAY_AFTER_MS = 4000;
@@ -146,9 +146,11 @@ public:
     const CVector &GetPosition() const { return m_vecPosition; }
     const CVector &GetVelocity() const { return m_vecVelocity; }
     float GetHeading() const { return m_fHeading; }
-    CVector GetAverageSpeed() const { return m_vecAverageSpeed; }
+    CVector GetAverageSpeed() const { return m_SpeedHistory.GetAverage(); }
     bool IsAdmin() const { return m_nAdmin == 1; }
     void SetAdmin(bool bAdmin) { m_nAdmin = bAdmin ? 1 : 0; }
+    uint8_t GetFailedAdminLogins() const { return m_nFailedAdminLogins; }
+    void CountFailedAdminLogin() { m_nFailedAdminLogins = static_cast<uint8_t>(m_nFailedAdminLogins + 1); }
     bool IsAway() const { return m_nAway != 0; }
 
     bool IsSpawned() const { return m_nSpawned != 0; }
@@ -262,6 +264,7 @@ public:
     void Spawn();
     void ForceClassSelection();
     void ProcessDeath(uint8_t nKillerSlot, uint8_t nReason, uint8_t nBodyPart);
+    CPlayer *FindCreditedKiller(uint8_t nKillerSlot) const;
     void SetCamera(const CVector &vecPosition, const CVector &vecLookAt);
     void RestoreCamera();
     void SetClassByte0(uint8_t nValue, bool bSend);
@@ -369,6 +372,8 @@ private:
     uint8_t m_anProjectileWeapons[PLAYER_PROJECTILE_SLOTS] = {};
     uint16_t m_anProjectileIds[PLAYER_PROJECTILE_SLOTS] = {};
     uint32_t m_anProjectileExpiryTimes[PLAYER_PROJECTILE_SLOTS] = {};
+    // Where each shot started: its detonation must be near it.
+    CVector m_avecProjectileStarts[PLAYER_PROJECTILE_SLOTS];
     uint32_t m_nLastFarPlayersTime = 0;
     uint8_t m_nPendingRelayKind = 0;
     int32_t m_nState = PLAYER_STATE_NOT_SPAWNED;
@@ -384,8 +389,7 @@ private:
     CVector m_vecPosition;
     CVector m_vecVelocity;
     float m_fHeading = 0.0f;
-    CVector m_avecSpeedSamples[PLAYER_SPEED_SAMPLES];
-    CVector m_vecAverageSpeed;
+    CSpeedHistory m_SpeedHistory;
     uint8_t m_nCameraFlag = 1;
     CVector m_vecAim1;
     CVector m_vecAim2;
@@ -419,6 +423,8 @@ private:
     uint32_t m_nEntryGrantDeadline = 0;
     uint8_t m_nDisconnectReason = DISCONNECT_TIMEOUT;
     uint8_t m_nAdmin = 0;
+    // Failed administrator logins of this connection; stops at the limit.
+    uint8_t m_nFailedAdminLogins = 0;
     uint16_t m_nOptionFlags = PLAYER_INITIAL_OPTION_FLAGS;
     uint8_t m_nFarListDirty = 0;
     uint8_t m_nDownloading = 0;

@@ -222,18 +222,29 @@ void CPlayer::ForceClassSelection()
     SendEmpty(m_nSlot, PKT_FORCE_CLASS_SELECTION);
 }
 
+// The killer a victim's client names counts only when that player is in the
+// victim's world himself: present, spawned and in the same world.
+CPlayer *CPlayer::FindCreditedKiller(uint8_t nKillerSlot) const
+{
+    CPlayerPool *pPool = g_pServer != nullptr ? g_pServer->GetPlayerPool() : nullptr;
+    CPlayer *pKiller = pPool != nullptr && nKillerSlot < PLAYER_POOL_SIZE ? pPool->Get(nKillerSlot) : nullptr;
+    if (pKiller == nullptr || pKiller->IsMarkedForDeletion() || !pKiller->IsSpawned() || pKiller->GetWorld() != m_nWorld)
+        return nullptr;
+    return pKiller;
+}
+
 void CPlayer::ProcessDeath(uint8_t nKillerSlot, uint8_t nReason, uint8_t nBodyPart)
 {
-    // Only a player in the world can die; a report from class selection or
-    // a second report for the same death is not a death.
-    if (m_nState == PLAYER_STATE_NOT_SPAWNED || !IsSpawned())
+    // Only a spawned player can die, whether or not his first report came
+    // yet; a report from class selection or a second report for the same
+    // death is not a death.
+    if (!IsSpawned())
         return;
     RemoveFromVehicle(true);
     ClearSpawned();
     SetState(PLAYER_STATE_NOT_SPAWNED);
 
-    CPlayerPool *pPool = g_pServer != nullptr ? g_pServer->GetPlayerPool() : nullptr;
-    CPlayer *pKiller = pPool != nullptr && nKillerSlot < PLAYER_POOL_SIZE ? pPool->Get(nKillerSlot) : nullptr;
+    CPlayer *pKiller = FindCreditedKiller(nKillerSlot);
     // Held across the announcement and the event, whose plugins may kick him.
     if (pKiller != nullptr)
         pKiller->Lock();

@@ -6,6 +6,7 @@
 #include "server/players/Player.h"
 
 #include "common/WireBlock.h"
+#include "server/core/FiniteValues.h"
 #include "server/core/Globals.h"
 #include "server/core/PluginHost.h"
 #include "server/core/Server.h"
@@ -111,13 +112,7 @@ void CPlayer::ApplyWeaponRule()
 
 void CPlayer::PushSpeedSample(const CVector &vecSpeed)
 {
-    for (int n = 0; n + 1 < PLAYER_SPEED_SAMPLES; ++n)
-        m_avecSpeedSamples[n] = m_avecSpeedSamples[n + 1];
-    m_avecSpeedSamples[PLAYER_SPEED_SAMPLES - 1] = vecSpeed;
-    CVector vecSum;
-    for (const CVector &vecSample : m_avecSpeedSamples)
-        vecSum.Add(vecSample);
-    m_vecAverageSpeed = vecSum.Divided(5.0f);
+    m_SpeedHistory.Push(vecSpeed);
 }
 
 namespace
@@ -164,21 +159,24 @@ void CPlayer::ProcessOnFootSync(const SOnFootSyncRecord &record, bool bReport)
     // On a vehicle or an object the report is an offset in that entity's
     // frame; a surface that names nothing makes it a world position.
     CVector vecWorld;
-    if (FindVehicleSurface(record.nSurfaceId, record.vecPosition, vecWorld) ||
-        FindObjectSurface(record.nSurfaceId, record.vecPosition, vecWorld))
+    const CVector vecOffset = KeepFinite(m_vecSurfacePosition, record.vecPosition);
+    if (FindVehicleSurface(record.nSurfaceId, vecOffset, vecWorld) ||
+        FindObjectSurface(record.nSurfaceId, vecOffset, vecWorld))
     {
-        m_vecSurfacePosition = record.vecPosition;
+        m_vecSurfacePosition = vecOffset;
+        vecWorld = KeepFinite(m_vecPosition, vecWorld);
         UpdatePosition(vecWorld.x, vecWorld.y, vecWorld.z);
         m_nSurfaceId = record.nSurfaceId;
     }
     else
     {
-        UpdatePosition(record.vecPosition.x, record.vecPosition.y, record.vecPosition.z);
+        const CVector vecPosition = KeepFinite(m_vecPosition, record.vecPosition);
+        UpdatePosition(vecPosition.x, vecPosition.y, vecPosition.z);
         m_nSurfaceId = 0;
     }
 
-    m_fHeading = record.fHeading;
-    m_vecVelocity = record.vecVelocity;
+    m_fHeading = KeepFinite(m_fHeading, record.fHeading);
+    m_vecVelocity = KeepFinite(m_vecVelocity, record.vecVelocity);
 
     if (m_nKeys != record.nKeys && g_pPluginHost != nullptr)
         g_pPluginHost->OnPlayerKeysChange(this, m_nKeys, record.nKeys);
@@ -222,8 +220,8 @@ void CPlayer::ProcessAimSync(const SOnFootSyncRecord &record, const SAimSyncReco
     if (!IsSpawned() || m_nEntryGrantFlag != 0)
         return;
     ProcessOnFootSync(record, false);
-    m_vecAim1 = aim.vecAim1;
-    m_vecAim2 = aim.vecAim2;
+    m_vecAim1 = KeepFinite(m_vecAim1, aim.vecAim1);
+    m_vecAim2 = KeepFinite(m_vecAim2, aim.vecAim2);
     m_nPendingRelayKind = 2;
     SetState(PLAYER_STATE_AIMING);
     if (g_pPluginHost != nullptr)
@@ -243,6 +241,14 @@ void CPlayer::ProcessDriverSync(const SDriverSyncRecord &record, const CWireBloc
     CWireBlock block = vehicleRecord;
     SVehicleSyncRecord vehicle;
     GetVehicleSyncRecord(block, vehicle);
+    // His own position follows the vehicle's, so it keeps the vehicle's
+    // stored values too; with no such vehicle, his own.
+    SVehicleSyncRecord stored;
+    if (const CVehicle *pReported = FindPoolVehicle(record.nVehicleId))
+        pReported->FillSyncRecord(stored);
+    else
+        stored.vecPosition = m_vecPosition;
+    KeepFinite(stored, vehicle);
     CServer::ClampPosition(vehicle.vecPosition);
     if (m_nKeys != record.nKeys && g_pPluginHost != nullptr)
         g_pPluginHost->OnPlayerKeysChange(this, m_nKeys, record.nKeys);

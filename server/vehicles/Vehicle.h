@@ -235,9 +235,10 @@ public:
 
     // The simulation: sync source, per-tick rules, respawn and wrecking
     // (VehicleSync.cpp).
-    bool ApplySync(uint32_t nSlot, const SVehicleSyncRecord &record);
+    bool ApplySync(uint32_t nSlot, const SVehicleSyncRecord &reported);
     void FillSyncRecord(SVehicleSyncRecord &record) const;
     bool IsInUse() const;
+    bool IsAtSpawnPoint() const;
     bool HasPlayerOnTop() const;
     void RelayUnoccupiedSync();
     void WriteUnoccupiedSync(CWireWriter &writer, const SVehicleSyncRecord &record) const;

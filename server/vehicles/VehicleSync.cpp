@@ -30,6 +30,8 @@ constexpr uint32_t HEIGHT_CHECK_INTERVAL_MS = 500;
 constexpr uint32_t HEIGHT_RULE_IDLE_MS = 3000;
 constexpr float HEIGHT_RULE_FLOOR = -50.0f;
 constexpr float DEFAULT_RESPAWN_HEIGHT = 200.0f;
+// Within 1 unit of its spawn point a vehicle stands where it was spawned.
+constexpr float HEIGHT_RULE_SPAWN_TOLERANCE_SQUARED = 1.0f;
 // A flag held this long on a vehicle nobody uses respawns it.
 constexpr uint32_t SYNC_FLAG_RESPAWN_MS = 8000;
 
@@ -91,11 +93,16 @@ bool IsDamageGuarded(uint32_t nNow, uint32_t nGuardUntil)
     return nAhead != 0 && nAhead <= VEHICLE_DAMAGE_GUARD_MS;
 }
 
-bool CVehicle::ApplySync(uint32_t nSlot, const SVehicleSyncRecord &record)
+bool CVehicle::ApplySync(uint32_t nSlot, const SVehicleSyncRecord &reported)
 {
     if (IsMarkedForDeletion() || FindSyncPlayer(nSlot) == nullptr || nSlot != m_ucSyncSource)
         return false;
     const uint32_t nNow = SyncNow();
+    // The client's word, with a non-finite float keeping the stored one.
+    SVehicleSyncRecord record = reported;
+    SVehicleSyncRecord stored;
+    FillSyncRecord(stored);
+    KeepFinite(stored, record);
     m_fHealth = record.fHealth;
     // Stored, clamped and moved in the grid only: the streamer's own passes
     // re-test who sees it.
@@ -161,7 +168,7 @@ void CVehicle::Process()
     {
         const float fCeiling = g_pServer != nullptr ? g_pServer->GetVehicleRespawnHeight() : DEFAULT_RESPAWN_HEIGHT;
         if (m_bJustRespawned == 0 && IsMoreThanSince(nNow, m_uLastUsed, HEIGHT_RULE_IDLE_MS) &&
-            (m_vecPosition.z < HEIGHT_RULE_FLOOR || m_vecPosition.z > fCeiling))
+            (m_vecPosition.z < HEIGHT_RULE_FLOOR || m_vecPosition.z > fCeiling) && !IsAtSpawnPoint())
             Respawn();
         m_uLastHeightCheck = nNow;
     }
@@ -206,6 +213,16 @@ void CVehicle::Process()
         if (g_pPluginHost != nullptr)
             g_pPluginHost->OnVehicleRespawn(this);
     }
+}
+
+// A vehicle parked out of the height bounds on purpose (on a roof) would
+// otherwise be respawned onto the same spot again and again. Clients settle
+// a parked vehicle a little, hence the tolerance.
+bool CVehicle::IsAtSpawnPoint() const
+{
+    CVector vecSpawn = m_vecSpawnPosition;
+    CServer::ClampPosition(vecSpawn);
+    return GetDistanceSquared(m_vecPosition, vecSpawn) <= HEIGHT_RULE_SPAWN_TOLERANCE_SQUARED;
 }
 
 bool CVehicle::IsInUse() const

@@ -1,6 +1,7 @@
 #include "server/vehicles/VehicleSyncRecord.h"
 
 #include "common/WireBlock.h"
+#include "server/core/FiniteValues.h"
 
 namespace
 {
@@ -51,4 +52,12 @@ void GetVehicleSyncRecord(CWireBlock &block, SVehicleSyncRecord &record)
     record.nValueA = static_cast<int32_t>(block.GetUInt32());
     record.nValueB = static_cast<int32_t>(block.GetUInt32());
     record.nValueC = static_cast<int16_t>(block.GetUInt16());
+}
+
+void KeepFinite(const SVehicleSyncRecord &stored, SVehicleSyncRecord &reported)
+{
+    reported.vecPosition = KeepFinite(stored.vecPosition, reported.vecPosition);
+    reported.vecSpeed = KeepFinite(stored.vecSpeed, reported.vecSpeed);
+    reported.quatRotation = KeepFinite(stored.quatRotation, reported.quatRotation);
+    reported.fHealth = KeepFinite(stored.fHealth, reported.fHealth);
 }

@@ -32,3 +32,5 @@ struct SVehicleSyncRecord
 // (and the identity rotation's w as 0, as the bytes say).
 void PutVehicleSyncRecord(CWireBlock &block, const SVehicleSyncRecord &record);
 void GetVehicleSyncRecord(CWireBlock &block, SVehicleSyncRecord &record);
+// A client's report: every non-finite float keeps the stored one.
+void KeepFinite(const SVehicleSyncRecord &stored, SVehicleSyncRecord &reported);

@@ -67,9 +67,12 @@ public:
     void SetWorld(uint16_t nWorld);
     void RenewId();
 
-    // A player's claim (PickupClaim.cpp): distance, the plugins' decision,
-    // the automatic effect, the picked event and the respawn. True when the
-    // claim took effect. The caller holds a lock on both.
+    // True when the player's client shows the pickup to him.
+    bool IsClaimableBy(const CPlayer &player) const;
+    // A player's claim (PickupClaim.cpp): what he sees, distance, the
+    // plugins' decision, the automatic effect, the picked event and the
+    // respawn. True when the claim took effect. The caller holds a lock on
+    // both.
     bool Claim(CPlayer &player);
     // Once per tick from the pool: shows a claimed pickup again once its
     // respawn is due.

@@ -83,9 +83,19 @@ void CPickup::ApplyAutomaticEffect(CPlayer &player) const
     }
 }
 
+// A claim counts only for a pickup the claimer's client shows: streamed in
+// for him, not waiting to respawn and in a world he sees. Anything else is
+// a stale or forged claim that would repeat the pickup's effect.
+bool CPickup::IsClaimableBy(const CPlayer &player) const
+{
+    CStreamer *pStreamer = g_pServer != nullptr ? g_pServer->GetStreamer() : nullptr;
+    return m_nRespawnDueTime == 0 && player.CanSeeWorld(m_nWorld) && pStreamer != nullptr &&
+           pStreamer->IsPickupStreamed(player.GetIndex(), m_nSlot);
+}
+
 bool CPickup::Claim(CPlayer &player)
 {
-    if (IsMarkedForDeletion())
+    if (IsMarkedForDeletion() || !IsClaimableBy(player))
         return false;
     if (GetDistanceSquared(player.GetPosition(), m_vecPosition) > PICKUP_CLAIM_RANGE_SQUARED)
         return false;

@@ -13,6 +13,7 @@
 
 #include "common/NetTransport.h"
 #include "common/WireWriter.h"
+#include "server/core/FiniteValues.h"
 #include "server/core/Globals.h"
 #include "server/core/Quaternion.h"
 #include "server/core/Server.h"
@@ -32,6 +33,9 @@ constexpr int PKT_POSITIONED_NOTICE = 202;
 
 // A shot must start within 10 units of the shooter.
 constexpr float PROJECTILE_START_RANGE_SQUARED = 100.0f;
+// A detonation farther from its shot's start than a player can see is not
+// the shot's: ignored (squared, the player stream-in distance).
+constexpr float PROJECTILE_DETONATION_RANGE_SQUARED = CStreamer::kPlayerStreamIn * CStreamer::kPlayerStreamIn;
 // Shot events closer together than this are dropped.
 constexpr uint32_t PROJECTILE_EVENT_INTERVAL_MS = 500;
 // The only vehicle model from which the rocket weapons may fire.
@@ -103,6 +107,11 @@ uint8_t GetExplosionKind(uint8_t nWeapon)
     return nBase == WEAPON_MOLOTOV ? EXPLOSION_KIND_MOLOTOV : EXPLOSION_KIND_GRENADE;
 }
 
+bool IsNearShotStart(const CVector &vecStart, const CVector &vecPoint)
+{
+    return GetDistanceSquared(vecStart, vecPoint) <= PROJECTILE_DETONATION_RANGE_SQUARED;
+}
+
 void WriteRotationBlock(CWireWriter &writer, const CQuaternion &rotation)
 {
     CWireBlock block;
@@ -159,14 +168,17 @@ void CPlayer::FireProjectile(uint8_t nWeapon, CVector &vecStart, const CVector &
     m_anProjectileExpiryTimes[nSlot] = nExpiry;
     m_anProjectileWeapons[nSlot] = nWeapon;
     m_anProjectileIds[nSlot] = m_nProjectileCounter++;
+    m_avecProjectileStarts[nSlot] = vecStart;
 
+    // A new shot has nothing stored: a non-finite speed or rotation
+    // component is zero or the identity's.
     CWireWriter writer(PKT_PROJECTILE_CREATE);
     writer.WriteUInt32(m_nId);
     writer.WriteUInt8(nWeapon);
     writer.WriteUInt16(m_anProjectileIds[nSlot]);
     WriteVectorBlock(writer, vecStart);
-    WriteVectorBlock(writer, vecVelocity);
-    WriteRotationBlock(writer, rotation);
+    WriteVectorBlock(writer, KeepFinite(CVector(), vecVelocity));
+    WriteRotationBlock(writer, KeepFinite(CQuaternion(), rotation));
     SendToPlayerObservers(*this, writer, true);
 }
 
@@ -178,6 +190,7 @@ void CPlayer::DetonateProjectile(int32_t nProjectile, float fX, float fY, float 
     if (nSlot < 0)
         return;
     const uint8_t nKind = GetExplosionKind(m_anProjectileWeapons[nSlot]);
+    const CVector vecStart = m_avecProjectileStarts[nSlot];
     // The slot is free again whether or not an explosion follows.
     m_anProjectileExpiryTimes[nSlot] = 0;
     if (g_pServer == nullptr)
@@ -188,13 +201,18 @@ void CPlayer::DetonateProjectile(int32_t nProjectile, float fX, float fY, float 
         // an offset in that vehicle's frame.
         CStreamer *pStreamer = g_pServer->GetStreamer();
         SNoticeVehicle vehicle;
-        if (pStreamer != nullptr && FindNoticeVehicle(nVehicle, vehicle) &&
-            pStreamer->IsVehicleStreamed(m_nSlot, vehicle.nId))
-            g_pServer->NotifyExplosionAtVehicle(vehicle.nId, nKind, CVector(fX, fY, fZ), this);
+        if (pStreamer == nullptr || !FindNoticeVehicle(nVehicle, vehicle) || !pStreamer->IsVehicleStreamed(m_nSlot, vehicle.nId))
+            return;
+        const CVector vecOffset = KeepFinite(CVector(), CVector(fX, fY, fZ));
+        if (IsNearShotStart(vecStart, vehicle.rotation.Rotate(vecOffset).Sum(vehicle.vecPosition)))
+            g_pServer->NotifyExplosionAtVehicle(vehicle.nId, nKind, vecOffset, this);
         return;
     }
-    // The point as reported, not clamped.
-    g_pServer->NotifyExplosionNear(m_nWorld, nKind, fX, fY, fZ, this, 0);
+    // The point as reported, not clamped; a non-finite component keeps the
+    // shot's start.
+    const CVector vecPoint = KeepFinite(vecStart, CVector(fX, fY, fZ));
+    if (IsNearShotStart(vecStart, vecPoint))
+        g_pServer->NotifyExplosionNear(m_nWorld, nKind, vecPoint.x, vecPoint.y, vecPoint.z, this, 0);
 }
 
 void CPlayer::ReportProjectileEvent(uint8_t nWeapon, CVector &vecA, const CVector &vecB)
@@ -210,12 +228,14 @@ void CPlayer::ReportProjectileEvent(uint8_t nWeapon, CVector &vecA, const CVecto
         return;
     m_nLastProjectileEventTime = nNow;
     CServer::ClampPosition(vecA);
+    // Nothing is stored for a shot event: a non-finite component is zero.
+    const CVector vecFiniteB = KeepFinite(CVector(), vecB);
 
     CWireWriter writer(PKT_PROJECTILE_EVENT);
     writer.WriteUInt32(m_nId);
     writer.WriteUInt8(nWeapon);
     WriteVectorBlock(writer, vecA);
-    WriteVectorBlock(writer, vecB);
+    WriteVectorBlock(writer, vecFiniteB);
     SendToPlayerObservers(*this, writer, true);
 }
 

@@ -107,3 +107,44 @@ TEST(AdminCommands, NonAdministratorsKickAndBanAreIgnored)
     EXPECT_FALSE(server.Process().FileExists("kalo-svr.banlist") &&
                  server.Process().ReadFile("kalo-svr.banlist").find("127.0.0.1") != std::string::npos);
 }
+
+// Each failed login is logged with the player's name and address, never
+// with what he tried. After five failures a connection's logins are
+// refused without comparing, even the right password; a new connection
+// starts afresh.
+TEST(AdminLogin, FailuresAreLoggedAndTheFifthEndsTheConnectionsLogins)
+{
+    CSyncServer server;
+    ASSERT_TRUE(server.Start("", "adminpass Secret\n"));
+    CTestClient guesser;
+    ASSERT_TRUE(ConnectAndJoin(guesser, server.GetPort(), "Guesser"));
+    const std::string strFailedLine = "Failed admin login by player 'Guesser' (0) from 127.0.0.1.";
+    for (int nTry = 1; nTry <= 5; ++nTry)
+    {
+        ASSERT_TRUE(SendLogin(guesser, "guess" + std::to_string(nTry)));
+        EXPECT_EQ(WaitForClientText(guesser).strText, FAILED) << nTry;
+        EXPECT_TRUE(server.Process().WaitForOutputCount(strFailedLine, static_cast<size_t>(nTry))) << nTry;
+    }
+    EXPECT_TRUE(server.WaitForLine("Refusing further admin logins of player 'Guesser' (0) from 127.0.0.1."));
+    for (const char *szTry : {"guess6", "Secret"})
+    {
+        ASSERT_TRUE(SendLogin(guesser, szTry));
+        EXPECT_EQ(WaitForClientText(guesser).strText, FAILED) << szTry;
+    }
+    // Refused attempts are not logged one by one.
+    ASSERT_TRUE(RoundTrip(guesser));
+    const std::string strLog = server.Process().ReadFile("server_log.txt");
+    EXPECT_EQ(CountOf(strLog, strFailedLine), 5u);
+    EXPECT_EQ(CountOf(strLog, "Refusing further admin logins"), 1u);
+    EXPECT_EQ(strLog.find("guess"), std::string::npos);
+    EXPECT_EQ(strLog.find("Secret"), std::string::npos);
+
+    // An administrator who mistypes, then types it right, is let in.
+    CTestClient admin;
+    ASSERT_TRUE(ConnectAndJoin(admin, server.GetPort(), "Operator"));
+    ASSERT_TRUE(SendLogin(admin, "Secrte"));
+    EXPECT_EQ(WaitForClientText(admin).strText, FAILED);
+    EXPECT_TRUE(server.WaitForLine("Failed admin login by player 'Operator' (1) from 127.0.0.1."));
+    ASSERT_TRUE(SendLogin(admin, "Secret"));
+    EXPECT_EQ(WaitForClientText(admin).strText, LOGGED_IN);
+}

@@ -21,6 +21,32 @@ std::vector<SClientText> GreyLinesUpTo(CTestClient &client, int nLast)
     }
     return vecLines;
 }
+// Waits until the spawn-rules plugin logged the whole line nCount times.
+bool WaitForSpawnLogCount(CChatServer &server, const std::string &strLine, size_t nCount)
+{
+    std::string strNeedle(1, '\n');
+    strNeedle += strLine;
+    strNeedle += '\n';
+    auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+    while (std::chrono::steady_clock::now() < deadline)
+    {
+        std::string strLog(1, '\n');
+        strLog += server.Process().ReadFile("spawn_rules.log");
+        if (CountOf(strLog, strNeedle) >= nCount)
+            return true;
+        std::this_thread::yield();
+    }
+    return false;
+}
+
+// Asks to spawn and reports the spawn with the spawn classes off: no class
+// sets his heading, so the round trip marks the spawn's handling.
+bool SpawnWithoutClass(CTestClient &client)
+{
+    SReceivedMessage message;
+    return client.SendMessage(165) && client.WaitForMessage(182, message) && client.WaitForMessage(178, message) &&
+           client.SendMessage(166) && RoundTrip(client);
+}
 } // namespace
 
 TEST(Announce, DeathLinesByKillerReasonAndBodyPart)
@@ -76,7 +102,8 @@ TEST(Announce, DeathLinesByKillerReasonAndBodyPart)
 }
 
 // The uncoloured default of a player who never had a colour is printed as
-// it is stored.
+// it is stored. He spawns with the spawn classes off, so no class colours
+// him.
 TEST(Announce, KillerWithoutColourShowsTheFullWord)
 {
     CChatServer server;
@@ -84,6 +111,9 @@ TEST(Announce, KillerWithoutColourShowsTheFullWord)
     CTestClient killer, victim;
     ASSERT_TRUE(ConnectAndJoin(killer, server.GetPort(), "Plain"));
     ASSERT_TRUE(JoinAndSpawnAt(victim, server, "Victim", 0));
+    ASSERT_TRUE(SendTalk(killer, 163, "option 18 0"));
+    ASSERT_TRUE(server.WaitForPluginLine("option-code 18 0"));
+    ASSERT_TRUE(SpawnWithoutClass(killer));
     killer.TakeAll();
     ASSERT_TRUE(victim.SendMessage(167, {5, 0, 1}));
     std::vector<SClientText> vecLines = GreyLinesUpTo(killer, 155);
@@ -123,4 +153,58 @@ TEST(Announce, OptionsOffKeepTheLogLinesOnly)
     ASSERT_TRUE(server.WaitForLine("Player 'Again' ID 2 disconnected."));
     EXPECT_EQ(ClientTexts(TakeUntilScoreboard(watcher)),
               (std::vector<std::string>{"*> Again connected. <*", "*> Again disconnected. <*"}));
+}
+
+// The killer a victim's client names counts only when he is spawned in the
+// victim's world: from class selection or another world the death is a
+// death without a killer, in the line and for the plugins.
+TEST(Announce, KillerCountsOnlyWhenSpawnedInTheVictimsWorld)
+{
+    CChatServer server;
+    ASSERT_TRUE(server.Start(ONE_CLASS));
+    CTestClient killer, victim;
+    ASSERT_TRUE(ConnectAndJoin(killer, server.GetPort(), "Killer"));
+    ASSERT_TRUE(JoinAndSpawnAt(victim, server, "Victim", 0));
+    const std::string strLone = "*> [#112233]Victim[$FF] died for some reason. <*";
+    const std::string strKilled = "*> [#112233]Killer[$FF] killed [#112233]Victim[$FF] with an Uzi to head. <*";
+    struct SCase
+    {
+        const char *szWhere;
+        bool bSpawnKiller;
+        int nKillerWorld; // set by the killer first, or 0
+        const std::string &strLine;
+        const char *szEvent;
+        size_t nEventCount;
+    };
+    const SCase aCases[] = {
+        {"in class selection", false, 0, strLone, "death 1 -1 23 6", 1},
+        {"in another world", true, 5, strLone, "death 1 -1 23 6", 2},
+        {"back in the victim's world", false, 1, strKilled, "death 1 0 23 6", 1},
+    };
+    bool bFirst = true;
+    for (const SCase &c : aCases)
+    {
+        SCOPED_TRACE(c.szWhere);
+        if (c.bSpawnKiller)
+        {
+            ASSERT_TRUE(SpawnWithClass(killer, 0));
+        }
+        if (c.nKillerWorld != 0)
+        {
+            const std::string strWorld = std::to_string(c.nKillerWorld);
+            ASSERT_TRUE(SendTalk(killer, 163, "world " + strWorld));
+            ASSERT_TRUE(server.WaitForPluginLine("world-code " + strWorld + " 0"));
+        }
+        if (!bFirst)
+        {
+            ASSERT_TRUE(SpawnWithClass(victim, 0));
+        }
+        bFirst = false;
+        killer.TakeAll();
+        ASSERT_TRUE(victim.SendMessage(167, {23, 0, 6}));
+        std::vector<SClientText> vecLines = GreyLinesUpTo(killer, 155);
+        ASSERT_EQ(vecLines.size(), 1u);
+        EXPECT_EQ(vecLines[0].strText, c.strLine);
+        EXPECT_TRUE(WaitForSpawnLogCount(server, c.szEvent, c.nEventCount));
+    }
 }

@@ -79,6 +79,36 @@ TEST(ClientFlag, EventsOnChangesOnlyAndValueAsDouble)
               (std::vector<std::string>{"flagset 0 0", "flagcleared 0 1", "flagset 0 0"}));
 }
 
+// A non-finite value of 185 keeps the one stored before: plugins read no
+// NaN or infinity a client made up.
+TEST(ClientFlag, NonFiniteValueKeepsTheStoredOne)
+{
+    CChatServer server;
+    ASSERT_TRUE(server.Start());
+    CTestClient client;
+    ASSERT_TRUE(ConnectAndJoin(client, server.GetPort(), "Valued"));
+    // 2.5, then NaN, +inf and -inf as big-endian doubles.
+    const std::vector<std::vector<uint8_t>> vecValues = {
+        {0x40, 0x04, 0, 0, 0, 0, 0, 0},
+        {0x7F, 0xF8, 0, 0, 0, 0, 0, 0},
+        {0x7F, 0xF0, 0, 0, 0, 0, 0, 0},
+        {0xFF, 0xF0, 0, 0, 0, 0, 0, 0},
+    };
+    size_t nAnswers = 0;
+    for (const std::vector<uint8_t> &vecValue : vecValues)
+    {
+        ASSERT_TRUE(client.SendMessage(185, vecValue));
+        ASSERT_TRUE(SendTalk(client, 163, "value"));
+        ++nAnswers;
+        auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+        while (LinesStartingWith(server.ChatLog(), "value ").size() < nAnswers && std::chrono::steady_clock::now() < deadline)
+            std::this_thread::yield();
+        ASSERT_EQ(LinesStartingWith(server.ChatLog(), "value ").size(), nAnswers);
+    }
+    EXPECT_EQ(LinesStartingWith(server.ChatLog(), "value "),
+              (std::vector<std::string>{"value 0 2.5", "value 0 2.5", "value 0 2.5", "value 0 2.5"}));
+}
+
 // A plugin that removes the player as his flag is cleared: the server
 // destroys him once the event is over and keeps serving.
 TEST(ClientFlag, PlayerRemovedInsideTheClearedEvent)

@@ -354,19 +354,13 @@ TEST(Pickups, RespawnShowsTheClaimedPickupAgainAfterItsDelay)
         EXPECT_EQ(DecodePickupAlpha(message), std::make_pair(PickupId(0, 2), 0));
     }
 
-    // Hidden, it can still be claimed by its current id, never by the old.
-    ASSERT_TRUE(SendClaim(viewer, nFirst));
-    ASSERT_TRUE(RoundTrip(viewer));
-    EXPECT_EQ(server.CountLog("attempt 0 1"), 0u);
-    hidden = std::chrono::steady_clock::now();
-    ASSERT_TRUE(SendClaim(viewer, PickupId(0, 2)));
-    ASSERT_TRUE(server.WaitForLog("picked 0 1"));
-    for (CTestClient *pClient : {&claimer, &viewer})
+    // Hidden, it cannot be claimed, neither by the old id nor by the
+    // current one.
+    for (uint32_t nId : {nFirst, PickupId(0, 2)})
     {
-        ASSERT_TRUE(pClient->WaitForMessage(PKT_RENEW, message));
-        EXPECT_EQ(FirstUInt32(message), PickupId(0, 3));
-        ASSERT_TRUE(pClient->WaitForMessage(PKT_ALPHA, message));
-        EXPECT_EQ(DecodePickupAlpha(message).second, 0);
+        ASSERT_TRUE(SendClaim(viewer, nId));
+        ASSERT_TRUE(RoundTrip(viewer));
+        EXPECT_EQ(server.CountLog("attempt 0 1"), 0u) << nId;
     }
 
     // Switching the timer off leaves the pending respawn in place.
@@ -379,16 +373,59 @@ TEST(Pickups, RespawnShowsTheClaimedPickupAgainAfterItsDelay)
     {
         ASSERT_TRUE(pClient->WaitForMessage(PKT_ALPHA, message));
         EXPECT_GE(std::chrono::steady_clock::now() - hidden, DELAY);
-        EXPECT_EQ(DecodePickupAlpha(message), std::make_pair(PickupId(0, 3), 255));
+        EXPECT_EQ(DecodePickupAlpha(message), std::make_pair(PickupId(0, 2), 255));
     }
     // Once: a tick later nothing more has come.
     ASSERT_TRUE(RoundTrip(claimer));
     EXPECT_TRUE(Only(claimer.TakeAll(), {PKT_ALPHA, PKT_RENEW}).empty());
 
     // Without a timer a claim neither hides nor renews.
-    ASSERT_TRUE(SendClaim(claimer, PickupId(0, 3)));
+    ASSERT_TRUE(SendClaim(claimer, PickupId(0, 2)));
     ASSERT_TRUE(server.WaitForLogCount("picked 0 0", 2));
     CMarker marker(server, claimer);
     ASSERT_TRUE(marker.Create());
     EXPECT_TRUE(Only(marker.TakeUntilMarker(), {PKT_ALPHA, PKT_RENEW}).empty());
+}
+
+// A claim counts only for a pickup the claimer's client shows: one in a
+// world he does not see (never streamed in for him) and one hidden while
+// its respawn is due are ignored, with no event and no effect, even when
+// he names them by their current id from right next to them.
+TEST(Pickups, ClaimsOfPickupsTheClaimerCannotSeeAreIgnored)
+{
+    CPickupServer server;
+    ASSERT_TRUE(server.Start());
+    CTestClient client;
+    ASSERT_TRUE(JoinAndSpawnAt(client, server, "Claimer"));
+    server.Run("health 0 50");
+    SReceivedMessage message;
+    ASSERT_TRUE(client.WaitForMessage(180, message));
+
+    // A health pickup at his feet in world 7: its id is easy to guess.
+    EXPECT_EQ(server.Run("create 366 7 20 1 0 10 255 1"), "0 0");
+    EXPECT_EQ(server.Run("streamed 0 0"), "0 0");
+    ASSERT_TRUE(SendClaim(client, PickupId(0, 1)));
+    ASSERT_TRUE(RoundTrip(client));
+    EXPECT_EQ(server.CountLog("attempt 0 0"), 0u);
+
+    // One he sees, claimed once, then hidden until its respawn is due.
+    const uint32_t nShown = CreateSeen(server, client, "366 0 20 2 0 10 255 1");
+    ASSERT_EQ(nShown, PickupId(1, 1));
+    EXPECT_EQ(server.Run("respawn 1 600000"), "0 0");
+    ASSERT_TRUE(SendClaim(client, nShown));
+    ASSERT_TRUE(server.WaitForLog("picked 1 0"));
+    ASSERT_TRUE(client.WaitForMessage(180, message));
+    auto pReader = message.MakeReader();
+    pReader->ReadUInt32();
+    EXPECT_EQ(pReader->ReadUInt8(), 70);
+    ASSERT_TRUE(client.WaitForMessage(PKT_RENEW, message));
+    ASSERT_EQ(FirstUInt32(message), PickupId(1, 2));
+    ASSERT_TRUE(SendClaim(client, PickupId(1, 2)));
+    ASSERT_TRUE(RoundTrip(client));
+    EXPECT_EQ(server.CountLog("attempt 1 0"), 1u);
+    EXPECT_EQ(server.CountLog("picked 1 0"), 1u);
+    // Neither raised his health again.
+    CMarker marker(server, client);
+    ASSERT_TRUE(marker.Create());
+    EXPECT_TRUE(Only(marker.TakeUntilMarker(), {180}).empty());
 }

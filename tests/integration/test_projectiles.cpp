@@ -5,6 +5,8 @@
 #include "test_projectile_support.h"
 
 #include <chrono>
+#include <cstring>
+#include <limits>
 
 using namespace chat_test;
 using namespace projectile_test;
@@ -288,4 +290,160 @@ TEST(Projectile, CustomWeaponShotEventsFollowTheirBase)
             vecWeapons.push_back(message.payload[4]);
     }
     EXPECT_EQ(vecWeapons, (std::vector<uint8_t>{120}));
+}
+
+// A detonation must lie within a player's sight (320 units) of its shot's
+// start; farther, it is not the shot's and no explosion follows, though the
+// slot is free again. A non-finite component keeps the start's.
+TEST(Projectile, DetonationFarFromTheShotIsIgnored)
+{
+    CChatServer server;
+    ASSERT_TRUE(server.Start(RANGE));
+    CTestClient shooter, far;
+    ASSERT_TRUE(SpawnArmed(shooter, server, "Shooter"));
+    ASSERT_TRUE(JoinAndSpawnAt(far, server, "Far", 2));
+    const float fNaN = std::numeric_limits<float>::quiet_NaN();
+    struct SCase
+    {
+        const char *szWhat;
+        float afPoint[3];
+        bool bExplodes;
+        float afShown[3];
+    };
+    // Every shot starts at (1, 0, 10).
+    const SCase aCases[] = {
+        {"at the range", {1.0f, 0.0f, 330.0f}, true, {1.0f, 0.0f, 330.0f}},
+        {"just beyond it", {1.0f, 0.0f, 330.5f}, false, {}},
+        {"next to the far player", {1000.0f, 0.0f, 10.0f}, false, {}},
+        {"a NaN x", {fNaN, 0.0f, 10.0f}, true, {1.0f, 0.0f, 10.0f}},
+    };
+    uint16_t nProjectile = 0;
+    for (const SCase &c : aCases)
+    {
+        SCOPED_TRACE(c.szWhat);
+        ASSERT_TRUE(SendFire(shooter, 16, 1.0f));
+        ++nProjectile;
+        ASSERT_EQ(CreatedIds(TakeUntilScoreboard(shooter)), (std::vector<uint16_t>{nProjectile}));
+        CWireWriter writer(175);
+        writer.WriteUInt16(nProjectile);
+        PutVector(writer, c.afPoint[0], c.afPoint[1], c.afPoint[2]);
+        writer.WriteUInt16(0);
+        ASSERT_TRUE(shooter.Send(writer));
+        // The shooter's round trip first: the far player's answer then
+        // follows whatever the detonation sent him.
+        std::vector<SReceivedMessage> vecShooter = TakeUntilScoreboard(shooter);
+        EXPECT_TRUE(NumbersAmong(TakeUntilScoreboard(far), {201}).empty());
+        std::vector<SExplosion> vecExplosions;
+        for (const SReceivedMessage &message : vecShooter)
+        {
+            if (message.nNumber == 201)
+                vecExplosions.push_back(DecodeExplosion(message));
+        }
+        if (!c.bExplodes)
+        {
+            EXPECT_TRUE(vecExplosions.empty());
+            continue;
+        }
+        ASSERT_EQ(vecExplosions.size(), 1u);
+        for (int n = 0; n < 3; ++n)
+            EXPECT_EQ(vecExplosions[0].afPoint[n], c.afShown[n]) << n;
+        EXPECT_EQ(vecExplosions[0].nResponsible, IdOfSlot(0));
+    }
+}
+
+namespace
+{
+// A block of floats as it travels: last first, each big-endian. The
+// block begins at nStart.
+void ExpectBlock(const SReceivedMessage &message, size_t nStart, const std::vector<float> &vecExpected)
+{
+    for (size_t n = 0; n < vecExpected.size(); ++n)
+    {
+        const uint32_t nBits = BigEndianBitsAt(message, nStart + 4 * (vecExpected.size() - 1 - n));
+        EXPECT_TRUE(IsFiniteFloatBits(nBits)) << "component " << n;
+        EXPECT_EQ(nBits, BitsOfFloat(vecExpected[n])) << "component " << n;
+    }
+}
+} // namespace
+
+// A shot stores nothing before it: each non-finite component of its start,
+// speed or rotation reaches the observers as the zero vector's or the
+// identity rotation's.
+TEST(Projectile, NonFiniteShotValuesReachNobody)
+{
+    CChatServer server;
+    ASSERT_TRUE(server.Start(RANGE));
+    CTestClient shooter, observer;
+    ASSERT_TRUE(SpawnArmed(shooter, server, "Shooter"));
+    ASSERT_TRUE(JoinAndSpawnAt(observer, server, "Observer", 1));
+    ASSERT_TRUE(WaitForCreateOf(observer, 0));
+    // Start, speed and rotation as sent; the stand-ins of each component.
+    const std::vector<float> vecSent = {0.0f, 0.0f, 10.0f, 5.0f, 1.0f, 2.0f, 0.6f, 0.0f, 0.0f, 0.8f};
+    const std::vector<float> vecStandIn = {0.0f, 0.0f, 0.0f, 0.0f, 0.0f, 0.0f, 0.0f, 0.0f, 0.0f, 1.0f};
+    uint16_t nProjectile = 0;
+    for (size_t nField = 0; nField < vecSent.size(); ++nField)
+    {
+        for (uint32_t nBits : NON_FINITE_FLOAT_BITS)
+        {
+            SCOPED_TRACE("field " + std::to_string(nField) + ", bits " + std::to_string(nBits));
+            std::vector<float> vecFloats = vecSent;
+            vecFloats[nField] = FloatOfBits(nBits);
+            CWireWriter fire(174);
+            fire.WriteUInt8(16);
+            PutVector(fire, vecFloats[0], vecFloats[1], vecFloats[2]);
+            PutVector(fire, vecFloats[3], vecFloats[4], vecFloats[5]);
+            CWireBlock rotation;
+            for (size_t n = 6; n < 10; ++n)
+                rotation.PutFloat(vecFloats[n]);
+            fire.WriteBlock(rotation);
+            ASSERT_TRUE(shooter.Send(fire));
+            ++nProjectile;
+            SReceivedMessage created;
+            ASSERT_TRUE(observer.WaitForMessage(200, created));
+            ASSERT_EQ(created.payload.size(), 47u);
+            std::vector<float> vecExpected = vecSent;
+            vecExpected[nField] = vecStandIn[nField];
+            // Id, weapon, projectile, then the three blocks.
+            ExpectBlock(created, 7, {vecExpected[0], vecExpected[1], vecExpected[2]});
+            ExpectBlock(created, 19, {vecExpected[3], vecExpected[4], vecExpected[5]});
+            ExpectBlock(created, 31, {vecExpected[6], vecExpected[7], vecExpected[8], vecExpected[9]});
+            // Detonated where it started, its slot is free for the next.
+            ASSERT_TRUE(SendDetonate(shooter, nProjectile, 0.0f));
+            ASSERT_TRUE(RoundTrip(shooter));
+        }
+    }
+}
+
+// A rifle's shot event: point A clamped into the world, point B stored
+// nowhere, so each non-finite component of either arrives as 0.
+TEST(Projectile, NonFiniteShotEventPointsArriveAsZero)
+{
+    CChatServer server;
+    ASSERT_TRUE(server.Start(RANGE));
+    CTestClient shooter, observer;
+    ASSERT_TRUE(JoinAndSpawnAt(shooter, server, "Rifleman", 0));
+    ASSERT_TRUE(JoinAndSpawnAt(observer, server, "Observer", 1));
+    ASSERT_TRUE(WaitForCreateOf(observer, 0));
+    for (uint32_t nBits : NON_FINITE_FLOAT_BITS)
+    {
+        SCOPED_TRACE(nBits);
+        const float f = FloatOfBits(nBits);
+        // Offered until one passes the half-second spacing.
+        SReceivedMessage event;
+        bool bRelayed = false;
+        auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+        while (!bRelayed && std::chrono::steady_clock::now() < deadline)
+        {
+            CWireWriter writer(173);
+            writer.WriteUInt8(28);
+            PutVector(writer, f, f, f);
+            PutVector(writer, f, f, f);
+            ASSERT_TRUE(shooter.Send(writer));
+            bRelayed = observer.WaitForMessage(199, event, 20);
+        }
+        ASSERT_TRUE(bRelayed);
+        ASSERT_EQ(event.payload.size(), 29u);
+        ExpectBlock(event, 5, {0.0f, 0.0f, 0.0f});
+        ExpectBlock(event, 17, {0.0f, 0.0f, 0.0f});
+    }
 }

@@ -183,3 +183,36 @@ TEST(Spawn, DeathFromClassSelectionAndBrowsingWhileSpawnPendingChangeNothing)
         EXPECT_NE(received.nNumber, 155);
     }
 }
+
+// With the spawn classes off a player is in the world from his spawn on,
+// before any report of his: a death then counts, and he can spawn again.
+TEST(Spawn, DeathBeforeTheFirstReportWithoutSpawnClassesCounts)
+{
+    CSyncServer server;
+    ASSERT_TRUE(server.Start("", "", {}, {"chat_rules"}));
+    CTestClient watcher, player;
+    ASSERT_TRUE(ConnectAndJoin(watcher, server.GetPort(), "Watcher"));
+    ASSERT_TRUE(ConnectAndJoin(player, server.GetPort(), "Early"));
+    CWireWriter command(163);
+    command.WriteText("option 18 0", 11, 16);
+    ASSERT_TRUE(player.Send(command));
+    ASSERT_TRUE(server.Process().WaitForFileText("chat_rules.log", "option-code 18 0\n"));
+
+    SReceivedMessage message;
+    for (int nLife = 1; nLife <= 2; ++nLife)
+    {
+        SCOPED_TRACE(nLife);
+        ASSERT_TRUE(player.SendMessage(165));
+        ASSERT_TRUE(player.WaitForMessage(182, message));
+        ASSERT_TRUE(player.WaitForMessage(178, message));
+        ASSERT_TRUE(player.SendMessage(166));
+        ASSERT_TRUE(RoundTrip(player));
+        ASSERT_EQ(CountOf(PluginLog(server), "spawn 1\n"), static_cast<size_t>(nLife));
+
+        ASSERT_TRUE(player.SendMessage(167, {5, 255, 0}));
+        ASSERT_TRUE(watcher.WaitForMessage(155, message));
+        EXPECT_EQ(FirstUInt32(message), 0x101u);
+        EXPECT_TRUE(WaitForPluginLine(server, "death 1 -1 5 0"));
+    }
+    EXPECT_EQ(CountOf(PluginLog(server), "death 1 -1 5 0\n"), 2u);
+}

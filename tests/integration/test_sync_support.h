@@ -238,4 +238,37 @@ inline std::vector<uint32_t> IdsOf(const std::vector<SReceivedMessage> &vecMessa
     }
     return vecIds;
 }
+// Floats as the bits a client sends or receives: NaN and the infinities
+// must be written and checked bit by bit.
+inline uint32_t BitsOfFloat(float f)
+{
+    uint32_t n;
+    memcpy(&n, &f, sizeof(n));
+    return n;
+}
+
+inline float FloatOfBits(uint32_t nBits)
+{
+    float f;
+    memcpy(&f, &nBits, sizeof(f));
+    return f;
+}
+
+// NaN, +inf and -inf.
+constexpr uint32_t NON_FINITE_FLOAT_BITS[] = {0x7FC00000u, 0x7F800000u, 0xFF800000u};
+
+inline bool IsFiniteFloatBits(uint32_t nBits)
+{
+    return (nBits & 0x7F800000u) != 0x7F800000u;
+}
+
+// The four payload bytes at nOffset, big-endian; a NaN's bits when the
+// payload is too short.
+inline uint32_t BigEndianBitsAt(const SReceivedMessage &message, size_t nOffset)
+{
+    if (message.payload.size() < nOffset + 4)
+        return 0x7FC00000u;
+    const uint8_t *p = &message.payload[nOffset];
+    return (uint32_t(p[0]) << 24) | (uint32_t(p[1]) << 16) | (uint32_t(p[2]) << 8) | uint32_t(p[3]);
+}
 } // namespace sync_test

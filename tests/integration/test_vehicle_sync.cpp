@@ -214,3 +214,37 @@ TEST_F(VehicleSyncTest, NearestSourceHandsOverToAClearlyNearerPlayer)
     EXPECT_TRUE(m_aClients[0].WaitForMessage(247, lost));
     EXPECT_TRUE(m_aClients[1].WaitForMessage(248, gained));
 }
+
+// A vehicle parked above the respawn height (on a roof, say) stands where
+// it was spawned: the height rule leaves it there. Moved off that point it
+// is respawned as any other. Vehicle 2, sent above the height twice, shows
+// that the rule has run long enough meanwhile.
+TEST_F(VehicleSyncTest, HeightRuleLeavesAVehicleAtItsSpawnPoint)
+{
+    StartWithTwoPlayers(FAST_CLOCK);
+    // Too high above the players for any of them to simulate it.
+    ASSERT_EQ(Run("create 140 1 5 0 210 0"), "create 1 0");
+    CreateSimulated("create 140 1 -5 0 10 0", 2);
+    for (size_t nRespawns = 1; nRespawns <= 2; ++nRespawns)
+    {
+        ASSERT_TRUE(SendUnoccupiedReport(Source(), 2, static_cast<uint16_t>(nRespawns - 1), ReportAt(-5.0f, 0.0f, 210.0f)));
+        auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+        while (m_Server.CountEvents("respawned 2") < nRespawns && std::chrono::steady_clock::now() < deadline)
+            std::this_thread::yield();
+        ASSERT_EQ(m_Server.CountEvents("respawned 2"), nRespawns);
+        m_nSource = WaitForNearestSource(m_Server, m_aClients[0], 2);
+        ASSERT_TRUE(m_nSource == 0 || m_nSource == 1) << m_nSource;
+    }
+    EXPECT_FALSE(m_Server.HasEvent("respawned 1"));
+    EXPECT_EQ(Run("pos 1"), "pos 5.0 0.0 210.0 1000.0 0");
+
+    // A player who climbs up to it simulates it; his report that moves it
+    // off its spawn point makes it an ordinary vehicle above the height.
+    SOnFoot climber;
+    climber.afPosition[2] = 205.0f;
+    ASSERT_TRUE(SendOnFoot(m_aClients[0], climber));
+    ASSERT_EQ(WaitForNearestSource(m_Server, m_aClients[0], 1), 0);
+    ASSERT_TRUE(SendUnoccupiedReport(m_aClients[0], 1, 0, ReportAt(5.0f, 0.0f, 215.0f)));
+    EXPECT_TRUE(m_Server.WaitForEvent("respawned 1"));
+    EXPECT_TRUE(m_Server.RunUntil(m_aClients[0], "pos 1", "pos 5.0 0.0 210.0 1000.0 0"));
+}

@@ -19,6 +19,10 @@
  *   score <n>                       -> score <slot> <GetPlayerScore>
  *   value                           -> value <slot> <GetPlayerClientValue>
  *   options <join> <death>          SetServerOption 15 and 16
+ *   option <n> <on>                 SetServerOption(n, on)
+ *                                   -> option-code <n> <code>
+ *   world <w>                       SetPlayerWorld of the commander
+ *                                   -> world-code <w> <code>
  *   vehicle <model> <world> <x> <y> <z>   CreateVehicle, heading 0
  *                                   -> vehicle-id <id>
  *   secondworld <w>                 SetPlayerSecondWorld of himself
@@ -157,6 +161,19 @@ static void RunCommand(int32_t nPlayer, const char *szText)
     {
         p += 12;
         LogLine("secondworld-code %d", (int)g_pFunctions->SetPlayerSecondWorld(nPlayer, (int32_t)ParseLong(&p)));
+    }
+    else if (strncmp(p, "option ", 7) == 0)
+    {
+        p += 7;
+        int32_t nOption = (int32_t)ParseLong(&p);
+        int32_t bOn = (int32_t)ParseLong(&p);
+        LogLine("option-code %d %d", (int)nOption, (int)g_pFunctions->SetServerOption((uint32_t)nOption, bOn));
+    }
+    else if (strncmp(p, "world ", 6) == 0)
+    {
+        p += 6;
+        int32_t nWorld = (int32_t)ParseLong(&p);
+        LogLine("world-code %d %d", (int)nWorld, (int)g_pFunctions->SetPlayerWorld(nPlayer, nWorld));
     }
     else if (strncmp(p, "options ", 8) == 0)
     {
