@@ -20,6 +20,9 @@
 
 using SDownloadDigest = std::array<uint8_t, 20>;
 
+// A process's resident memory in KiB (VmRSS); -1 when it cannot be read.
+long ReadResidentKiB(long nPid);
+
 // What the client's transfer received: whole files by name, the offsets of
 // the parts of each, and whether a set ended.
 class CDownloadReceiver : public RakNet::FileListTransferCBInterface
