@@ -51,8 +51,10 @@ void CFileSendQueue::OnPartAck(int32_t nSlot, uint16_t nSetId)
 void CFileSendQueue::OnPartHandedOver(int32_t nSlot, uint16_t nSetId)
 {
     SSlot *pSlot = Find(nSlot);
-    if (IsCurrentSet(pSlot, nSetId))
-        pSlot->bReadPending = false;
+    if (!IsCurrentSet(pSlot, nSetId))
+        return;
+    pSlot->bReadPending = false;
+    pSlot->bPartFresh = true;
 }
 
 void CFileSendQueue::OnSetComplete(int32_t nSlot, uint16_t nSetId)
@@ -62,19 +64,38 @@ void CFileSendQueue::OnSetComplete(int32_t nSlot, uint16_t nSetId)
         return;
     pSlot->bSending = false;
     pSlot->bReadPending = false;
+    pSlot->bPartFresh = true;
     pSlot->bAckWaiting = false;
 }
 
 void CFileSendQueue::Reset(int32_t nSlot)
 {
     if (SSlot *pSlot = Find(nSlot))
+    {
+        ReleasePart(*pSlot);
         *pSlot = SSlot();
+    }
 }
 
 void CFileSendQueue::ResetAll()
 {
     for (SSlot &slot : m_aSlots)
         slot = SSlot();
+    m_nPartsHeld = 0;
+}
+
+void CFileSendQueue::HoldPart(SSlot &slot)
+{
+    slot.bPartHeld = true;
+    ++m_nPartsHeld;
+}
+
+void CFileSendQueue::ReleasePart(SSlot &slot)
+{
+    if (!slot.bPartHeld)
+        return;
+    slot.bPartHeld = false;
+    --m_nPartsHeld;
 }
 
 void CFileSendQueue::Advance(int32_t nSlot, IFileSendPort &port)
@@ -82,17 +103,29 @@ void CFileSendQueue::Advance(int32_t nSlot, IFileSendPort &port)
     SSlot *pSlot = Find(nSlot);
     if (pSlot == nullptr || pSlot->bReadPending)
         return;
+    if (pSlot->bPartHeld)
+    {
+        const bool bFresh = pSlot->bPartFresh;
+        pSlot->bPartFresh = false;
+        if (bFresh || !port.IsSendQueueDrained(nSlot))
+            return;
+        ReleasePart(*pSlot);
+    }
     if (pSlot->bSending)
     {
-        if (pSlot->bAckWaiting && port.IsSendQueueDrained(nSlot))
+        if (pSlot->bAckWaiting && m_nPartsHeld < MAX_PARTS_HELD)
         {
             pSlot->bAckWaiting = false;
             pSlot->bReadPending = true;
+            HoldPart(*pSlot);
             port.SendNextPart(nSlot, pSlot->nSetId);
         }
         return;
     }
-    if (!pSlot->waiting.empty() && port.IsSendQueueDrained(nSlot))
+    if (pSlot->waiting.empty())
+        return;
+    // An empty set reads nothing and may always go.
+    if (pSlot->waiting.front().vecFiles.empty() || m_nPartsHeld < MAX_PARTS_HELD)
         StartNextSet(nSlot, *pSlot, port);
 }
 
@@ -107,6 +140,8 @@ void CFileSendQueue::StartNextSet(int32_t nSlot, SSlot &slot, IFileSendPort &por
     slot.bAckWaiting = false;
     // An empty set is pushed at once, with no part to wait for.
     slot.bReadPending = !set.vecFiles.empty();
+    if (slot.bReadPending)
+        HoldPart(slot);
     CFileSendList list;
     for (const SFile &file : set.vecFiles)
         list.AddFileReference(file.strPath.c_str(), file.strName.c_str(), file.nSize);
@@ -115,8 +150,10 @@ void CFileSendQueue::StartNextSet(int32_t nSlot, SSlot &slot, IFileSendPort &por
 
 void CFileSendQueue::AdvanceAll(IFileSendPort &port)
 {
-    for (int32_t nSlot = 0; nSlot < MAX_SLOTS; ++nSlot)
-        Advance(nSlot, port);
+    const int32_t nFirst = m_nNextFirstSlot;
+    m_nNextFirstSlot = (m_nNextFirstSlot + 1) % MAX_SLOTS;
+    for (int32_t i = 0; i < MAX_SLOTS; ++i)
+        Advance((nFirst + i) % MAX_SLOTS, port);
 }
 
 unsigned CFileSendQueue::GetWaitingEntries(int32_t nSlot) const

@@ -5,7 +5,10 @@
 // that part has left RakNet's send queue for the socket. What a client can
 // make the server hold for file sends is therefore one part (1 MiB) and a
 // bounded list of files waiting, however many requests it sends and whether
-// or not it acknowledges what it never received.
+// or not it acknowledges what it never received. A part counts as held until
+// it has left RakNet altogether (sent and acknowledged by the client's
+// RakNet), and the server holds at most MAX_PARTS_HELD parts in all: the
+// number of players cannot multiply the part into exhaustion.
 //
 // Main thread only. The transport tells the queue what happened (a request,
 // an acknowledgement from the client, the transfer's notices of a part
@@ -24,9 +27,10 @@ class IFileSendPort
 {
 public:
     virtual ~IFileSendPort() = default;
-    // True when what RakNet still holds for the slot's connection at the
-    // file parts' priority, not yet handed to the socket, is no more than
-    // the slack the transport allows game messages.
+    // True when what RakNet still holds for the slot's connection (at the
+    // file parts' priority not yet handed to the socket, and sent but not yet
+    // acknowledged) is no more than the slack the transport allows game
+    // messages.
     virtual bool IsSendQueueDrained(int32_t nSlot) = 0;
     // Hands the set to the transfer: its header goes out and, unless it is
     // empty, its first part is read and sent.
@@ -51,6 +55,12 @@ public:
     // has more than that many waiting, however it splits its requests. A
     // waiting request counts its files, an empty one counts one.
     static constexpr unsigned MAX_WAITING_ENTRIES = 255;
+    // Parts held at once, server-wide: 32 MiB (each part is also read into
+    // a buffer of its size first, and the allocator keeps some of what was
+    // freed). 32 players downloading at once at full speed is more than the
+    // uplink of most hosts carries; beyond it players take turns part by
+    // part.
+    static constexpr unsigned MAX_PARTS_HELD = 32;
 
     // Keeps the request (its files copied, by reference) behind the slot's
     // earlier ones; Ignored when it would take the slot past the bound.
@@ -71,10 +81,11 @@ public:
     void Advance(int32_t nSlot, IFileSendPort &port);
     void AdvanceAll(IFileSendPort &port);
 
-    // For tests and tools: files and empty sets waiting, and whether a set
-    // is being sent.
+    // For tests and tools: files and empty sets waiting, whether a set is
+    // being sent, and the parts held in all.
     unsigned GetWaitingEntries(int32_t nSlot) const;
     bool IsSending(int32_t nSlot) const;
+    unsigned GetPartsHeld() const { return m_nPartsHeld; }
 
 private:
     struct SFile
@@ -94,6 +105,11 @@ private:
         uint16_t nSetId = 0;
         // A read was asked of the transfer and its part not yet handed over.
         bool bReadPending = false;
+        // The part last read may still be in RakNet.
+        bool bPartHeld = false;
+        // Handed over since the last look: it may not have reached the
+        // connection's queues yet, so its hold is not let go on this look.
+        bool bPartFresh = false;
         bool bAckWaiting = false;
         bool bOverflowNoted = false;
         std::deque<SWaitingSet> waiting;
@@ -105,6 +121,14 @@ private:
     const SSlot *Find(int32_t nSlot) const;
     bool IsCurrentSet(const SSlot *pSlot, uint16_t nSetId) const;
     void StartNextSet(int32_t nSlot, SSlot &slot, IFileSendPort &port);
+    // Counts the slot's coming read among the parts held.
+    void HoldPart(SSlot &slot);
+    // The slot's part has left RakNet, or the slot is gone.
+    void ReleasePart(SSlot &slot);
 
     SSlot m_aSlots[MAX_SLOTS];
+    unsigned m_nPartsHeld = 0;
+    // Where the next AdvanceAll begins, so that players take turns fairly
+    // when the parts held are at their limit.
+    int32_t m_nNextFirstSlot = 0;
 };

@@ -258,7 +258,11 @@ bool CNetTransport::IsSendQueueDrained(int32_t nSlot)
     RakNet::RakNetStatistics statistics;
     if (!m_pPeer->GetStatistics(static_cast<unsigned>(nSlot), &statistics))
         return true;
-    return statistics.bytesInSendBuffer[HIGH_PRIORITY] <= static_cast<double>(FILE_SEND_SLACK);
+    // Sent but not yet acknowledged counts too: a part's bytes are freed
+    // only when the client's RakNet has acknowledged all of them.
+    const double fHeld =
+        statistics.bytesInSendBuffer[HIGH_PRIORITY] + static_cast<double>(statistics.bytesInResendBuffer);
+    return fHeld <= static_cast<double>(FILE_SEND_SLACK);
 }
 
 void CNetTransport::StartSet(int32_t nSlot, uint16_t nSetId, CFileSendList &list)

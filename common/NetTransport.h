@@ -59,11 +59,12 @@ public:
     // read from disk and sent in parts of this size.
     static constexpr char FILE_CHANNEL = 1;
     static constexpr unsigned FILE_PART_SIZE = 1048576;
-    // A client's next part is read only once what RakNet holds for it at the
-    // file parts' priority, not yet handed to the socket, is at most this
-    // much: room for game messages of the same priority, so that an honest
-    // download never waits for them, and little enough of a part that the
-    // next one is not read while the previous one is still queued.
+    // A client's next part is read only once what RakNet holds for it (at
+    // the file parts' priority not yet handed to the socket, and sent but
+    // not yet acknowledged) is at most this much: room for game messages and
+    // the tail of a part whose last acknowledgements are still on their way,
+    // so that an honest download never waits for them, and little enough of
+    // a part that the next one is not read while the previous one is held.
     static constexpr unsigned FILE_SEND_SLACK = FILE_PART_SIZE / 16;
 
     CNetTransport();

@@ -72,12 +72,17 @@ TEST(FileSendQueue, SetsGoOneAtATimeAndPartsOnlyAfterAnAcknowledgement)
     queue.OnPartAck(3, 7);
     queue.Advance(3, port);
     EXPECT_TRUE(port.Take().empty());
+    // A part just handed over may not be in RakNet's queues yet: the first
+    // look after it only takes note.
     queue.OnPartHandedOver(3, 7);
+    queue.Advance(3, port);
+    EXPECT_TRUE(port.Take().empty());
     queue.Advance(3, port);
     EXPECT_EQ(port.Take(), (VActions{"part 3/7"}));
 
     // Many acknowledgements, of this set or another, ask for one part.
     queue.OnPartHandedOver(3, 7);
+    queue.Advance(3, port);
     for (uint16_t nSet : {7, 7, 7, 9})
         queue.OnPartAck(3, nSet);
     queue.Advance(3, port);
@@ -88,6 +93,7 @@ TEST(FileSendQueue, SetsGoOneAtATimeAndPartsOnlyAfterAnAcknowledgement)
     queue.OnPartHandedOver(3, 7);
     queue.OnSetComplete(3, 7);
     port.m_bDrained = false;
+    queue.Advance(3, port);
     queue.Advance(3, port);
     EXPECT_TRUE(port.Take().empty());
     port.m_bDrained = true;
@@ -104,6 +110,7 @@ TEST(FileSendQueue, AnAcknowledgementWaitsForTheSendQueueToDrain)
     queue.Advance(0, port);
     port.Take();
     queue.OnPartHandedOver(0, 1);
+    queue.Advance(0, port);
     port.m_bDrained = false;
     queue.OnPartAck(0, 1);
     queue.Advance(0, port);
@@ -149,6 +156,7 @@ TEST(FileSendQueue, TheWaitingListIsBoundedAndReportsTheFirstOverflowOfARun)
     queue.OnPartHandedOver(9, 0);
     queue.OnSetComplete(9, 0);
     queue.Advance(9, port);
+    queue.Advance(9, port);
     EXPECT_EQ(queue.GetWaitingEntries(9), 55u);
     AddFiles(queue, 9, 6, 200, EFileSendResult::Accepted);
     AddFiles(queue, 9, 7, 1, EFileSendResult::Ignored);
@@ -179,4 +187,41 @@ TEST(FileSendQueue, ResetForgetsTheSlotAndOutOfRangeSlotsKeepNothing)
         EXPECT_EQ(queue.GetWaitingEntries(nSlot), 0u);
     }
     EXPECT_TRUE(port.Take().empty());
+}
+
+// However many players download, at most MAX_PARTS_HELD parts are in RakNet
+// at once; the others take their turn as parts leave it, an empty set never
+// waits, and a slot that goes away gives its part back.
+TEST(FileSendQueue, PartsHeldServerWideAreBounded)
+{
+    CFileSendQueue queue;
+    CRecordingPort port;
+    const int nLimit = static_cast<int>(CFileSendQueue::MAX_PARTS_HELD);
+    for (int nSlot = 0; nSlot <= nLimit; ++nSlot)
+        AddFiles(queue, nSlot, 1, 1, EFileSendResult::Accepted);
+    AddFiles(queue, nLimit + 1, 1, 0, EFileSendResult::Accepted);
+    port.m_bDrained = false;
+    queue.AdvanceAll(port);
+    EXPECT_EQ(port.Take().size(), static_cast<size_t>(nLimit + 1));
+    EXPECT_EQ(queue.GetPartsHeld(), CFileSendQueue::MAX_PARTS_HELD);
+    EXPECT_FALSE(queue.IsSending(nLimit));
+    EXPECT_TRUE(queue.IsSending(nLimit + 1));
+
+    // Parts handed over but still in RakNet keep their hold.
+    for (int nSlot = 0; nSlot < nLimit; ++nSlot)
+        queue.OnPartHandedOver(nSlot, 1);
+    queue.AdvanceAll(port);
+    queue.AdvanceAll(port);
+    EXPECT_TRUE(port.Take().empty());
+
+    // One player leaves: the waiting one gets his turn.
+    queue.Reset(0);
+    queue.AdvanceAll(port);
+    EXPECT_EQ(port.Take(), (VActions{"start " + std::to_string(nLimit) + "/1 f0@./store/f0:100"}));
+    EXPECT_EQ(queue.GetPartsHeld(), CFileSendQueue::MAX_PARTS_HELD);
+    port.m_bDrained = true;
+    queue.OnPartHandedOver(nLimit, 1);
+    queue.AdvanceAll(port);
+    queue.AdvanceAll(port);
+    EXPECT_EQ(queue.GetPartsHeld(), 0u);
 }
