@@ -133,12 +133,13 @@ bool CNetTransport::StartServer(int32_t nMaxIncoming, int32_t nPort, const char 
     m_pPeer->SetOccasionalPing(true);
     SetConnectionPassword(m_pPeer, szPassword);
 
-    m_pFileListTransfer = RakNet::FileListTransfer::GetInstance();
+    m_pFileListTransfer = new CServerFileListTransfer(*this);
     m_pPeer->AttachPlugin(m_pFileListTransfer);
     m_pFileListTransfer->AddCallback(&ServerFileListCB);
-    // Pushes a previous transport of this process finished are not ours.
-    std::vector<RakNet::SystemAddress> stale;
-    ServerFileListCB.TakeCompletedPushes(stale);
+    // Notices of a previous transport of this process are not ours.
+    std::vector<SFilePushNotice> stale;
+    ServerFileListCB.TakePushNotices(stale);
+    m_FileSends.ResetAll();
     m_pFileListTransfer->StartIncrementalReadThreads(1);
 
     m_bServerMode = true;
@@ -160,7 +161,7 @@ void CNetTransport::Shutdown()
     if (m_pFileListTransfer != nullptr)
     {
         m_pPeer->DetachPlugin(m_pFileListTransfer);
-        RakNet::FileListTransfer::DestroyInstance(m_pFileListTransfer);
+        delete m_pFileListTransfer;
         m_pFileListTransfer = nullptr;
     }
     delete m_pPeer;
@@ -168,6 +169,7 @@ void CNetTransport::Shutdown()
     m_bServerMode = false;
     for (RakNet::RakNetGUID &guid : m_aSlotGuids)
         guid = RakNet::UNASSIGNED_RAKNET_GUID;
+    m_FileSends.ResetAll();
 }
 
 bool CNetTransport::RegisterHandler(int32_t nNumber, ClientMessageHandler pfnHandler)
@@ -200,6 +202,7 @@ void CNetTransport::Process()
     if (m_pPeer == nullptr || !m_bServerMode)
         return;
     DispatchFinishedPushes();
+    m_FileSends.AdvanceAll(*this);
     for (RakNet::Packet *pPacket = m_pPeer->Receive(); pPacket != nullptr; pPacket = m_pPeer->Receive())
     {
         RouteMessage(pPacket);
@@ -209,14 +212,27 @@ void CNetTransport::Process()
 
 void CNetTransport::DispatchFinishedPushes()
 {
-    std::vector<RakNet::SystemAddress> addresses;
-    ServerFileListCB.TakeCompletedPushes(addresses);
-    for (const RakNet::SystemAddress &address : addresses)
+    std::vector<SFilePushNotice> notices;
+    ServerFileListCB.TakePushNotices(notices);
+    for (const SFilePushNotice &notice : notices)
     {
-        const int32_t nSlot = FindAnnouncedSlot(address);
-        if (nSlot >= 0)
-            Dispatch(CPKT_FILE_PUSH_DONE, nSlot, CPKT_FILE_PUSH_DONE, g_aNoPayload, 0);
+        const int32_t nSlot = FindAnnouncedSlot(notice.Address);
+        if (nSlot < 0)
+            continue;
+        if (!notice.bSetComplete)
+        {
+            m_FileSends.OnPartHandedOver(nSlot, notice.nSetId);
+            continue;
+        }
+        m_FileSends.OnSetComplete(nSlot, notice.nSetId);
+        Dispatch(CPKT_FILE_PUSH_DONE, nSlot, CPKT_FILE_PUSH_DONE, g_aNoPayload, 0);
     }
+}
+
+void CNetTransport::ForgetSlot(int32_t nSlot)
+{
+    m_aSlotGuids[nSlot] = RakNet::UNASSIGNED_RAKNET_GUID;
+    m_FileSends.Reset(nSlot);
 }
 
 int32_t CNetTransport::FindAnnouncedSlot(const RakNet::SystemAddress &address) const
@@ -227,16 +243,51 @@ int32_t CNetTransport::FindAnnouncedSlot(const RakNet::SystemAddress &address) c
     return m_pPeer->GetGuidFromSystemAddress(address) == m_aSlotGuids[nIndex] ? nIndex : -1;
 }
 
-bool CNetTransport::SendFiles(uint16_t nSetId, int32_t nSlot, CFileSendList &list)
+EFileSendResult CNetTransport::SendFiles(uint16_t nSetId, int32_t nSlot, const CFileSendList &list)
 {
     if (!IsSlotConnected(nSlot) || m_pFileListTransfer == nullptr)
-        return false;
+        return EFileSendResult::NoConnection;
+    const EFileSendResult eResult = m_FileSends.Add(nSlot, nSetId, list);
+    if (eResult == EFileSendResult::Accepted)
+        m_FileSends.Advance(nSlot, *this);
+    return eResult;
+}
+
+bool CNetTransport::IsSendQueueDrained(int32_t nSlot)
+{
+    RakNet::RakNetStatistics statistics;
+    if (!m_pPeer->GetStatistics(static_cast<unsigned>(nSlot), &statistics))
+        return true;
+    // Sent but not yet acknowledged counts too: a part's bytes are freed
+    // only when the client's RakNet has acknowledged all of them.
+    const double fHeld =
+        statistics.bytesInSendBuffer[HIGH_PRIORITY] + static_cast<double>(statistics.bytesInResendBuffer);
+    return fHeld <= static_cast<double>(FILE_SEND_SLACK);
+}
+
+void CNetTransport::StartSet(int32_t nSlot, uint16_t nSetId, CFileSendList &list)
+{
     const RakNet::SystemAddress address = m_pPeer->GetSystemAddressFromGuid(m_aSlotGuids[nSlot]);
     if (address == RakNet::UNASSIGNED_SYSTEM_ADDRESS)
-        return false;
+        return;
     m_pFileListTransfer->Send(&list.GetList(), m_pPeer, address, nSetId, HIGH_PRIORITY, FILE_CHANNEL,
                               &m_IncrementalReader, FILE_PART_SIZE);
-    return true;
+}
+
+void CNetTransport::SendNextPart(int32_t nSlot, uint16_t nSetId)
+{
+    const RakNet::SystemAddress address = m_pPeer->GetSystemAddressFromGuid(m_aSlotGuids[nSlot]);
+    if (address != RakNet::UNASSIGNED_SYSTEM_ADDRESS)
+        m_pFileListTransfer->SendNextPart(address, nSetId);
+}
+
+void CNetTransport::OnFilePartAck(const RakNet::Packet &packet, uint16_t nSetId)
+{
+    const int32_t nSlot = FindSlot(&packet);
+    if (nSlot < 0 || m_aSlotGuids[nSlot] != packet.guid)
+        return;
+    m_FileSends.OnPartAck(nSlot, nSetId);
+    m_FileSends.Advance(nSlot, *this);
 }
 
 int32_t CNetTransport::FindSlot(const RakNet::Packet *pPacket) const
@@ -266,6 +317,7 @@ void CNetTransport::RouteMessage(RakNet::Packet *pPacket)
 
     if (IsNoticeFromRakNet(pPacket, ID_NEW_INCOMING_CONNECTION))
     {
+        m_FileSends.Reset(nSlot);
         slotGuid = pPacket->guid;
         Dispatch(CPKT_NEW_CONNECTION, nSlot, ID_NEW_INCOMING_CONNECTION, pPayload, nLength);
         return;
@@ -277,7 +329,7 @@ void CNetTransport::RouteMessage(RakNet::Packet *pPacket)
     {
         if (slotGuid != pPacket->guid)
             return;
-        slotGuid = RakNet::UNASSIGNED_RAKNET_GUID;
+        ForgetSlot(nSlot);
         Dispatch(CPKT_CONNECTION_LOST, nSlot, nNumber, pPayload, nLength);
         return;
     }
@@ -399,7 +451,7 @@ void CNetTransport::KickPlayer(int32_t nSlot, bool bSilent)
     if (!IsSlotConnected(nSlot))
         return;
     m_pPeer->CloseConnection(RakNet::AddressOrGUID(m_aSlotGuids[nSlot]), !bSilent, 0, LOW_PRIORITY);
-    m_aSlotGuids[nSlot] = RakNet::UNASSIGNED_RAKNET_GUID;
+    ForgetSlot(nSlot);
 }
 
 void CNetTransport::BanAddress(const char *szIp)

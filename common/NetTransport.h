@@ -13,6 +13,7 @@
 
 #include "common/ServerPeer.h"
 #include "common/NetFileListTransfer.h"
+#include "common/NetFileSendQueue.h"
 #include "common/WireWriter.h"
 
 #include <BitStream.h>
@@ -47,7 +48,7 @@ struct SDeliveryClass
     char nChannel;
 };
 
-class CNetTransport
+class CNetTransport : private IFileSendPort, private IFilePartAckListener
 {
 public:
     static constexpr int MAX_SLOTS = 100;
@@ -58,6 +59,13 @@ public:
     // read from disk and sent in parts of this size.
     static constexpr char FILE_CHANNEL = 1;
     static constexpr unsigned FILE_PART_SIZE = 1048576;
+    // A client's next part is read only once what RakNet holds for it (at
+    // the file parts' priority not yet handed to the socket, and sent but
+    // not yet acknowledged) is at most this much: room for game messages and
+    // the tail of a part whose last acknowledgements are still on their way,
+    // so that an honest download never waits for them, and little enough of
+    // a part that the next one is not read while the previous one is held.
+    static constexpr unsigned FILE_SEND_SLACK = FILE_PART_SIZE / 16;
 
     CNetTransport();
     // Shuts the peer down (see Shutdown) and frees it and the plugin.
@@ -146,15 +154,19 @@ public:
 
     // Hands the list to the file-list transfer for the slot's connection
     // under the client's set id, high priority on the file channel, read part
-    // by part from disk on the transfer's reader thread. The caller deletes
-    // the list right after. False (nothing sent) without a connection.
-    bool SendFiles(uint16_t nSetId, int32_t nSlot, CFileSendList &list);
+    // by part from disk on the transfer's reader thread, when the slot's
+    // earlier sets have been pushed (until then its files wait, see
+    // NetFileSendQueue.h). The caller deletes the list right after. Nothing
+    // is kept without a connection or when the slot's waiting list is full.
+    EFileSendResult SendFiles(uint16_t nSetId, int32_t nSlot, const CFileSendList &list);
+    // Files and empty sets of the slot still waiting for their turn.
+    unsigned GetWaitingFileEntries(int32_t nSlot) const { return m_FileSends.GetWaitingEntries(nSlot); }
 
     // For the download store: the file-list transfer plugin (attached to the
     // peer at the start with ServerFileListCB as its callback, one reader
     // thread) and the reader of file parts that every file send is given.
     // Null before the start.
-    RakNet::FileListTransfer *GetFileListTransfer() { return m_pFileListTransfer; }
+    CServerFileListTransfer *GetFileListTransfer() { return m_pFileListTransfer; }
     RakNet::IncrementalReadInterface *GetIncrementalReader() { return &m_IncrementalReader; }
     RakNet::RakPeerInterface *GetPeer() { return m_pPeer; }
 
@@ -166,12 +178,20 @@ private:
     static void CopyBindHost(RakNet::SocketDescriptor &socket, const char *szBindHost);
     void RouteMessage(RakNet::Packet *pPacket);
     int32_t FindSlot(const RakNet::Packet *pPacket) const;
-    // The transfer's reader thread queues, in ServerFileListCB, the address
-    // of each player whose pushed file set has gone out; at the start of
-    // every receive loop this empties that queue and dispatches
-    // CPKT_FILE_PUSH_DONE for each address whose connection still holds its
-    // slot. An address without one by then is dropped.
+    // The transfer's reader thread queues, in ServerFileListCB, a notice of
+    // each part it handed to RakNet and of each set it has pushed; at the
+    // start of every receive loop this empties that queue, tells the file
+    // queue, and dispatches CPKT_FILE_PUSH_DONE for each pushed set whose
+    // connection still holds its slot. A notice without one by then is
+    // dropped.
     void DispatchFinishedPushes();
+    // The slot's connection ends or changes: its file sends are forgotten.
+    void ForgetSlot(int32_t nSlot);
+    // IFileSendPort and IFilePartAckListener: the file queue's hands.
+    bool IsSendQueueDrained(int32_t nSlot) override;
+    void StartSet(int32_t nSlot, uint16_t nSetId, CFileSendList &list) override;
+    void SendNextPart(int32_t nSlot, uint16_t nSetId) override;
+    void OnFilePartAck(const RakNet::Packet &packet, uint16_t nSetId) override;
     // The slot of the connection at that address while it is the one the
     // slot was announced with; -1 otherwise.
     int32_t FindAnnouncedSlot(const RakNet::SystemAddress &address) const;
@@ -180,7 +200,8 @@ private:
 
     bool m_bServerMode = false;
     CServerPeer *m_pPeer = nullptr;
-    RakNet::FileListTransfer *m_pFileListTransfer = nullptr;
+    CServerFileListTransfer *m_pFileListTransfer = nullptr;
+    CFileSendQueue m_FileSends;
     ClientMessageHandler m_apfnHandlers[HANDLER_COUNT] = {};
     RakNet::IncrementalReadInterface m_IncrementalReader;
     NetQueryHook m_pfnQueryHook = nullptr;

@@ -25,7 +25,9 @@ constexpr int CPKT_FILE_REQUEST = 184;
 
 // The handler of 184 (behind the joined-sender guard): count 0 clears the
 // player's downloading flag; otherwise the files found are sent as one set
-// under the client's set id, an empty set too. A slot without a player reads
+// under the client's set id, an empty set too, after the player's earlier
+// sets. A request the player's full waiting list cannot take is ignored,
+// with a log line for the first of a run. A slot without a player reads
 // nothing further.
 int32_t HandleFileRequest(int32_t nSlot, int32_t nRawNumber, const uint8_t *pPayload, uint32_t nLength);
 // The handler of 256, raised by the transport on the main thread when one of

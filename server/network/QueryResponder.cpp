@@ -1,8 +1,12 @@
 #include "server/network/QueryResponder.h"
 
+#include "server/network/QueryRateLimit.h"
+
+#include <GetTime.h>
 #include <RakNetSocket2.h>
 #include <RakNetTypes.h>
 #include <cstring>
+#include <random>
 
 namespace
 {
@@ -131,13 +135,16 @@ size_t CQueryResponder::BuildPingReply(const uint8_t *pQuery)
 bool HandleServerQuery(RakNet::RakNetSocket2 *pSocket, uint32_t nAddress, uint16_t nPort, const uint8_t *pData,
                        size_t nLength)
 {
-    // All datagrams come from one receiving thread, so one responder serves.
+    // All datagrams come from one receiving thread, so one responder and
+    // one limiter serve.
     static CQueryResponder s_Responder(GetQuerySnapshot());
+    static CQueryRateLimiter s_Limiter(std::random_device{}());
     size_t nReplyLength = 0;
     const uint8_t *pReply = s_Responder.BuildReply(pData, nLength, nReplyLength);
     if (pReply == nullptr)
         return false;
-    if (pSocket == nullptr)
+    // Beyond the limits a query is still ours, and goes unanswered.
+    if (pSocket == nullptr || !s_Limiter.Allow(nAddress, nReplyLength, RakNet::GetTimeUS()))
         return true;
     RakNet::RNS2_SendParameters Params;
     Params.data = reinterpret_cast<char *>(const_cast<uint8_t *>(pReply));

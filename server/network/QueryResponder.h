@@ -46,7 +46,8 @@ private:
 
 // The transport's datagram hook (CNetTransport::SetQueryHook).
 // True when the datagram was a query and is consumed (a reply went out from
-// the game socket, or its send failed); false when RakNet should process it.
+// the game socket, or its send failed, or it was beyond the rate limits of
+// QueryRateLimit.h and goes unanswered); false when RakNet should process it.
 // nAddress is the sender's IPv4 address as it arrived (network order), nPort
 // in host order.
 bool HandleServerQuery(RakNet::RakNetSocket2 *pSocket, uint32_t nAddress, uint16_t nPort, const uint8_t *pData,

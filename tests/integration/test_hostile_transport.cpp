@@ -5,6 +5,7 @@
 // by more than a few megabytes, and it must still stop cleanly (in the
 // sanitizer build that includes the leak check at exit).
 #include "harness/ServerProcess.h"
+#include "tools/querytool/QueryFlood.h"
 #include "tools/testclient/TestClient.h"
 #include "tools/rakattack/RakAttacks.h"
 
@@ -332,18 +333,27 @@ TEST(HostileHandshake, RequestTwoIsCheckedBeforeAnyStateIsKept)
     EXPECT_EQ(target.Stop(), 0);
 }
 
-// Every query the datagram hook consumes hands its receive buffer back: a
-// million of them leave the resident memory where it was.
+// Every query the datagram hook consumes hands its receive buffer back,
+// answered or beyond the rate limits: a million of them leave the resident
+// memory where it was.
 TEST(HostileQueries, MillionQueriesLeaveMemoryFlat)
 {
     CHostileTarget target(ETarget::KaloServer);
     ASSERT_TRUE(target.Start());
     ASSERT_TRUE(ClientIsServed(target, 10000));
+    SQueryFloodOptions options;
+    options.nPort = target.Port();
+    options.nPerSecond = 100000;
+    options.cOpcode = 'p';
+    SQueryFloodResult result;
     // A first round settles the allocator's pools before the baseline.
-    ASSERT_EQ(RakQueryFlood(target.Port(), 10000, 64, 60000), 10000);
+    options.nQueries = 10000;
+    ASSERT_TRUE(RunQueryFlood(options, result));
+    ASSERT_GT(result.nAnswers, 0);
     long nBeforeKb = target.ResidentKb();
-    const int nQueries = 1000000;
-    EXPECT_EQ(RakQueryFlood(target.Port(), nQueries, 64, 240000), nQueries);
+    options.nQueries = 1000000;
+    ASSERT_TRUE(RunQueryFlood(options, result));
+    EXPECT_EQ(result.nSent, options.nQueries);
     long nAfterKb = target.ResidentKb();
     printf("million queries: resident %ld kB before, %ld kB after\n", nBeforeKb, nAfterKb);
     EXPECT_LT(nAfterKb - nBeforeKb, MAX_GROWTH_KB);

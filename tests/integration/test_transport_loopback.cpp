@@ -573,8 +573,8 @@ TEST(TransportLoopback, TheEndOfAFilePushIs256ForTheSlot)
     server.Locked([&](CNetTransport &t) {
         CFileSendList list;
         list.AddFileReference(szPath, "a.txt", static_cast<uint32_t>(strContent.size()));
-        EXPECT_TRUE(t.SendFiles(5, 0, list));
-        EXPECT_FALSE(t.SendFiles(5, 1, list));
+        EXPECT_EQ(t.SendFiles(5, 0, list), EFileSendResult::Accepted);
+        EXPECT_EQ(t.SendFiles(5, 1, list), EFileSendResult::NoConnection);
     });
     SDispatched entry;
     ASSERT_TRUE(g_Recorder.WaitFor(256, entry));

@@ -4,7 +4,15 @@
 // a window of them unanswered at a time, and prints how many were answered,
 // the rate, and (given the server's process id) its resident memory before
 // and after, for checking that queries cost the server no memory.
-// Exit code 0 when every query was answered, 1 otherwise, 2 on bad usage.
+// kalo-query 127.0.0.1 PORT --spread N RATE SOURCES [i|c|p]: sends N
+// queries (player lists by default) at RATE a second from SOURCES loopback
+// addresses 127.1.x.y, as forged sources would come, and prints the answers
+// and their bytes a second, in total and to the busiest source, for checking
+// the server's rate limits.
+// Exit code 0 when every query was answered (for --spread: when the flood
+// ran), 1 otherwise, 2 on bad usage.
+#include "tools/querytool/QueryFlood.h"
+
 #include <arpa/inet.h>
 #include <cstdint>
 #include <cstdio>
@@ -164,6 +172,32 @@ int Flood(int nSocket, const sockaddr_in &Server, long nCount, long nPid)
         printf("server resident memory: %ld KiB before, %ld KiB after\n", nRssBefore, ReadResidentKiB(nPid));
     return nAnswered == nCount ? 0 : 1;
 }
+
+int Spread(const sockaddr_in &Server, int argc, char **argv)
+{
+    SQueryFloodOptions Options;
+    Options.nPort = ntohs(Server.sin_port);
+    Options.nQueries = strtol(argv[4], nullptr, 10);
+    Options.nPerSecond = argc >= 6 ? strtol(argv[5], nullptr, 10) : 100000;
+    Options.nSources = argc >= 7 ? atoi(argv[6]) : 1;
+    Options.cOpcode = argc >= 8 ? argv[7][0] : 'c';
+    if (Server.sin_addr.s_addr != htonl(INADDR_LOOPBACK) || Options.nQueries <= 0 ||
+        strchr("icp", Options.cOpcode) == nullptr)
+        return 2;
+    SQueryFloodResult Result;
+    if (!RunQueryFlood(Options, Result))
+    {
+        fprintf(stderr, "could not open %d source sockets\n", Options.nSources);
+        return 1;
+    }
+    const double fSeconds = Result.fSeconds > 0 ? Result.fSeconds : 1;
+    printf("sent %ld '%c' queries from %d sources in %.2f s (%.0f/s)\n", Result.nSent, Options.cOpcode,
+           Options.nSources, fSeconds, Result.nSent / fSeconds);
+    printf("answered %ld (%.0f/s), %ld bytes (%.0f bytes/s); the busiest source got %ld (%.1f/s)\n", Result.nAnswers,
+           Result.nAnswers / fSeconds, Result.nAnswerBytes, Result.nAnswerBytes / fSeconds,
+           Result.nMostAnswersToOneSource, Result.nMostAnswersToOneSource / fSeconds);
+    return 0;
+}
 }
 
 int main(int argc, char **argv)
@@ -183,6 +217,8 @@ int main(int argc, char **argv)
         return 2;
     }
     Server.sin_port = htons(static_cast<uint16_t>(nPort));
+    if (argc >= 5 && strcmp(argv[3], "--spread") == 0)
+        return Spread(Server, argc, argv);
     if (argc >= 5 && strcmp(argv[3], "--flood") == 0)
     {
         long nCount = strtol(argv[4], nullptr, 10);

@@ -105,15 +105,25 @@ TEST(FileDownloads, CompletedPushesAreQueuedFromAnyThreadAndTakenOnce)
 {
     CServerFileListCallback Callback;
     RakNet::SystemAddress First("127.0.0.1", 5000), Second("127.0.0.1", 5001);
-    std::thread Reader([&] { Callback.OnFilePushesComplete(First, 7); });
+    std::thread Reader([&] {
+        Callback.OnFilePush("a", 10, 0, 10, true, First, 7);
+        Callback.OnFilePushesComplete(First, 7);
+    });
     Reader.join();
     Callback.OnFilePushesComplete(Second, 8);
 
-    std::vector<RakNet::SystemAddress> vecTaken;
-    Callback.TakeCompletedPushes(vecTaken);
-    ASSERT_EQ(vecTaken.size(), 2u);
-    EXPECT_EQ(vecTaken[0], First);
-    EXPECT_EQ(vecTaken[1], Second);
-    Callback.TakeCompletedPushes(vecTaken);
-    EXPECT_EQ(vecTaken.size(), 2u);
+    std::vector<SFilePushNotice> vecTaken;
+    Callback.TakePushNotices(vecTaken);
+    ASSERT_EQ(vecTaken.size(), 3u);
+    EXPECT_EQ(vecTaken[0].Address, First);
+    EXPECT_EQ(vecTaken[0].nSetId, 7);
+    EXPECT_FALSE(vecTaken[0].bSetComplete);
+    EXPECT_EQ(vecTaken[1].Address, First);
+    EXPECT_EQ(vecTaken[1].nSetId, 7);
+    EXPECT_TRUE(vecTaken[1].bSetComplete);
+    EXPECT_EQ(vecTaken[2].Address, Second);
+    EXPECT_EQ(vecTaken[2].nSetId, 8);
+    EXPECT_TRUE(vecTaken[2].bSetComplete);
+    Callback.TakePushNotices(vecTaken);
+    EXPECT_EQ(vecTaken.size(), 3u);
 }
