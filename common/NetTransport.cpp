@@ -200,6 +200,7 @@ void CNetTransport::Process()
     if (m_pPeer == nullptr || !m_bServerMode)
         return;
     DispatchFinishedPushes();
+    DispatchHeldDataClosures();
     for (RakNet::Packet *pPacket = m_pPeer->Receive(); pPacket != nullptr; pPacket = m_pPeer->Receive())
     {
         RouteMessage(pPacket);
@@ -217,6 +218,27 @@ void CNetTransport::DispatchFinishedPushes()
         if (nSlot >= 0)
             Dispatch(CPKT_FILE_PUSH_DONE, nSlot, CPKT_FILE_PUSH_DONE, g_aNoPayload, 0);
     }
+}
+
+void CNetTransport::DispatchHeldDataClosures()
+{
+    std::vector<RakNet::SystemAddress> addresses;
+    m_pPeer->TakeHeldDataClosures(addresses);
+    for (const RakNet::SystemAddress &address : addresses)
+    {
+        if (address.systemIndex >= static_cast<unsigned>(MAX_SLOTS))
+            continue;
+        char szAddress[64];
+        address.ToString(true, szAddress, ':');
+        Dispatch(CPKT_HELD_DATA_EXCEEDED, static_cast<int32_t>(address.systemIndex), CPKT_HELD_DATA_EXCEEDED,
+                 reinterpret_cast<const uint8_t *>(szAddress), static_cast<uint32_t>(strlen(szAddress)));
+    }
+}
+
+bool CNetTransport::IsInternalNumber(int nNumber)
+{
+    return nNumber == CPKT_CONNECTION_LOST || nNumber == CPKT_NEW_CONNECTION || nNumber == CPKT_FILE_PUSH_DONE ||
+           nNumber == CPKT_HELD_DATA_EXCEEDED;
 }
 
 int32_t CNetTransport::FindAnnouncedSlot(const RakNet::SystemAddress &address) const
@@ -281,7 +303,7 @@ void CNetTransport::RouteMessage(RakNet::Packet *pPacket)
         Dispatch(CPKT_CONNECTION_LOST, nSlot, nNumber, pPayload, nLength);
         return;
     }
-    if (nNumber == CPKT_CONNECTION_LOST || nNumber == CPKT_NEW_CONNECTION || nNumber == CPKT_FILE_PUSH_DONE)
+    if (IsInternalNumber(nNumber))
         return;
     if (slotGuid != pPacket->guid)
         return;
