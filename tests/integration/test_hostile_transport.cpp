@@ -16,7 +16,6 @@
 #include <csignal>
 #include <cstdlib>
 #include <cstring>
-#include <fstream>
 #include <gtest/gtest.h>
 #include <memory>
 #include <poll.h>
@@ -57,16 +56,6 @@ std::string TargetAsanOptions()
     if (const char *szAsan = getenv("ASAN_OPTIONS"))
         strAsan = std::string(szAsan) + ":" + strAsan;
     return strAsan;
-}
-
-long ResidentKbOf(pid_t nPid)
-{
-    std::ifstream in("/proc/" + std::to_string(nPid) + "/status");
-    std::string strLine;
-    while (std::getline(in, strLine))
-        if (strLine.rfind("VmRSS:", 0) == 0)
-            return atol(strLine.c_str() + 6);
-    return -1;
 }
 
 // The server under attack, started on a free port on 127.0.0.1; Start
@@ -130,7 +119,7 @@ public:
 
     long ResidentKb() const
     {
-        return ResidentKbOf(m_eTarget == ETarget::KaloServer ? m_Server.GetPid() : m_nPid);
+        return RakResidentKbOf(m_eTarget == ETarget::KaloServer ? m_Server.GetPid() : m_nPid);
     }
 
     uint16_t Port() const { return m_nPort; }
