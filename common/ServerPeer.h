@@ -49,6 +49,10 @@ public:
     // dropped: an honest sender re-sends a lost fragment within 2 s (RakNet's
     // longest retransmission timeout), twice within this time.
     static constexpr unsigned SPLIT_MESSAGE_TIMEOUT_MS = 5000;
+    // How far past the reliable number the peer expects next a message may
+    // come; every number in between takes a byte until it arrives. An
+    // honest client has at most a few hundred reliable messages on the way.
+    static constexpr unsigned RELIABLE_NUMBER_GAP = 65536;
     // Closures noted between two receive loops beyond this are not logged;
     // the peer has 100 connections, each closed once.
     static constexpr size_t MAX_NOTED_CLOSURES = 256;

@@ -426,6 +426,28 @@ INSTANTIATE_TEST_SUITE_P(Floods, SessionFloods,
         return strName;
     });
 
+// A reliable number a million past the expected one made each connection
+// record a million missing numbers (a megabyte, kept after it closed): now
+// the connection is closed with its log line and nothing is recorded.
+TEST(HeldData, ReliableNumberFarAheadClosesTheConnection)
+{
+    CHostileTarget target(ETarget::KaloServer);
+    ASSERT_TRUE(target.Start());
+    ASSERT_TRUE(ClientIsServed(target, 10000));
+    long nBeforeKb = target.ResidentKb();
+    SRakAttackOptions options;
+    options.vecPassword = target.Password();
+    options.nSessions = 20;
+    std::string strError;
+    ASSERT_TRUE(FindRakAttack("reliable-number-gap")->pfnRun(target.Port(), options, strError)) << strError;
+    EXPECT_TRUE(target.Server().WaitForOutputCount(HELD_DATA_CLOSED_LINE, (size_t)options.nSessions, 10000))
+        << target.Server().CountOutput(HELD_DATA_CLOSED_LINE) << " lines";
+    long nAfterKb = target.ResidentKb();
+    EXPECT_LT(nAfterKb - nBeforeKb, MAX_GROWTH_KB) << "resident " << nBeforeKb << " kB before, " << nAfterKb << " kB after";
+    EXPECT_TRUE(ClientJoinsAndSpawns(target, CLIENT_TIMEOUT_MS));
+    EXPECT_EQ(target.Stop(), 0);
+}
+
 // Sends nCount reliable first fragments of two-part split messages, split
 // ids from nFirstId on, and answers whether the server acknowledged them all.
 bool SendUnfinishedSplits(CRakSession &session, uint16_t nFirstId, int nCount)
