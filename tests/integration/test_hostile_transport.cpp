@@ -370,9 +370,14 @@ struct SFloodCase
 {
     const char *szFlood;
     // Connected sessions are closed with a log line each; half-open ones
-    // are ignored without one.
+    // are closed at their first datagram without one.
     bool bClosedWithLine;
 };
+
+void PrintTo(const SFloodCase &c, std::ostream *pOut)
+{
+    *pOut << c.szFlood;
+}
 
 class SessionFloods : public ::testing::TestWithParam<SFloodCase>
 {
@@ -380,9 +385,9 @@ class SessionFloods : public ::testing::TestWithParam<SFloodCase>
 
 // Each flood is a smaller copy of the measured attack (20 sessions of 5000
 // messages of 500 bytes): every attacking session ends unacknowledged
-// (ignored, or closed), the server's memory stays far below what the flood
+// (closed, its messages dropped), the server's memory stays far below what the flood
 // would have held, and a normal client still joins and spawns.
-TEST_P(SessionFloods, AttackersAreIgnoredOrClosedAndMemoryStaysBounded)
+TEST_P(SessionFloods, AttackersAreClosedAndMemoryStaysBounded)
 {
     const SFloodCase &c = GetParam();
     CHostileTarget target(ETarget::KaloServer);
