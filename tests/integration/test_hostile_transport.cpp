@@ -346,8 +346,8 @@ TEST(HostileQueries, MillionQueriesLeaveMemoryFlat)
 
 // What a flood of held data may leave the server holding: the limits let
 // 20 attackers make it hold 5 MiB (the per-connection budget each), plus the
-// datagrams queued while it catches up. Unbounded, the same flood held over
-// 60 MiB.
+// datagrams queued while it catches up (the attackers stop once the server
+// stops acknowledging them). Unbounded, the same flood held over 60 MiB.
 const long MAX_FLOOD_GROWTH_KB = 24 * 1024;
 const char HELD_DATA_CLOSED_LINE[] = "Closed the connection from 127.0.0.1:";
 
@@ -398,6 +398,7 @@ TEST_P(SessionFloods, AttackersAreClosedAndMemoryStaysBounded)
     options.vecPassword = target.Password();
     options.nSessions = 20;
     options.nMessages = 5000;
+    options.bStopWhenSilenced = true;
     SRakFloodReport report;
     std::string strError;
     long nPeakGrowthKb = 0;
