@@ -37,9 +37,10 @@ public:
     // number, a 16-bit length and up to 15000 bytes, 15008 bytes behind a
     // timestamp (a file request, 255 digests, is 5104; everything else is
     // smaller, file parts go only from the server to the client). Split at
-    // the smallest MTU, 576, it is 29 fragments and holds about 20 kB. A
-    // quarter megabyte holds a dozen of them at once: a burst of reports and
-    // the ordered messages queued behind a lost datagram fit with room.
+    // the smallest MTU, 576, it is 29 fragments and holds about 24 kB (each
+    // fragment's record is 272 bytes). A quarter megabyte holds ten of them
+    // at once: a burst of reports and the ordered messages queued behind a
+    // lost datagram fit with room.
     static constexpr unsigned HELD_DATA_PER_CONNECTION = 256 * 1024;
     // What all connections hold together; reached only when 64 connections
     // hold their whole budget at once. The connection whose message would

@@ -48,8 +48,9 @@ TEST(ClientTexts, TextReportLimitAndArrivedBytes)
               (std::vector<std::string>{"text 0 15000", "text 0 20", "text 0 0"}));
 }
 
-// The largest message a client sends, a dozen times back to back: what the
-// server may hold for one connection leaves room for all of them at once.
+// The largest message a client sends, a dozen times back to back: at the
+// loopback's MTU what the server may hold for one connection leaves room
+// for all of them at once.
 TEST(ClientTexts, BurstOfLargestTextReportsAllArrive)
 {
     CSyncServer server;
