@@ -203,6 +203,7 @@ void CNetTransport::Process()
         return;
     DispatchFinishedPushes();
     m_FileSends.AdvanceAll(*this);
+    DispatchHeldDataClosures();
     for (RakNet::Packet *pPacket = m_pPeer->Receive(); pPacket != nullptr; pPacket = m_pPeer->Receive())
     {
         RouteMessage(pPacket);
@@ -233,6 +234,27 @@ void CNetTransport::ForgetSlot(int32_t nSlot)
 {
     m_aSlotGuids[nSlot] = RakNet::UNASSIGNED_RAKNET_GUID;
     m_FileSends.Reset(nSlot);
+}
+
+void CNetTransport::DispatchHeldDataClosures()
+{
+    std::vector<RakNet::SystemAddress> addresses;
+    m_pPeer->TakeHeldDataClosures(addresses);
+    for (const RakNet::SystemAddress &address : addresses)
+    {
+        if (address.systemIndex >= static_cast<unsigned>(MAX_SLOTS))
+            continue;
+        char szAddress[64];
+        address.ToString(true, szAddress, ':');
+        Dispatch(CPKT_HELD_DATA_EXCEEDED, static_cast<int32_t>(address.systemIndex), CPKT_HELD_DATA_EXCEEDED,
+                 reinterpret_cast<const uint8_t *>(szAddress), static_cast<uint32_t>(strlen(szAddress)));
+    }
+}
+
+bool CNetTransport::IsInternalNumber(int nNumber)
+{
+    return nNumber == CPKT_CONNECTION_LOST || nNumber == CPKT_NEW_CONNECTION || nNumber == CPKT_FILE_PUSH_DONE ||
+           nNumber == CPKT_HELD_DATA_EXCEEDED;
 }
 
 int32_t CNetTransport::FindAnnouncedSlot(const RakNet::SystemAddress &address) const
@@ -333,7 +355,7 @@ void CNetTransport::RouteMessage(RakNet::Packet *pPacket)
         Dispatch(CPKT_CONNECTION_LOST, nSlot, nNumber, pPayload, nLength);
         return;
     }
-    if (nNumber == CPKT_CONNECTION_LOST || nNumber == CPKT_NEW_CONNECTION || nNumber == CPKT_FILE_PUSH_DONE)
+    if (IsInternalNumber(nNumber))
         return;
     if (slotGuid != pPacket->guid)
         return;

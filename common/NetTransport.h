@@ -37,6 +37,11 @@ enum ENetInternalMessage
     CPKT_NEW_CONNECTION = 146,
     // A file push to a player ended; raised from the end-of-push queue.
     CPKT_FILE_PUSH_DONE = 256,
+    // RakNet closed a connection whose held receive data passed a limit
+    // (see CServerPeer). The slot is the index the connection had, whether
+    // or not it was announced; the payload is its address as text
+    // ("a.b.c.d:port"), without a terminator.
+    CPKT_HELD_DATA_EXCEEDED = 257,
 };
 
 // How one message number goes out: priority, reliability and ordering
@@ -192,6 +197,11 @@ private:
     void StartSet(int32_t nSlot, uint16_t nSetId, CFileSendList &list) override;
     void SendNextPart(int32_t nSlot, uint16_t nSetId) override;
     void OnFilePartAck(const RakNet::Packet &packet, uint16_t nSetId) override;
+    // Dispatches CPKT_HELD_DATA_EXCEEDED for each connection the peer closed
+    // for its held receive data since the last receive loop.
+    void DispatchHeldDataClosures();
+    // Numbers the transport raises itself; taken from the wire they are dropped.
+    static bool IsInternalNumber(int nNumber);
     // The slot of the connection at that address while it is the one the
     // slot was announced with; -1 otherwise.
     int32_t FindAnnouncedSlot(const RakNet::SystemAddress &address) const;

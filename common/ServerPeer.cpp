@@ -2,6 +2,11 @@
 
 #include <cstring>
 
+CServerPeer::CServerPeer()
+{
+    SetHeldDataLimits(HELD_DATA_PER_CONNECTION, HELD_DATA_ALL_CONNECTIONS, SPLIT_MESSAGE_TIMEOUT_MS, RELIABLE_NUMBER_GAP);
+}
+
 uint32_t CServerPeer::PackIpv4(const RakNet::SystemAddress &address)
 {
     // sin_addr holds the octets in network order: first octet first in memory.
@@ -23,4 +28,21 @@ void CServerPeer::OnRNS2Recv(RakNet::RNS2RecvStruct *pRecv)
     }
     PushBufferedPacket(pRecv);
     quitAndDataEvents.SetEvent();
+}
+
+void CServerPeer::OnHeldDataExceeded(const RakNet::SystemAddress &address, RakNet::RakNetGUID)
+{
+    std::lock_guard<std::mutex> lock(m_ClosuresMutex);
+    if (m_vecHeldDataClosures.size() < MAX_NOTED_CLOSURES)
+        m_vecHeldDataClosures.push_back(address);
+}
+
+void CServerPeer::TakeHeldDataClosures(std::vector<RakNet::SystemAddress> &vecOut)
+{
+    std::vector<RakNet::SystemAddress> vecTaken;
+    {
+        std::lock_guard<std::mutex> lock(m_ClosuresMutex);
+        vecTaken.swap(m_vecHeldDataClosures);
+    }
+    vecOut.insert(vecOut.end(), vecTaken.begin(), vecTaken.end());
 }

@@ -9,6 +9,8 @@
 #include "server/players/PlayerPool.h"
 #include "server/plugin_api/ServerLines.h"
 
+#include <cstring>
+
 namespace
 {
 // Logs the line and drops the connection without telling the client.
@@ -69,6 +71,15 @@ int32_t HandleConnectionLost(int32_t nSlot, int32_t nRawNumber, const uint8_t *,
     return 0;
 }
 
+int32_t HandleHeldDataExceeded(int32_t nSlot, int32_t, const uint8_t *pPayload, uint32_t nLength)
+{
+    char szAddress[64] = {};
+    memcpy(szAddress, pPayload, nLength < sizeof(szAddress) - 1 ? nLength : sizeof(szAddress) - 1);
+    LogServerLine("Closed the connection from %s at ID %d: it sent more unfinished data than any client message needs.",
+                  szAddress, nSlot);
+    return 0;
+}
+
 int32_t HandleQuit(int32_t nSlot, int32_t, const uint8_t *pPayload, uint32_t nLength)
 {
     if (GuardJoinedSender(nSlot) || g_pServer == nullptr)
@@ -91,4 +102,5 @@ void RegisterConnectionHandlers(CNetTransport *pTransport)
     pTransport->RegisterHandler(CPKT_NEW_CONNECTION, HandleNewConnection);
     pTransport->RegisterHandler(CPKT_JOIN_REQUEST, HandleJoinRequest);
     pTransport->RegisterHandler(CPKT_QUIT, HandleQuit);
+    pTransport->RegisterHandler(CPKT_HELD_DATA_EXCEEDED, HandleHeldDataExceeded);
 }

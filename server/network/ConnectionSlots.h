@@ -27,6 +27,9 @@ bool GuardJoinedSender(int nSlot);
 
 int32_t HandleConnectionLost(int32_t nSlot, int32_t nRawNumber, const uint8_t *pPayload, uint32_t nLength);
 int32_t HandleNewConnection(int32_t nSlot, int32_t nRawNumber, const uint8_t *pPayload, uint32_t nLength);
+// Logs a connection the transport closed for what it made the server hold;
+// its player, if any, leaves through the connection-lost notice that follows.
+int32_t HandleHeldDataExceeded(int32_t nSlot, int32_t nRawNumber, const uint8_t *pPayload, uint32_t nLength);
 int32_t HandleQuit(int32_t nSlot, int32_t nRawNumber, const uint8_t *pPayload, uint32_t nLength);
 
 // Registers the connection notices, the join request and the quit message.

@@ -6,8 +6,10 @@
 // sanitizer build that includes the leak check at exit).
 #include "harness/ServerProcess.h"
 #include "tools/querytool/QueryFlood.h"
+#include "test_sync_support.h"
 #include "tools/testclient/TestClient.h"
 #include "tools/rakattack/RakAttacks.h"
+#include "tools/rakattack/RakSession.h"
 
 #include "MessageIdentifiers.h"
 #include "RakPeerInterface.h"
@@ -17,7 +19,6 @@
 #include <csignal>
 #include <cstdlib>
 #include <cstring>
-#include <fstream>
 #include <gtest/gtest.h>
 #include <memory>
 #include <poll.h>
@@ -58,16 +59,6 @@ std::string TargetAsanOptions()
     if (const char *szAsan = getenv("ASAN_OPTIONS"))
         strAsan = std::string(szAsan) + ":" + strAsan;
     return strAsan;
-}
-
-long ResidentKbOf(pid_t nPid)
-{
-    std::ifstream in("/proc/" + std::to_string(nPid) + "/status");
-    std::string strLine;
-    while (std::getline(in, strLine))
-        if (strLine.rfind("VmRSS:", 0) == 0)
-            return atol(strLine.c_str() + 6);
-    return -1;
 }
 
 // The server under attack, started on a free port on 127.0.0.1; Start
@@ -131,10 +122,12 @@ public:
 
     long ResidentKb() const
     {
-        return ResidentKbOf(m_eTarget == ETarget::KaloServer ? m_Server.GetPid() : m_nPid);
+        return RakResidentKbOf(Pid());
     }
 
     uint16_t Port() const { return m_nPort; }
+    pid_t Pid() const { return m_eTarget == ETarget::KaloServer ? m_Server.GetPid() : m_nPid; }
+    CServerProcess &Server() { return m_Server; }
     // Neither target has a join password: RakNet's password is one zero byte.
     CRakBytes Password() const { return CRakBytes{0}; }
     ETarget Kind() const { return m_eTarget; }
@@ -357,6 +350,158 @@ TEST(HostileQueries, MillionQueriesLeaveMemoryFlat)
     long nAfterKb = target.ResidentKb();
     printf("million queries: resident %ld kB before, %ld kB after\n", nBeforeKb, nAfterKb);
     EXPECT_LT(nAfterKb - nBeforeKb, MAX_GROWTH_KB);
+    EXPECT_TRUE(ClientIsServed(target, CLIENT_TIMEOUT_MS));
+    EXPECT_EQ(target.Stop(), 0);
+}
+
+// What a flood of held data may leave the server holding: the limits let
+// 20 attackers make it hold 5 MiB (the per-connection budget each), plus the
+// datagrams queued while it catches up (the attackers stop once the server
+// stops acknowledging them). Unbounded, the same flood held over 60 MiB.
+const long MAX_FLOOD_GROWTH_KB = 24 * 1024;
+const char HELD_DATA_CLOSED_LINE[] = "Closed the connection from 127.0.0.1:";
+
+// A normal client connects (retrying as ClientIsServed does when given a
+// port an attack left half-open), joins and spawns.
+bool ClientJoinsAndSpawns(const CHostileTarget &target, int nTimeoutMs)
+{
+    for (int nAttempt = 0; nAttempt < 3; ++nAttempt)
+    {
+        CTestClient client;
+        ETestConnect eResult = client.Connect(target.Port(), std::string(1, '\0'), nTimeoutMs);
+        if (eResult == ETestConnect::Failed)
+            continue;
+        return eResult == ETestConnect::Accepted && JoinIsAnswered(client) && sync_test::SpawnWithClass(client, 0);
+    }
+    return false;
+}
+
+struct SFloodCase
+{
+    const char *szFlood;
+    // Connected sessions are closed with a log line each; half-open ones
+    // are closed at their first datagram without one.
+    bool bClosedWithLine;
+};
+
+void PrintTo(const SFloodCase &c, std::ostream *pOut)
+{
+    *pOut << c.szFlood;
+}
+
+class SessionFloods : public ::testing::TestWithParam<SFloodCase>
+{
+};
+
+// Each flood is a smaller copy of the measured attack (20 sessions of 5000
+// messages of 500 bytes): every attacking session ends unacknowledged
+// (closed, its messages dropped), the server's memory stays far below what the flood
+// would have held, and a normal client still joins and spawns.
+TEST_P(SessionFloods, AttackersAreClosedAndMemoryStaysBounded)
+{
+    const SFloodCase &c = GetParam();
+    CHostileTarget target(ETarget::KaloServer);
+    ASSERT_TRUE(target.Start());
+    ASSERT_TRUE(ClientIsServed(target, 10000));
+
+    SRakAttackOptions options;
+    options.vecPassword = target.Password();
+    options.nSessions = 20;
+    options.nMessages = 5000;
+    options.bStopWhenSilenced = true;
+    SRakFloodReport report;
+    std::string strError;
+    long nPeakGrowthKb = 0;
+    {
+        CRakResidentSampler sampler(target.Pid());
+        ASSERT_TRUE(RakRunSessionFlood(c.szFlood, target.Port(), options, report, strError)) << strError;
+        nPeakGrowthKb = sampler.PeakKb() - sampler.StartKb();
+    }
+    printf("%s: %d sessions, %ld datagrams, %d unacknowledged, peak growth %ld kB\n", c.szFlood,
+        report.nSessionsOpened, report.nDatagramsSent, report.nSessionsSilenced, nPeakGrowthKb);
+    EXPECT_EQ(report.nSessionsOpened, options.nSessions);
+    EXPECT_EQ(report.nSessionsSilenced, report.nSessionsOpened);
+    EXPECT_LT(nPeakGrowthKb, MAX_FLOOD_GROWTH_KB);
+    if (c.bClosedWithLine)
+        EXPECT_TRUE(target.Server().WaitForOutputCount(HELD_DATA_CLOSED_LINE, (size_t)report.nSessionsOpened, 10000))
+            << target.Server().CountOutput(HELD_DATA_CLOSED_LINE) << " lines";
+    else
+        EXPECT_EQ(target.Server().CountOutput(HELD_DATA_CLOSED_LINE), 0u);
+    EXPECT_TRUE(target.IsRunning());
+    EXPECT_TRUE(ClientJoinsAndSpawns(target, CLIENT_TIMEOUT_MS));
+    EXPECT_EQ(target.Stop(), 0);
+}
+
+INSTANTIATE_TEST_SUITE_P(Floods, SessionFloods,
+    ::testing::Values(SFloodCase{"half-open-split-flood", false}, SFloodCase{"half-open-order-flood", false},
+        SFloodCase{"connected-split-flood", true}, SFloodCase{"connected-order-flood", true}),
+    [](const ::testing::TestParamInfo<SFloodCase> &info) {
+        std::string strName = info.param.szFlood;
+        for (char &c : strName)
+            c = c == '-' ? '_' : c;
+        return strName;
+    });
+
+// A reliable number a million past the expected one made each connection
+// record a million missing numbers (a megabyte, kept after it closed): now
+// the connection is closed with its log line and nothing is recorded.
+TEST(HeldData, ReliableNumberFarAheadClosesTheConnection)
+{
+    CHostileTarget target(ETarget::KaloServer);
+    ASSERT_TRUE(target.Start());
+    ASSERT_TRUE(ClientIsServed(target, 10000));
+    long nBeforeKb = target.ResidentKb();
+    SRakAttackOptions options;
+    options.vecPassword = target.Password();
+    options.nSessions = 20;
+    std::string strError;
+    ASSERT_TRUE(FindRakAttack("reliable-number-gap")->pfnRun(target.Port(), options, strError)) << strError;
+    EXPECT_TRUE(target.Server().WaitForOutputCount(HELD_DATA_CLOSED_LINE, (size_t)options.nSessions, 10000))
+        << target.Server().CountOutput(HELD_DATA_CLOSED_LINE) << " lines";
+    long nAfterKb = target.ResidentKb();
+    EXPECT_LT(nAfterKb - nBeforeKb, MAX_GROWTH_KB) << "resident " << nBeforeKb << " kB before, " << nAfterKb << " kB after";
+    EXPECT_TRUE(ClientJoinsAndSpawns(target, CLIENT_TIMEOUT_MS));
+    EXPECT_EQ(target.Stop(), 0);
+}
+
+// Sends nCount reliable first fragments of two-part split messages, split
+// ids from nFirstId on, and answers whether the server acknowledged them all.
+bool SendUnfinishedSplits(CRakSession &session, uint16_t nFirstId, int nCount)
+{
+    for (int n = 0; n < nCount; ++n)
+    {
+        SRakMessage msg = session.MakeMessage(RAKREL_RELIABLE, CRakBytes(500, 0x5A));
+        msg.bSplit = true;
+        msg.nSplitCount = 2;
+        msg.nSplitId = static_cast<uint16_t>(nFirstId + n);
+        if (!session.SendMessages({msg}))
+            return false;
+        if (session.UnackedDatagrams() > 64 && !session.WaitForAcks(32, 2000))
+            return false;
+    }
+    return session.WaitForAcks(0, 2000);
+}
+
+// Unfinished split messages that receive no fragment for 5 s are dropped:
+// two batches that together pass the connection's budget are taken when
+// the first had time to expire, and a third sent at once closes it. (The
+// target without a join deadline keeps the session that long.)
+TEST(HeldData, UnfinishedSplitMessagesExpireAndTheBudgetStillHolds)
+{
+    CHostileTarget target(ETarget::RakTarget);
+    ASSERT_TRUE(target.Start());
+    CRakSession session;
+    ASSERT_TRUE(session.Open(target.Port()));
+    ASSERT_TRUE(session.Connect(target.Password(), 5000));
+    // About 190 kB held for each batch, as the peer counts it: two are
+    // more than the 256 KiB budget.
+    const int nBatch = 220;
+    ASSERT_TRUE(SendUnfinishedSplits(session, 0, nBatch));
+    // The first batch expires 5 to 6 s after it was sent (it is looked at
+    // once a second); the session answers the server's pings meanwhile.
+    session.Drain(7000, 7000);
+    EXPECT_TRUE(SendUnfinishedSplits(session, nBatch, nBatch));
+    EXPECT_FALSE(SendUnfinishedSplits(session, 2 * nBatch, nBatch));
     EXPECT_TRUE(ClientIsServed(target, CLIENT_TIMEOUT_MS));
     EXPECT_EQ(target.Stop(), 0);
 }

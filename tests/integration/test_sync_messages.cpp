@@ -48,6 +48,25 @@ TEST(ClientTexts, TextReportLimitAndArrivedBytes)
               (std::vector<std::string>{"text 0 15000", "text 0 20", "text 0 0"}));
 }
 
+// The largest message a client sends, a dozen times back to back: at the
+// loopback's MTU what the server may hold for one connection leaves room
+// for all of them at once.
+TEST(ClientTexts, BurstOfLargestTextReportsAllArrive)
+{
+    CSyncServer server;
+    ASSERT_TRUE(server.Start(""));
+    CTestClient client;
+    ASSERT_TRUE(ConnectAndJoin(client, server.GetPort(), "Reporter"));
+    const int nReports = 12;
+    for (int n = 0; n < nReports; ++n)
+        ASSERT_TRUE(client.SendMessage(154, Prefixed(15000, 2, 15000, static_cast<uint8_t>('a' + n))));
+    ASSERT_TRUE(client.SendMessage(164, {0}));
+    SReceivedMessage reply;
+    ASSERT_TRUE(client.WaitForMessage(178, reply));
+    EXPECT_EQ(LinesStartingWith(PluginLog(server), "text "), std::vector<std::string>(nReports, "text 0 15000"));
+    EXPECT_EQ(server.Process().CountOutput("Closed the connection"), 0u);
+}
+
 TEST(ClientTexts, ScriptDataCappedAndOnlyArrivedBytesLoggedAndPassed)
 {
     CSyncServer server;
