@@ -62,11 +62,10 @@ void PlayFreeroam(CServerProcess &server)
     server.WriteFile("server.cfg", "plugins freeroam\n");
     const uint16_t nPort = CServerProcess::FindFreeUdpPort();
     ASSERT_TRUE(server.Start({"-port", std::to_string(nPort)}));
-    ASSERT_TRUE(server.WaitForOutput(STARTED_LINE)) << server.GetOutput();
-    const std::string strStart = server.GetOutput();
-    for (const char *szLine : {"[freeroam] loaded as plugin 0 (freeroam)\n", "Loaded plugin: freeroam\n",
+    // The plugins' initialise event comes after the start line.
+    for (const char *szLine : {"[freeroam] loaded as plugin 0 (freeroam)\n", "Loaded plugin: freeroam\n", STARTED_LINE,
                                "[freeroam] ready: car 1, pickup 0\n"})
-        EXPECT_NE(strStart.find(szLine), std::string::npos) << szLine << strStart;
+        ASSERT_TRUE(server.WaitForOutput(szLine)) << szLine << server.GetOutput();
 
     CTestClient client;
     ASSERT_TRUE(ConnectAndJoin(client, nPort, "Newcomer"));
