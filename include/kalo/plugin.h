@@ -202,7 +202,9 @@ typedef struct ServerSettingsRecord
 
 /* Event callbacks. Decisions answer 0 for false, anything else for true.
    Every plugin is asked in load order and the server takes the decision as
-   true only when every plugin answered true (a NULL slot counts as true):
+   true only when every plugin answered true (a NULL slot counts as true;
+   the pass ends early when a plugin removes the player or entity the event
+   is about):
    - OnServerInitialise: false stops the start (later plugins are not
      asked, the server exits with code 1).
    - OnIncomingConnection: false refuses the join; the plugin may rewrite
@@ -210,7 +212,7 @@ typedef struct ServerSettingsRecord
    - OnPlayerRequestSpawn: false keeps the player in class selection.
    - OnPlayerRequestEnterVehicle: false refuses the entry.
    - OnPlayerChat: false stops the line: nobody receives it. True from all
-     relays it to every player.
+     sends it to every player, the sender included.
    - OnPlayerPrivateMessage: false stops the message.
    - OnPickupPickAttempt: false refuses the claim.
    - OnPlayerCommand, OnPlayerRequestClass and OnPluginCommand: the answer
