@@ -1,30 +1,50 @@
-# Entry points: `make run` starts a server with a default configuration,
-# `make test` builds both builds and runs every test. CMake + Ninja underneath.
+# Entry points: `make run` builds the server alone and starts it with a
+# default configuration, `make test` builds both builds with every test and
+# runs them. CMake + Ninja underneath. Each goal first has
+# scripts/install-deps install what it needs and the machine lacks.
 JOBS ?= $(shell nproc)
 CMAKE_FLAGS ?=
+PREFIX ?= /usr/local
 
-.PHONY: all release asan run test test-release test-asan bench fuzz fuzz-smoke clean
+.PHONY: all server release asan run install test test-release test-asan bench fuzz fuzz-smoke clean \
+	deps-run deps-test deps-bench deps-fuzz
 
 all: release
 
+deps-run deps-test deps-bench deps-fuzz: deps-%:
+	@scripts/install-deps $*
+
+# The server and RakNet only: no test library is needed to configure or
+# build them. A tree the tests configured is reused as it is.
 build/release/build.ninja:
 	cmake -S . -B build/release -G Ninja -DCMAKE_BUILD_TYPE=Release $(CMAKE_FLAGS)
 
-build/asan/build.ninja:
-	cmake -S . -B build/asan -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DKALO_SANITIZE=ON $(CMAKE_FLAGS)
+server: deps-run build/release/build.ninja
+	cmake --build build/release -j $(JOBS) --target kalo-server
 
-release: build/release/build.ninja
+# Everything with the tests; a tree that `make run` configured has the tests
+# switched on here.
+release: deps-test
+	@grep -qs '^KALO_TESTS:BOOL=ON$$' build/release/CMakeCache.txt || \
+		cmake -S . -B build/release -G Ninja -DCMAKE_BUILD_TYPE=Release -DKALO_TESTS=ON $(CMAKE_FLAGS)
 	cmake --build build/release -j $(JOBS)
 
-asan: build/asan/build.ninja
+asan: deps-test
+	@grep -qs '^KALO_TESTS:BOOL=ON$$' build/asan/CMakeCache.txt || \
+		cmake -S . -B build/asan -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DKALO_SANITIZE=ON -DKALO_TESTS=ON $(CMAKE_FLAGS)
 	cmake --build build/asan -j $(JOBS)
 
 # The run folder keeps its files between runs; a sample server.cfg is written
 # only when none is there.
-run: release
+run: server
 	@mkdir -p run/store run/plugins
 	@[ -f run/server.cfg ] || cp config/server.cfg.sample run/server.cfg
 	cd run && exec ../build/release/kalo-server
+
+# bin/kalo-server, include/kalo/plugin.h and share/kalo-server/server.cfg.sample
+# under PREFIX.
+install: server
+	cmake --install build/release --prefix $(PREFIX)
 
 test-release: release
 	cd build/release && ctest --output-on-failure -j $(JOBS)
@@ -37,14 +57,14 @@ test: test-release test-asan
 build/bench/build.ninja:
 	cmake -S . -B build/bench -G Ninja -DCMAKE_BUILD_TYPE=Release -DKALO_BENCH=ON $(CMAKE_FLAGS)
 
-bench: build/bench/build.ninja
+bench: deps-bench build/bench/build.ninja
 	cmake --build build/bench -j $(JOBS)
 	@if [ -x bench/run.sh ]; then bench/run.sh build/bench; else echo "no benchmarks yet"; fi
 
 build/fuzz/build.ninja:
 	CC=clang CXX=clang++ cmake -S . -B build/fuzz -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DKALO_FUZZ=ON $(CMAKE_FLAGS)
 
-fuzz: build/fuzz/build.ninja
+fuzz: deps-fuzz build/fuzz/build.ninja
 	cmake --build build/fuzz -j $(JOBS)
 
 fuzz-smoke: fuzz

@@ -15,18 +15,28 @@
 static constexpr uint32_t MAIN_LOOP_SLEEP_MS = 5;
 
 // Tests of the real server set this to run its game timers faster; the
-// operator never needs it.
+// operator never needs it, so a server started with it says so.
 static const char *const TEST_TIME_SCALE_VARIABLE = "KALO_TEST_TIME_SCALE";
 static constexpr long MAX_TEST_TIME_SCALE = 1000;
 
-static void ApplyTestTimeScale()
+// The factor, 0 when the variable holds none of 1..1000, -1 when it is unset.
+static long ReadTestTimeScale()
 {
     const char *szScale = getenv(TEST_TIME_SCALE_VARIABLE);
     if (szScale == nullptr)
-        return;
+        return -1;
     long nScale = strtol(szScale, nullptr, 10);
-    if (nScale >= 1 && nScale <= MAX_TEST_TIME_SCALE)
-        SetTickScale(static_cast<uint32_t>(nScale));
+    return nScale >= 1 && nScale <= MAX_TEST_TIME_SCALE ? nScale : 0;
+}
+
+static void WarnOfTestTimeScale(long nScale)
+{
+    if (nScale > 0)
+        LogPrintf("Warning: %s is set: every game timer runs %ld times faster (for tests only).", TEST_TIME_SCALE_VARIABLE,
+                  nScale);
+    else if (nScale == 0)
+        LogPrintf("Warning: %s is set but ignored: the factor must be 1 to %ld.", TEST_TIME_SCALE_VARIABLE,
+                  MAX_TEST_TIME_SCALE);
 }
 
 static void LogBanner()
@@ -59,7 +69,10 @@ int main(int nArgc, char **ppArgv)
 {
     // A supervisor or a test reading the console sees each line at once.
     setvbuf(stdout, nullptr, _IOLBF, 0);
-    ApplyTestTimeScale();
+    // Applied before anything reads the clock; the warning waits for the log.
+    const long nTestTimeScale = ReadTestTimeScale();
+    if (nTestTimeScale > 0)
+        SetTickScale(static_cast<uint32_t>(nTestTimeScale));
 
     // The host and its function table live until the process ends.
     g_pPluginHost = new CPluginHost();
@@ -68,6 +81,7 @@ int main(int nArgc, char **ppArgv)
     if (!OpenLogFile("server_log.txt"))
         LogPrintf("Failed to open server_log.txt in append mode.");
     LogBanner();
+    WarnOfTestTimeScale(nTestTimeScale);
     InstallConsoleCtrlHandler();
 
     // Published only once built: nothing inside the constructor may reach

@@ -35,12 +35,63 @@
  *   nothing and sends nothing, so getters read what they read before. The
  *   one exception is SendPositionedNotice, whose NaN point has a meaning
  *   of its own (see there).
+ * - Colours (SendClientMessage, AddSpawnClass, SetPlayerColour,
+ *   GetPlayerColour) are 0xRRGGBBAA: red in the highest byte, alpha in the
+ *   lowest, so 0xFF0000FF is opaque red.
+ * - A player argument of -1 means every player where a function takes it:
+ *   SendScriptData, SendClientMessage and SendGameMessage send to all,
+ *   CreateCheckpoint makes a checkpoint shown to all. CreateExplosion takes
+ *   -1 for no responsible player. Elsewhere -1 is no player (code 1).
+ * - LogMessage writes one line to the console and server_log.txt and adds
+ *   the line break itself; the variadic functions take a printf format and
+ *   its arguments, checked by the compiler where it can (KALO_PRINTF_FORMAT).
+ *   Pass a player's text as an argument ("%s"), never as the format.
+ *
+ * Argument ranges of the create functions (a value outside fails with the
+ * code named, nothing created; -1 and PLUGIN_ERROR_CREATION_FAILED when the
+ * pool is full):
+ * - AddSpawnClass: class bytes 0 and 1 and the three weapons 0..254, else
+ *   -1 and PLUGIN_ERROR_OUT_OF_RANGE; weapon 0 is none; each ammunition is
+ *   clamped to 0..65535; at most 50 classes.
+ * - CreateVehicle: model 130..236 except 165, 180 and 181, or a custom
+ *   model 6400..6499 loaded from store/vehicles/, else -1 and
+ *   PLUGIN_ERROR_OUT_OF_RANGE; ids 1..1000.
+ * - CreatePickup: any model; world and alpha keep their low 16 and 8 bits
+ *   (alpha 255 is opaque); slots 0..1999. Automatic pickups apply what the
+ *   model stands for when picked: 259..269 weapons 1..11, 270..290
+ *   ammunition (the quantity), 337 adds the quantity to value 184, 366
+ *   health and 368 armour (raised by the quantity).
+ * - CreateObject: model and world keep their low 16 bits, alpha its low 8;
+ *   ids 0..2999.
+ * - CreateCheckpoint: the player must exist or be -1 (else code 1); red,
+ *   green, blue and alpha are clamped to 0..255; ids 0..1999.
+ * - AddMarker: index 0..99, or -1 for the lowest free one.
+ *
+ * Lifetime:
+ * - The entry point runs before the server object exists: set the
+ *   callbacks and the version there, and create the world in
+ *   OnServerInitialise.
+ * - OnServerShutdown is not the last event. The server removes the players
+ *   and the entities after it, so OnPlayerDisconnect and
+ *   OnEntityPoolChange (deleted) still arrive: a plugin that frees its
+ *   state at shut-down must expect them and leave the freed state alone.
+ * - A plugin is never unloaded while the server runs.
  */
 #ifndef KALO_PLUGIN_H
 #define KALO_PLUGIN_H
 
 #include <stddef.h>
 #include <stdint.h>
+
+/* printf-format checking of the variadic functions, where the compiler
+   offers it: a wrong format in a plugin is then a compile warning. It marks
+   both the function types and the table's members, as some compilers check
+   calls only through the one and some only through the other. */
+#ifdef __GNUC__
+#define KALO_PRINTF_FORMAT(nFormatArgument, nFirstValue) __attribute__((format(printf, nFormatArgument, nFirstValue)))
+#else
+#define KALO_PRINTF_FORMAT(nFormatArgument, nFirstValue)
+#endif
 
 #ifdef __cplusplus
 extern "C" {
@@ -85,6 +136,52 @@ typedef enum EEntityPoolKind
     ENTITY_POOL_CHECKPOINT = 8
 } EEntityPoolKind;
 
+/* The reason of OnPlayerDisconnect. A client's own quit message may carry
+   any other number, passed on as sent. */
+typedef enum EPluginDisconnectReason
+{
+    PLUGIN_DISCONNECT_TIMEOUT = 0,
+    PLUGIN_DISCONNECT_QUIT = 1,
+    PLUGIN_DISCONNECT_KICKED = 2,   /* also banned */
+    PLUGIN_DISCONNECT_CRASHED = 3,
+    PLUGIN_DISCONNECT_CHEATING = 4
+} EPluginDisconnectReason;
+
+/* Option numbers of SetServerOption and GetServerOption, 0..20. Options
+   0..14, 19 and 20 are flags sent to every client; the server itself reads
+   only those named here. Options 5, 9, 10, 14, 15, 16 and 18 are on at
+   start. */
+typedef enum EPluginServerOption
+{
+    PLUGIN_SERVER_OPTION_HANDLING_RULE_33 = 3,   /* default of vehicle handling rule 33 */
+    PLUGIN_SERVER_OPTION_DRIVER_SYNC = 6,        /* read by the drivers' synchronisation */
+    PLUGIN_SERVER_OPTION_HANDLING_RULE_31 = 7,   /* default of vehicle handling rule 31 */
+    PLUGIN_SERVER_OPTION_HANDLING_RULE_32 = 8,   /* default of vehicle handling rule 32 */
+    PLUGIN_SERVER_OPTION_JOIN_MESSAGES = 15,     /* join and leave lines to every player */
+    PLUGIN_SERVER_OPTION_DEATH_MESSAGES = 16,    /* death lines to every player */
+    PLUGIN_SERVER_OPTION_NEW_PLAYER_FLAG = 17,   /* on: players created later start with player option 8 off */
+    PLUGIN_SERVER_OPTION_USE_SPAWN_CLASSES = 18, /* class selection by AddSpawnClass records */
+    PLUGIN_SERVER_OPTION_LAST = 20
+} EPluginServerOption;
+
+/* Option numbers of SetPlayerOption and GetPlayerOption, 0..9: flags whose
+   meaning lies with the client. Option 8 is stored inverted: on clears the
+   client's flag. */
+typedef enum EPluginPlayerOption
+{
+    PLUGIN_PLAYER_OPTION_INVERTED = 8,
+    PLUGIN_PLAYER_OPTION_LAST = 9
+} EPluginPlayerOption;
+
+/* Option numbers of SetVehicleOption and GetVehicleOption, 0..5; 1, 2, 4
+   and 5 are flags whose meaning lies with the client. */
+typedef enum EPluginVehicleOption
+{
+    PLUGIN_VEHICLE_OPTION_ENTRY_LOCKED = 0,      /* read by the entry rules; sent to nobody */
+    PLUGIN_VEHICLE_OPTION_RADIO = 3,             /* resent to the occupants */
+    PLUGIN_VEHICLE_OPTION_LAST = 5
+} EPluginVehicleOption;
+
 /* One plugin's record. The server writes the size, the id and the name
    before the entry point runs; the plugin writes the interface version and
    may use nPluginVersion freely (the server never reads it). */
@@ -109,8 +206,39 @@ typedef struct ServerSettingsRecord
 } ServerSettingsRecord;
 
 /* Event callbacks. Decisions answer 0 for false, anything else for true.
+   Every plugin is asked in load order and the server takes the decision as
+   true only when every plugin answered true (a NULL slot counts as true;
+   the pass ends early when a plugin removes the player or entity the event
+   is about):
+   - OnServerInitialise: false stops the start (later plugins are not
+     asked, the server exits with code 1).
+   - OnIncomingConnection: false refuses the join; the plugin may rewrite
+     the name in its buffer of nNameSize bytes (zero-terminated).
+   - OnPlayerRequestSpawn: false keeps the player in class selection.
+   - OnPlayerRequestEnterVehicle: false refuses the entry.
+   - OnPlayerChat: false stops the line: nobody receives it. True from all
+     sends it to every player, the sender included.
+   - OnPlayerPrivateMessage: false stops the message.
+   - OnPickupPickAttempt: false refuses the claim.
+   - OnPlayerCommand, OnPlayerRequestClass and OnPluginCommand: the answer
+     is not used. A command reaches the plugins only; nobody else receives
+     it, and a plugin answers with SendClientMessage.
    Entity numbers are as in the function table; a missing killer or
-   spectate target is -1. */
+   spectate target is -1.
+   What clients report is judged before it reaches these events:
+   - OnPickupPickAttempt and OnPickupPicked are raised only for a pickup
+     the player's client shows: streamed in for him, not waiting to respawn
+     after a claim, and in a world he sees; any other claim raises nothing
+     and has no effect.
+   - OnPlayerDeath names the killer the victim's client reported only when
+     that player is connected, spawned and in the victim's world; otherwise
+     nKiller is -1.
+   - A client's projectile detonation farther than 320 units from the
+     shot's start makes no explosion.
+   - Positions, headings, speeds, aim vectors, vehicle rotations and
+     health, and the client's 64-bit value read back through the function
+     table are always finite: a non-finite component of a report keeps the
+     value stored before. */
 typedef uint8_t (*PFN_OnServerInitialise)(void);
 typedef void (*PFN_OnServerShutdown)(void);
 typedef void (*PFN_OnServerFrame)(float fElapsedSeconds);
@@ -216,13 +344,13 @@ typedef int32_t (*PFN_GetPluginCount)(void);
 typedef int32_t (*PFN_GetPluginInfo)(int32_t nPluginId, PluginInfoRecord *pInfo);
 typedef int32_t (*PFN_FindPlugin)(const char *szName);
 typedef void *(*PFN_GetPluginExports)(int32_t nPluginId, uint32_t *pnSize);
-typedef int32_t (*PFN_SendPluginCommand)(uint32_t nCommandId, const char *szFormat, ...);
+typedef int32_t (*PFN_SendPluginCommand)(uint32_t nCommandId, const char *szFormat, ...) KALO_PRINTF_FORMAT(2, 3);
 typedef uint64_t (*PFN_GetClockTime)(void);
-typedef int32_t (*PFN_LogMessage)(const char *szFormat, ...);
+typedef int32_t (*PFN_LogMessage)(const char *szFormat, ...) KALO_PRINTF_FORMAT(1, 2);
 typedef int32_t (*PFN_GetLastErrorCode)(void);
 typedef int32_t (*PFN_SendScriptData)(int32_t nPlayer, const void *pData, uint32_t nSize);
-typedef int32_t (*PFN_SendClientMessage)(int32_t nPlayer, uint32_t nColour, const char *szFormat, ...);
-typedef int32_t (*PFN_SendGameMessage)(int32_t nPlayer, int32_t nType, const char *szFormat, ...);
+typedef int32_t (*PFN_SendClientMessage)(int32_t nPlayer, uint32_t nColour, const char *szFormat, ...) KALO_PRINTF_FORMAT(3, 4);
+typedef int32_t (*PFN_SendGameMessage)(int32_t nPlayer, int32_t nType, const char *szFormat, ...) KALO_PRINTF_FORMAT(3, 4);
 typedef int32_t (*PFN_SetServerName)(const char *szName);
 typedef int32_t (*PFN_GetServerName)(char *szBuffer, uint32_t nSize);
 typedef int32_t (*PFN_SetMaxPlayers)(uint32_t nLimit);
@@ -525,13 +653,13 @@ typedef struct PluginFunctionTable
     PFN_GetPluginInfo GetPluginInfo; /* 5 */
     PFN_FindPlugin FindPlugin; /* 6 */
     PFN_GetPluginExports GetPluginExports; /* 7 */
-    PFN_SendPluginCommand SendPluginCommand; /* 8 */
+    PFN_SendPluginCommand SendPluginCommand KALO_PRINTF_FORMAT(2, 3); /* 8 */
     PFN_GetClockTime GetClockTime; /* 9 */
-    PFN_LogMessage LogMessage; /* 10 */
+    PFN_LogMessage LogMessage KALO_PRINTF_FORMAT(1, 2); /* 10 */
     PFN_GetLastErrorCode GetLastErrorCode; /* 11 */
     PFN_SendScriptData SendScriptData; /* 12 */
-    PFN_SendClientMessage SendClientMessage; /* 13 */
-    PFN_SendGameMessage SendGameMessage; /* 14 */
+    PFN_SendClientMessage SendClientMessage KALO_PRINTF_FORMAT(3, 4); /* 13 */
+    PFN_SendGameMessage SendGameMessage KALO_PRINTF_FORMAT(3, 4); /* 14 */
     /* Server and world settings */
     PFN_SetServerName SetServerName; /* 15 */
     PFN_GetServerName GetServerName; /* 16 */

@@ -50,13 +50,13 @@ int32_t CPluginHost::LoadPlugin(const char *szName)
     void *pLibrary = OpenLibrary(szPath);
     if (pLibrary == nullptr)
     {
-        printf("Plugin error >> %s '%s' failed: %s", LIBRARY_OPEN_CALL, szPath, GetLibraryError());
+        printf("Plugin error >> %s '%s' failed: %s\n", LIBRARY_OPEN_CALL, szPath, GetLibraryError());
         return 0;
     }
     auto pfnInit = reinterpret_cast<PFN_KaloPluginInit>(FindLibrarySymbol(pLibrary, PLUGIN_ENTRY_POINT));
     if (pfnInit == nullptr)
     {
-        printf("Plugin error >> %s '%s' failed: %s", LIBRARY_SYMBOL_CALL, szPath, GetLibraryError());
+        printf("Plugin error >> %s '%s' failed: %s\n", LIBRARY_SYMBOL_CALL, szPath, GetLibraryError());
         CloseLibrary(pLibrary);
         return 0;
     }

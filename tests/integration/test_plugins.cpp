@@ -118,9 +118,12 @@ TEST(PluginLoading, LoaderLinesForAMixedList)
         ASSERT_NE(nFound, std::string::npos) << "missing in order: " << strLine << "\n" << strConsole;
         nPos = nFound + strLine.size();
     }
-    // The platform's own reason follows the failed call.
+    // The platform's own reason follows the failed call and ends its line.
     EXPECT_NE(strConsole.find("plugins/missing.so: cannot open shared object file"), std::string::npos);
-    EXPECT_NE(strConsole.find("undefined symbol: KaloPluginInit"), std::string::npos);
+    EXPECT_NE(strConsole.find("undefined symbol: KaloPluginInit\nFailed to load plugin: no_entry\n"), std::string::npos)
+        << strConsole;
+    EXPECT_NE(strConsole.find("No such file or directory\nFailed to load plugin: missing\n"), std::string::npos)
+        << strConsole;
 
     // The summary lines go to the log as well; the error lines do not.
     const std::string strLog = server.ReadFile("server_log.txt");

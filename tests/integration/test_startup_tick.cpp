@@ -82,6 +82,9 @@ TEST(ServerTickInProcess, PerformanceReportEveryThirtySecondsOfServerTime)
     ASSERT_TRUE(server.Start({"-port", std::to_string(CServerProcess::FindFreeUdpPort())}));
     unsetenv("KALO_TEST_TIME_SCALE");
     ASSERT_TRUE(server.WaitForOutput("** Started Kalo 0.4 Server **"));
+    EXPECT_NE(server.GetOutput().find(
+                  "Warning: KALO_TEST_TIME_SCALE is set: every game timer runs 1000 times faster (for tests only).\n"),
+              std::string::npos);
     ASSERT_TRUE(WaitForEvents(server, "recorder-events.txt", "OnServerPerformanceReport ", 3, 20000));
     ASSERT_TRUE(server.Signal(SIGINT));
     EXPECT_EQ(server.WaitExit(), 0);
@@ -113,3 +116,44 @@ TEST(ServerTickInProcess, PerformanceReportEveryThirtySecondsOfServerTime)
     }
 }
 } // namespace
+
+// The clock hook never goes unnoticed: a server started with it says so on
+// the console and in its log, also when it ignores the value; without it
+// nothing is said.
+TEST(ServerTickInProcess, TestTimeScaleIsAnnounced)
+{
+    struct SCase
+    {
+        const char *szValue; // nullptr: unset
+        const char *szLine;  // nullptr: no line names the variable
+    };
+    const SCase aCases[] = {
+        {"20", "Warning: KALO_TEST_TIME_SCALE is set: every game timer runs 20 times faster (for tests only).\n"},
+        {"1001", "Warning: KALO_TEST_TIME_SCALE is set but ignored: the factor must be 1 to 1000.\n"},
+        {"fast", "Warning: KALO_TEST_TIME_SCALE is set but ignored: the factor must be 1 to 1000.\n"},
+        {nullptr, nullptr},
+    };
+    for (const SCase &c : aCases)
+    {
+        CServerProcess server;
+        if (c.szValue != nullptr)
+            setenv("KALO_TEST_TIME_SCALE", c.szValue, 1);
+        ASSERT_TRUE(server.Start({"-port", std::to_string(CServerProcess::FindFreeUdpPort())}));
+        unsetenv("KALO_TEST_TIME_SCALE");
+        ASSERT_TRUE(server.WaitForOutput("** Started Kalo 0.4 Server **"));
+        ASSERT_TRUE(server.Signal(SIGINT));
+        EXPECT_EQ(server.WaitExit(), 0);
+        const std::string strConsole = server.GetOutput();
+        const std::string strLog = server.ReadFile("server_log.txt");
+        if (c.szLine == nullptr)
+        {
+            EXPECT_EQ(strConsole.find("KALO_TEST_TIME_SCALE"), std::string::npos) << strConsole;
+            EXPECT_EQ(strLog.find("KALO_TEST_TIME_SCALE"), std::string::npos);
+            continue;
+        }
+        EXPECT_NE(strConsole.find(c.szLine), std::string::npos) << c.szValue << "\n" << strConsole;
+        EXPECT_NE(strLog.find(c.szLine), std::string::npos) << c.szValue << "\n" << strLog;
+        // Said before the start line, so a supervisor sees it first.
+        EXPECT_LT(strConsole.find(c.szLine), strConsole.find("** Started Kalo 0.4 Server **"));
+    }
+}

@@ -90,6 +90,12 @@ void CServerProcess::InstallPlugin(const std::string &strName) const
                   fs::copy_options::overwrite_existing);
 }
 
+void CServerProcess::InstallPluginFile(const std::string &strPath, const std::string &strName) const
+{
+    fs::create_directories(PathOf("plugins"));
+    fs::copy_file(strPath, PathOf("plugins/" + strName + ".so"), fs::copy_options::overwrite_existing);
+}
+
 std::string CServerProcess::ServerBinary()
 {
     return KALO_SERVER_BIN;
@@ -105,7 +111,7 @@ bool CServerProcess::Start(const std::vector<std::string> &vecArgs)
     int fds[2];
     if (pipe(fds) != 0)
         return false;
-    std::string strBinary = ServerBinary();
+    const std::string strBinary = m_strBinary;
     pid_t pid = fork();
     if (pid < 0)
         return false;

@@ -29,6 +29,10 @@ public:
     bool WaitForFileText(const std::string &strRelative, const std::string &strText, int nTimeoutMs = 10000) const;
     // Copies build/<config>/test-plugins/NAME.so to plugins/NAME.so.
     void InstallPlugin(const std::string &strName) const;
+    // Copies a plugin file built elsewhere to plugins/NAME.so.
+    void InstallPluginFile(const std::string &strPath, const std::string &strName) const;
+    // Runs this server binary instead of the build's own (an installed one).
+    void SetBinary(const std::string &strBinary) { m_strBinary = strBinary; }
 
     // Starts the server with these arguments (after the program name).
     bool Start(const std::vector<std::string> &vecArgs = {});
@@ -58,6 +62,7 @@ private:
     void ReadLoop(int nFd);
 
     std::string m_strDir;
+    std::string m_strBinary = ServerBinary();
     pid_t m_nPid = -1;
     int m_nExitCode = -1;
     bool m_bExited = false;

@@ -181,7 +181,7 @@ TEST(PluginFunctionTable, PluginCommandReachesEveryPluginInOrder)
     host.AddPlugin("b");
     host.AddPlugin("c").OnPluginCommand = RecordCommand;
     testing::internal::CaptureStdout();
-    EXPECT_EQ(host.Functions().SendPluginCommand(0, ""), PLUGIN_ERROR_NONE);
+    EXPECT_EQ(host.Functions().SendPluginCommand(0, "%s", ""), PLUGIN_ERROR_NONE);
     EXPECT_EQ(host.Functions().SendPluginCommand(1, "go %d", 5), PLUGIN_ERROR_NONE);
     testing::internal::GetCapturedStdout();
     EXPECT_EQ(g_vecCommands, (std::vector<std::string>{"0:", "0:", "1:go 5", "1:go 5"}));
