@@ -61,8 +61,15 @@ protected:
     {
         g_nPushesDone = 0;
         g_nPushesDoneSlot = -1;
-        m_nPort = FreeUdpPort();
-        ASSERT_TRUE(m_Transport.StartServer(10, m_nPort, "", ""));
+        // A port found free can be taken by another test process before the
+        // transport binds it: try a few.
+        bool bStarted = false;
+        for (int nTry = 0; nTry < 20 && !bStarted; ++nTry)
+        {
+            m_nPort = FreeUdpPort();
+            bStarted = m_Transport.StartServer(10, m_nPort, "", "");
+        }
+        ASSERT_TRUE(bStarted);
         ASSERT_TRUE(m_Transport.RegisterHandler(CPKT_FILE_PUSH_DONE, RecordPushesDone));
 
         m_pClient = RakNet::RakPeerInterface::GetInstance();
@@ -75,6 +82,8 @@ protected:
     }
     void TearDown() override
     {
+        if (m_pClient == nullptr)
+            return;
         m_pClient->Shutdown(100);
         m_pClient->DetachPlugin(&m_ClientTransfer);
         RakNet::RakPeerInterface::DestroyInstance(m_pClient);
