@@ -41,6 +41,7 @@ protected:
         m_Server.WriteFile("store/big/three.bin", PatternedFile(FILE_SIZE));
         m_Server.WriteFile("server.cfg", "maxplayers 10\nservername Floods\n");
         m_nPort = CServerProcess::FindFreeUdpPort();
+        setenv("ASAN_OPTIONS", CServerProcess::AsanOptionsWithoutQuarantine().c_str(), 1);
         ASSERT_TRUE(m_Server.Start({"-port", std::to_string(m_nPort)}));
         ASSERT_TRUE(m_Server.WaitForOutput("** Started Kalo 0.4 Server **")) << m_Server.GetOutput();
     }

@@ -51,16 +51,6 @@ enum class ETarget
     RakTarget,
 };
 
-// The sanitizer build of a target gets no quarantine, so that freed memory
-// shows as freed in its resident set.
-std::string TargetAsanOptions()
-{
-    std::string strAsan = "quarantine_size_mb=0";
-    if (const char *szAsan = getenv("ASAN_OPTIONS"))
-        strAsan = std::string(szAsan) + ":" + strAsan;
-    return strAsan;
-}
-
 // The server under attack, started on a free port on 127.0.0.1; Start
 // returns once it reports that it listens, so nothing else on the machine
 // can take the port in between.
@@ -84,7 +74,7 @@ public:
         m_nPort = CServerProcess::FindFreeUdpPort();
         if (m_eTarget == ETarget::KaloServer)
         {
-            setenv("ASAN_OPTIONS", TargetAsanOptions().c_str(), 1);
+            setenv("ASAN_OPTIONS", CServerProcess::AsanOptionsWithoutQuarantine().c_str(), 1);
             return m_Server.Start({"-port", std::to_string(m_nPort), "-bindip", "127.0.0.1"}) &&
                    m_Server.WaitForOutput(KALO_STARTED_LINE, nTimeoutMs);
         }
@@ -136,7 +126,7 @@ private:
     bool StartRakTarget(int nTimeoutMs)
     {
         std::string strPort = std::to_string(m_nPort);
-        std::string strAsan = TargetAsanOptions();
+        std::string strAsan = CServerProcess::AsanOptionsWithoutQuarantine();
         int aPipe[2];
         if (pipe(aPipe) != 0)
             return false;

@@ -298,3 +298,11 @@ uint16_t CServerProcess::FindFreeUdpPort()
     }
     return 0;
 }
+
+std::string CServerProcess::AsanOptionsWithoutQuarantine()
+{
+    std::string strAsan = "quarantine_size_mb=0";
+    if (const char *szAsan = getenv("ASAN_OPTIONS"))
+        strAsan = std::string(szAsan) + ":" + strAsan;
+    return strAsan;
+}

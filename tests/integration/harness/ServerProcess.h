@@ -55,6 +55,10 @@ public:
     // sockets bound to port 0, and claimed against every other test process
     // until this one ends.
     static uint16_t FindFreeUdpPort();
+    // ASAN_OPTIONS for a server whose resident memory a test measures: the
+    // sanitizer build's quarantine would otherwise keep freed memory
+    // resident. The caller's own options are kept in front.
+    static std::string AsanOptionsWithoutQuarantine();
     static std::string ServerBinary();
     static std::string TestPluginDir();
 
