@@ -3,7 +3,7 @@
 JOBS ?= $(shell nproc)
 CMAKE_FLAGS ?=
 
-.PHONY: all release asan run test test-release test-asan bench fuzz fuzz-smoke clean
+.PHONY: all release asan run test test-release test-asan bench soak fuzz fuzz-smoke clean
 
 all: release
 
@@ -40,6 +40,15 @@ build/bench/build.ninja:
 bench: build/bench/build.ninja
 	cmake --build build/bench -j $(JOBS)
 	@if [ -x bench/run.sh ]; then bench/run.sh build/bench; else echo "no benchmarks yet"; fi
+
+# A long run under churn with the sanitizers (not part of make test):
+# SOAK_SECONDS (default 1800) sets its length.
+build/soak/build.ninja:
+	cmake -S . -B build/soak -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DKALO_SANITIZE=ON -DKALO_BENCH=ON $(CMAKE_FLAGS)
+
+soak: build/soak/build.ninja
+	cmake --build build/soak -j $(JOBS) --target kalo-server kalo-loadgen benchplugin_benchworld plugin_hostile
+	bench/soak.sh build/soak
 
 build/fuzz/build.ninja:
 	CC=clang CXX=clang++ cmake -S . -B build/fuzz -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DKALO_FUZZ=ON $(CMAKE_FLAGS)
