@@ -73,7 +73,7 @@ bindhost 127.0.0.1
 plugins $PLUGINS
 EOF
 
-echo "== soak: $SECONDS_RUN s, $CLIENTS clients, seed $SEED, plugins $PLUGINS, kalo-server (sanitizers) on 127.0.0.1:$PORT"
+echo "== soak: $SECONDS_RUN s, $CLIENTS clients, seed $SEED, plugins $PLUGINS, $SERVER on 127.0.0.1:$PORT"
 echo "soak: load average $(cut -d' ' -f1-3 /proc/loadavg) on $(nproc) cores"
 (cd "$WORK/server" && KALO_BENCH_WORLD=full ASAN_OPTIONS="log_path=$WORK/sanitizer:detect_leaks=1" \
     UBSAN_OPTIONS="log_path=$WORK/sanitizer:print_stacktrace=1" exec "$SERVER" -port "$PORT" -bindip 127.0.0.1 \
