@@ -436,13 +436,16 @@ void CNetTransport::FeedBacklogs()
         if (!m_pPeer->GetStatistics(static_cast<unsigned>(nSlot), &statistics))
             continue;
         // RakNet counts a message only once its network thread has taken it
-        // from the hand-over queue: until the last feed has all been taken,
-        // the counts below do not hold it yet.
+        // from the hand-over queue; what it has not taken yet is bounded
+        // apart, as bytes.
         const uint64_t nPushed = statistics.runningTotal[RakNet::USER_MESSAGE_BYTES_PUSHED];
-        if (nPushed < m_anFedUntil[nSlot])
+        const uint64_t nUntaken = m_anFedUntil[nSlot] > nPushed ? m_anFedUntil[nSlot] - nPushed : 0;
+        if (nUntaken >= MAX_UNTAKEN_BYTES)
             continue;
-        // Queued to send, and sent but not yet acknowledged.
-        size_t nHeld = statistics.messagesInResendBuffer;
+        // Queued to send. Sent messages that wait for their acknowledgement
+        // are RakNet's congestion window's to bound (and its count of them
+        // stays high long after a burst, which held relays back).
+        size_t nHeld = 0;
         for (unsigned nPriority = 0; nPriority < NUMBER_OF_PRIORITIES; ++nPriority)
             nHeld += statistics.messageInSendBuffer[nPriority];
         // RakNet's count holds the file parts of a download too: a little
@@ -450,7 +453,7 @@ void CNetTransport::FeedBacklogs()
         // whole download.
         const size_t nRoom = nHeld < RAKNET_QUEUE_TARGET ? RAKNET_QUEUE_TARGET - nHeld : 0;
         const size_t nFeed = nRoom < FEED_MINIMUM ? FEED_MINIMUM : nRoom < FEED_PER_TICK ? nRoom : FEED_PER_TICK;
-        m_anFedUntil[nSlot] = nPushed + FeedBacklog(nSlot, nFeed);
+        m_anFedUntil[nSlot] = nPushed + nUntaken + FeedBacklog(nSlot, nFeed);
     }
 }
 

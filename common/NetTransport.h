@@ -111,14 +111,15 @@ public:
     // backlog holds any, every message to the slot joins it, so the client
     // gets them all in the order they were sent. Each tick hands a slot's
     // backlog to RakNet as far as RakNet holds fewer than RAKNET_QUEUE_TARGET
-    // messages for the connection (at most FEED_PER_TICK, at least
-    // FEED_MINIMUM once RakNet has taken the last ones). A backlog that
-    // would outgrow MAX_BACKLOG_BYTES, and the backlog of a connection being
-    // closed, goes to RakNet at once.
+    // unsent messages for the connection (at most FEED_PER_TICK, at least
+    // FEED_MINIMUM) and has taken all but MAX_UNTAKEN_BYTES of what it was
+    // handed. A backlog that would outgrow MAX_BACKLOG_BYTES, and the backlog
+    // of a connection being closed, goes to RakNet at once.
     static constexpr uint32_t DIRECT_SENDS_PER_TICK = 128;
     static constexpr uint32_t RAKNET_QUEUE_TARGET = 512;
     static constexpr uint32_t FEED_PER_TICK = 256;
     static constexpr uint32_t FEED_MINIMUM = 32;
+    static constexpr uint64_t MAX_UNTAKEN_BYTES = 16384;
     static constexpr size_t MAX_BACKLOG_BYTES = 4u << 20;
     // To the slot's connection; a slot of -1 sends to every connection.
     bool SendToPlayer(int32_t nSlot, const RakNet::BitStream &stream, PacketPriority ePriority,
@@ -221,7 +222,7 @@ private:
     CSendBacklog m_aBacklogs[MAX_SLOTS];
     uint32_t m_anDirectSends[MAX_SLOTS] = {};
     // RakNet's total of message bytes taken in for the slot's connection
-    // once it has taken the last feed.
+    // once it has taken everything fed so far.
     uint64_t m_anFedUntil[MAX_SLOTS] = {};
     uint32_t m_nBackloggedSlots = 0;
 };
