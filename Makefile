@@ -6,7 +6,7 @@ JOBS ?= $(shell nproc)
 CMAKE_FLAGS ?=
 PREFIX ?= /usr/local
 
-.PHONY: all server release asan run install test test-release test-asan bench fuzz fuzz-smoke clean \
+.PHONY: all server release asan run install test test-release test-asan bench soak fuzz fuzz-smoke clean \
 	deps-run deps-test deps-bench deps-fuzz
 
 all: release
@@ -60,6 +60,16 @@ build/bench/build.ninja:
 bench: deps-bench build/bench/build.ninja
 	cmake --build build/bench -j $(JOBS)
 	@if [ -x bench/run.sh ]; then bench/run.sh build/bench; else echo "no benchmarks yet"; fi
+
+# A long run under churn with the sanitizers (not part of make test):
+# SOAK_SECONDS (default 1800) sets its length.
+# The hostile test plugin it may load lives with the tests.
+build/soak/build.ninja:
+	cmake -S . -B build/soak -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DKALO_SANITIZE=ON -DKALO_BENCH=ON -DKALO_TESTS=ON $(CMAKE_FLAGS)
+
+soak: deps-test deps-bench build/soak/build.ninja
+	cmake --build build/soak -j $(JOBS) --target kalo-server kalo-loadgen benchplugin_benchworld plugin_hostile
+	bench/soak.sh build/soak
 
 build/fuzz/build.ninja:
 	CC=clang CXX=clang++ cmake -S . -B build/fuzz -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DKALO_FUZZ=ON $(CMAKE_FLAGS)

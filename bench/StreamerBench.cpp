@@ -65,6 +65,39 @@ void BM_PlayerPass(benchmark::State& state)
 }
 BENCHMARK(BM_PlayerPass)->Unit(benchmark::kMicrosecond);
 
+// A built-up area: every player, object and checkpoint within a disc of
+// radius 100, so each pass tests all 3000 objects and 2000 checkpoints.
+std::unique_ptr<CFakeStreamWorld> MakeBuiltUpWorld()
+{
+    auto pWorld = std::make_unique<CFakeStreamWorld>();
+    pWorld->m_bLogMessages = false;
+    pWorld->m_Vehicles.m_bRecord = false;
+    std::mt19937 random(54321);
+    std::uniform_real_distribution<float> offsets(-70.0f, 70.0f);
+    auto point = [&] { return CVector(-657.0f + offsets(random), 762.0f + offsets(random), 11.0f); };
+    for (uint32_t nSlot = 0; nSlot < kPlayers; ++nSlot)
+        pWorld->AddPlayer(nSlot, point(), 1);
+    for (uint32_t nId = 0; nId < kObjects; ++nId)
+        pWorld->AddEntity(STREAM_KIND_OBJECT, nId, point(), 0);
+    for (uint32_t nId = 0; nId < kCheckpoints; ++nId)
+        pWorld->AddEntity(STREAM_KIND_CHECKPOINT, nId, point(), 0);
+    for (uint32_t nSlot = 0; nSlot < kPlayers; ++nSlot)
+        pWorld->m_Streamer.UpdatePlayerStreaming(nSlot);
+    return pWorld;
+}
+
+void BM_PlayerPassBuiltUp(benchmark::State& state)
+{
+    static std::unique_ptr<CFakeStreamWorld> s_pWorld = MakeBuiltUpWorld();
+    uint32_t nSlot = 0;
+    for (auto _ : state)
+    {
+        s_pWorld->m_Streamer.UpdatePlayerStreaming(nSlot);
+        nSlot = (nSlot + 1) % kPlayers;
+    }
+}
+BENCHMARK(BM_PlayerPassBuiltUp)->Unit(benchmark::kMicrosecond);
+
 // Every entity of every pool through the same range and world tests.
 uint32_t ScanKind(CFakeStreamWorld& world, EStreamKind eKind, uint32_t nFirst, uint32_t nEnd, uint32_t nPlayer,
                   float fRange)

@@ -1,12 +1,21 @@
 #!/usr/bin/env bash
-# The load runs of `make bench`: the same load (100 players at 20 Hz, all
-# within stream distance of each other, 60 s measured) first against the bare
-# RakNet relay, then against kalo-server with the benchtick plugin, each on a
-# free loopback port in a temporary folder; then both side by side.
+# The load runs of `make bench`, three scenarios of 100 players at 20 Hz, all
+# within stream distance of each other, 60 s measured:
+#   onfoot   all on foot in an empty world;
+#   full     the full world of the benchworld plugin (1000 vehicles, 3000
+#            objects of which 100 move, 2000 pickups, 2000 checkpoints, a
+#            tenth of each in the players' area), 50 players driving;
+#   builtup  all 3000 objects and 2000 checkpoints in the players' area,
+#            everybody on foot, joining at once.
+# Each scenario's load runs first against the bare RakNet relay (which
+# relays the drivers' reports too), then against kalo-server with the
+# benchtick plugin (and benchworld), each on a free loopback port in a
+# temporary folder; then both side by side.
 #
 #   bench/load.sh [build folder]            (default build/bench)
 #
 # Settings from the environment:
+#   LOAD_SCENARIOS ("onfoot full builtup"), LOAD_DRIVERS (50, for full),
 #   LOAD_CLIENTS (100), LOAD_RATE (20), LOAD_SECONDS (60), LOAD_WARMUP (3),
 #   LOAD_RUNS ("baseline server"), LOAD_PERF (unset; 1 = perf profile of the
 #   server during its window, report in the temp folder, kept),
@@ -24,6 +33,8 @@ RATE=${LOAD_RATE:-20}
 SECONDS_MEASURED=${LOAD_SECONDS:-60}
 WARMUP=${LOAD_WARMUP:-3}
 RUNS=${LOAD_RUNS:-baseline server}
+SCENARIOS=${LOAD_SCENARIOS:-onfoot full builtup}
+DRIVERS=${LOAD_DRIVERS:-50}
 JOIN_TIMEOUT=30
 # A run's processes never outlive this.
 LIMIT=$((JOIN_TIMEOUT + WARMUP + SECONDS_MEASURED + 60))
@@ -32,6 +43,7 @@ LOADGEN=$BUILD/kalo-loadgen
 BASELINE=$BUILD/kalo-relay-baseline
 SERVER=$BUILD/kalo-server
 PLUGIN=$BUILD/bench-plugins/benchtick.so
+WORLD_PLUGIN=$BUILD/bench-plugins/benchworld.so
 
 WORK=$(mktemp -d /tmp/kalo-load.XXXXXX)
 STARTED_PIDS=()
@@ -56,25 +68,8 @@ for binary in "$LOADGEN" "$BASELINE"; do
     fi
 done
 
-# Whether a UDP socket is bound to the port, from the kernel's own table
-# (no tool needed beyond awk).
-udp_port_bound() {
-    awk -v p="$(printf ':%04X' "$1")" 'NR > 1 && toupper(substr($2, length($2) - 4)) == p { found = 1 } END { exit !found }' \
-        /proc/net/udp
-}
-
-# A UDP port nobody listens on, from a range clear of the usual services.
-free_udp_port() {
-    local port
-    for _ in $(seq 1 200); do
-        port=$((20000 + RANDOM % 40000))
-        if ! udp_port_bound "$port"; then
-            echo "$port"
-            return 0
-        fi
-    done
-    return 1
-}
+# shellcheck source=ports.sh
+. "$(dirname "$0")/ports.sh"
 
 # Waits (at most 10 s) until the process listens on the UDP port.
 wait_listening() {
@@ -99,56 +94,78 @@ stop_process() {
     wait "$pid" 2>/dev/null
 }
 
+# The load generator's options of a scenario.
+scenario_loadgen_args() {
+    case $1 in
+        full) echo "--drivers $DRIVERS" ;;
+        *) echo "" ;;
+    esac
+}
+
+# The world the benchworld plugin builds for a scenario; none for onfoot.
+scenario_world() {
+    case $1 in
+        full | builtup) echo "$1" ;;
+        *) echo "" ;;
+    esac
+}
+
 run_loadgen() {
-    local port=$1 pid=$2 report=$3
+    local port=$1 pid=$2 report=$3 scenario=$4
     # Other work on the machine shows in every figure; say how much there was.
     echo "load: load average $(cut -d' ' -f1-3 /proc/loadavg) on $(nproc) cores"
     timeout "$LIMIT" "$LOADGEN" --port "$port" --clients "$CLIENTS" --rate "$RATE" \
         --duration "$SECONDS_MEASURED" --warmup "$WARMUP" --join-timeout "$JOIN_TIMEOUT" \
-        --server-pid "$pid" --report "$report" ${LOAD_LOADGEN_ARGS:-}
+        --server-pid "$pid" --report "$report" $(scenario_loadgen_args "$scenario") ${LOAD_LOADGEN_ARGS:-}
 }
 
 run_baseline() {
-    local port
+    local scenario=$1 port
     port=$(free_udp_port) || { echo "load: no free port" >&2; return 1; }
-    echo "== relay baseline on 127.0.0.1:$port"
+    echo "== $scenario: relay baseline on 127.0.0.1:$port"
     "$BASELINE" --port "$port" --bind 127.0.0.1 --max-seconds "$LIMIT" ${LOAD_BASELINE_ARGS:-} \
-        >"$WORK/baseline.out" 2>&1 &
+        >"$WORK/$scenario.baseline.out" 2>&1 &
     local pid=$!
     STARTED_PIDS+=("$pid")
     if ! wait_listening "$pid" "$port"; then
         echo "load: the relay baseline did not start:" >&2
-        cat "$WORK/baseline.out" >&2
+        cat "$WORK/$scenario.baseline.out" >&2
         return 1
     fi
-    run_loadgen "$port" "$pid" "$WORK/baseline.report"
+    run_loadgen "$port" "$pid" "$WORK/$scenario.baseline.report" "$scenario"
     stop_process "$pid"
 }
 
 run_server() {
-    if [ ! -x "$SERVER" ] || [ ! -f "$PLUGIN" ]; then
-        echo "load: $SERVER or $PLUGIN is missing; skipping the server run" >&2
+    local scenario=$1 world
+    world=$(scenario_world "$scenario")
+    if [ ! -x "$SERVER" ] || [ ! -f "$PLUGIN" ] || { [ -n "$world" ] && [ ! -f "$WORLD_PLUGIN" ]; }; then
+        echo "load: $SERVER or a benchmark plugin is missing; skipping the server run" >&2
         return 1
     fi
-    local port dir="$WORK/server"
+    local port dir="$WORK/$scenario.server" plugins="benchtick"
     port=$(free_udp_port) || { echo "load: no free port" >&2; return 1; }
     mkdir -p "$dir/plugins" "$dir/store"
     cp "$PLUGIN" "$dir/plugins/benchtick.so"
+    if [ -n "$world" ]; then
+        cp "$WORLD_PLUGIN" "$dir/plugins/benchworld.so"
+        plugins="benchworld benchtick"
+    fi
     cat >"$dir/server.cfg" <<EOF
 servername Kalo load benchmark
 maxplayers 100
 port $port
 bindhost 127.0.0.1
-plugins benchtick
+plugins $plugins
 EOF
-    echo "== kalo-server on 127.0.0.1:$port"
-    (cd "$dir" && KALO_BENCH_TICK_FILE="$dir/bench-tick.txt" exec "$SERVER" -port "$port" -bindip 127.0.0.1 \
-        -maxplayers 100) >"$WORK/server.out" 2>&1 &
+    echo "== $scenario: kalo-server on 127.0.0.1:$port"
+    (cd "$dir" && KALO_BENCH_WORLD="$world" KALO_BENCH_TICK_FILE="$dir/bench-tick.txt" exec "$SERVER" \
+        -port "$port" -bindip 127.0.0.1 -maxplayers 100) >"$WORK/$scenario.server.out" 2>&1 &
     local pid=$!
     STARTED_PIDS+=("$pid")
     if ! wait_listening "$pid" "$port"; then
         echo "load: kalo-server did not start:" >&2
-        tail -20 "$WORK/server.out" >&2
+        tail -20 "$WORK/$scenario.server.out" >&2
         stop_process "$pid"
         return 1
     fi
@@ -160,19 +177,19 @@ EOF
         local perf_length=$((SECONDS_MEASURED / 2))
         [ "$perf_length" -ge 1 ] || perf_length=1
         (sleep "$perf_start" && exec timeout "$perf_length" perf record -F 999 -g -p "$pid" \
-            -o "$WORK/server.perf" >"$WORK/perf.out" 2>&1) &
+            -o "$WORK/$scenario.server.perf" >"$WORK/$scenario.perf.out" 2>&1) &
         perf_pid=$!
         STARTED_PIDS+=("$perf_pid")
     fi
-    run_loadgen "$port" "$pid" "$WORK/server.report"
+    run_loadgen "$port" "$pid" "$WORK/$scenario.server.report" "$scenario"
     [ -n "$perf_pid" ] && wait "$perf_pid" 2>/dev/null
     stop_process "$pid"
-    if [ -n "$perf_pid" ] && [ -f "$WORK/server.perf" ]; then
-        perf report -i "$WORK/server.perf" --no-children --percent-limit 1 --stdio 2>/dev/null \
-            | grep -v '^$' | head -60 >"$WORK/server.perf.txt"
-        echo "load: perf profile of the server in $WORK/server.perf.txt"
+    if [ -n "$perf_pid" ] && [ -f "$WORK/$scenario.server.perf" ]; then
+        perf report -i "$WORK/$scenario.server.perf" --no-children --percent-limit 1 --stdio 2>/dev/null \
+            | grep -v '^$' | head -60 >"$WORK/$scenario.server.perf.txt"
+        echo "load: perf profile of the server in $WORK/$scenario.server.perf.txt"
     fi
-    tick_stats "$dir/bench-tick.txt" "$WORK/server.report" >"$WORK/server.tick"
+    tick_stats "$dir/bench-tick.txt" "$WORK/$scenario.server.report" >"$WORK/$scenario.server.tick"
 }
 
 # Median and 99th percentile of a frame column over the frames inside the
@@ -195,6 +212,8 @@ tick_stats() {
     frame_percentiles "$file" 4 tick_cpu "$start" "$end"
     frame_percentiles "$file" 5 tick_wait "$start" "$end"
     frame_percentiles "$file" 3 interval "$start" "$end"
+    # The joins and the warm-up: everything before the window.
+    frame_percentiles "$file" 4 join_tick_cpu 0 "$start"
     awk -F'\t' -v s="$start" -v e="$end" '
         $1 == "section" && $2 >= s && $2 <= e && $6 > 0 { gsub(/ /, "_", $4); printf "section_%s_us_per_tick=%.1f\n", $4, $5 / $6 }
     ' "$file"
@@ -215,23 +234,32 @@ row() {
 }
 
 print_table() {
-    local b=$WORK/baseline.report s=$WORK/server.report t=$WORK/server.tick
+    local scenario=$1
+    local b=$WORK/$scenario.baseline.report s=$WORK/$scenario.server.report t=$WORK/$scenario.server.tick
     local base_peak server_peak tick
     base_peak=$(awk -v k="$(value "$b" server_peak_kib)" 'BEGIN { if (k != "") printf "%.1f", k / 1024 }')
     server_peak=$(awk -v k="$(value "$s" server_peak_kib)" 'BEGIN { if (k != "") printf "%.1f", k / 1024 }')
     tick=$(value "$t" interval_median_us)
     echo
-    echo "load: $CLIENTS players at $RATE Hz within stream distance, ${SECONDS_MEASURED} s measured"
+    echo "load, $scenario: $CLIENTS players at $RATE Hz within stream distance, ${SECONDS_MEASURED} s measured"
     printf "%-34s %14s %14s %8s  %s\n" "" "relay baseline" "kalo-server" "ratio" "target"
     row "players spawned" "$(value "$b" spawned)" "$(value "$s" spawned)"
     row "players dropped" "$(value "$b" dropped)" "$(value "$s" dropped)" "" "none"
     row "reports sent per s" "$(value "$b" sent_per_s)" "$(value "$s" sent_per_s)"
     row "relays received per s" "$(value "$b" relayed_per_s)" "$(value "$s" relayed_per_s)"
     row "far-player lists (window)" "$(value "$b" far_lists)" "$(value "$s" far_lists)"
-    row "creates / destroys (window)" "$(value "$b" creates)/$(value "$b" destroys)" \
+    row "players driving" "$(value "$b" driving)" "$(value "$s" driving)"
+    row "player creates/destroys (window)" "$(value "$b" creates)/$(value "$b" destroys)" \
         "$(value "$s" creates)/$(value "$s" destroys)"
+    row "entity creates/destroys (window)" "$(value "$b" entity_creates)/$(value "$b" entity_destroys)" \
+        "$(value "$s" entity_creates)/$(value "$s" entity_destroys)"
+    row "creates per s, all kinds" "$(value "$b" creates_per_s)" "$(value "$s" creates_per_s)"
+    row "destroys per s, all kinds" "$(value "$b" destroys_per_s)" "$(value "$s" destroys_per_s)"
+    row "stream-in creates per player" "" "$(value "$s" streamin_creates_median)"
+    row "stream-in done after spawn (ms)" "" "$(value "$s" streamin_ms_median)/$(value "$s" streamin_ms_max)" "" \
+        "median/max"
     row "server CPU per relay (us)" "$(value "$b" server_cpu_us_per_relay)" \
-        "$(value "$s" server_cpu_us_per_relay)" "ratio <= 1.3"
+        "$(value "$s" server_cpu_us_per_relay)" "$([ "$scenario" = onfoot ] && echo "ratio <= 1.3" || echo "ratio <= 1.1")"
     row "server CPU in window (s)" "$(value "$b" server_cpu_s)" "$(value "$s" server_cpu_s)"
     row "loadgen CPU in window (s)" "$(value "$b" loadgen_cpu_s)" "$(value "$s" loadgen_cpu_s)"
     row "resident memory peak (MiB)" "$base_peak" "$server_peak" "" "< 128 MiB"
@@ -247,6 +275,7 @@ print_table() {
     row "tick CPU-queue wait p99 (us)" "" "$(value "$t" tick_wait_p99_us)"
     row "frame interval median (us)" "" "$(value "$t" interval_median_us)"
     row "frame interval p99 (us)" "" "$(value "$t" interval_p99_us)"
+    row "tick CPU p99 / max, joins (us)" "" "$(value "$t" join_tick_cpu_p99_us)/$(value "$t" join_tick_cpu_max_us)"
     if [ -f "$s" ] && [ "$(value "$s" relayed)" = "0" ]; then
         echo "note: kalo-server relayed nothing in its window (players not spawned, or no relay yet)"
     fi
@@ -256,11 +285,19 @@ print_table() {
     fi
 }
 
-for run in $RUNS; do
-    case $run in
-        baseline) run_baseline || echo "load: the baseline run failed" >&2 ;;
-        server) run_server || echo "load: the server run failed" >&2 ;;
-        *) echo "load: unknown run $run" >&2 ;;
+for scenario in $SCENARIOS; do
+    case $scenario in
+        onfoot | full | builtup) ;;
+        *) echo "load: unknown scenario $scenario" >&2; continue ;;
     esac
+    for run in $RUNS; do
+        case $run in
+            baseline) run_baseline "$scenario" || echo "load: the baseline run failed" >&2 ;;
+            server) run_server "$scenario" || echo "load: the server run failed" >&2 ;;
+            *) echo "load: unknown run $run" >&2 ;;
+        esac
+    done
 done
-print_table
+for scenario in $SCENARIOS; do
+    print_table "$scenario"
+done

@@ -3,6 +3,7 @@
 #include "common/WireReader.h"
 
 #include <MessageIdentifiers.h>
+#include <RakNetStatistics.h>
 #include <cstring>
 #include <vector>
 
@@ -157,6 +158,9 @@ void CNetTransport::Shutdown()
 {
     if (m_pPeer == nullptr)
         return;
+    // What waited goes as it would have from RakNet's own queue.
+    for (int32_t nSlot = 0; nSlot < MAX_SLOTS; ++nSlot)
+        FeedBacklog(nSlot, m_aBacklogs[nSlot].GetMessageCount());
     m_pPeer->Shutdown(SHUTDOWN_GRACE_MS, 0, LOW_PRIORITY);
     if (m_pFileListTransfer != nullptr)
     {
@@ -170,6 +174,8 @@ void CNetTransport::Shutdown()
     for (RakNet::RakNetGUID &guid : m_aSlotGuids)
         guid = RakNet::UNASSIGNED_RAKNET_GUID;
     m_FileSends.ResetAll();
+    for (int32_t nSlot = 0; nSlot < MAX_SLOTS; ++nSlot)
+        DropBacklog(nSlot);
 }
 
 bool CNetTransport::RegisterHandler(int32_t nNumber, ClientMessageHandler pfnHandler)
@@ -201,6 +207,7 @@ void CNetTransport::Process()
 {
     if (m_pPeer == nullptr || !m_bServerMode)
         return;
+    FeedBacklogs();
     DispatchFinishedPushes();
     m_FileSends.AdvanceAll(*this);
     DispatchHeldDataClosures();
@@ -234,6 +241,7 @@ void CNetTransport::ForgetSlot(int32_t nSlot)
 {
     m_aSlotGuids[nSlot] = RakNet::UNASSIGNED_RAKNET_GUID;
     m_FileSends.Reset(nSlot);
+    DropBacklog(nSlot);
 }
 
 void CNetTransport::DispatchHeldDataClosures()
@@ -339,7 +347,7 @@ void CNetTransport::RouteMessage(RakNet::Packet *pPacket)
 
     if (IsNoticeFromRakNet(pPacket, ID_NEW_INCOMING_CONNECTION))
     {
-        m_FileSends.Reset(nSlot);
+        ForgetSlot(nSlot);
         slotGuid = pPacket->guid;
         Dispatch(CPKT_NEW_CONNECTION, nSlot, ID_NEW_INCOMING_CONNECTION, pPayload, nLength);
         return;
@@ -396,15 +404,16 @@ bool CNetTransport::SendToPlayer(int32_t nSlot, const RakNet::BitStream &stream,
         return SendToAll(stream, ePriority, eReliability, nChannel);
     if (!IsSlotConnected(nSlot))
         return false;
-    return SendToTarget(stream, SDeliveryClass{ePriority, eReliability, nChannel},
-                        RakNet::AddressOrGUID(m_aSlotGuids[nSlot]), false);
+    const SDeliveryClass deliveryClass{ePriority, eReliability, nChannel};
+    if (MustWait(nSlot))
+        return PushToBacklog(nSlot, stream, deliveryClass);
+    return SendToTarget(stream, deliveryClass, RakNet::AddressOrGUID(m_aSlotGuids[nSlot]), false);
 }
 
 bool CNetTransport::SendToAll(const RakNet::BitStream &stream, PacketPriority ePriority,
                               PacketReliability eReliability, char nChannel)
 {
-    return SendToTarget(stream, SDeliveryClass{ePriority, eReliability, nChannel},
-                        RakNet::AddressOrGUID(RakNet::UNASSIGNED_SYSTEM_ADDRESS), true);
+    return Broadcast(stream, SDeliveryClass{ePriority, eReliability, nChannel}, -1);
 }
 
 bool CNetTransport::SendToAllExcept(int32_t nSlot, const RakNet::BitStream &stream, PacketPriority ePriority,
@@ -412,8 +421,146 @@ bool CNetTransport::SendToAllExcept(int32_t nSlot, const RakNet::BitStream &stre
 {
     if (!IsSlotConnected(nSlot))
         return SendToAll(stream, ePriority, eReliability, nChannel);
-    return SendToTarget(stream, SDeliveryClass{ePriority, eReliability, nChannel},
-                        RakNet::AddressOrGUID(m_aSlotGuids[nSlot]), true);
+    return Broadcast(stream, SDeliveryClass{ePriority, eReliability, nChannel}, nSlot);
+}
+
+bool CNetTransport::Broadcast(const RakNet::BitStream &stream, const SDeliveryClass &deliveryClass,
+                              int32_t nExceptSlot)
+{
+    if (m_pPeer == nullptr || stream.GetNumberOfBitsUsed() == 0)
+        return false;
+    if (m_nBackloggedSlots == 0)
+    {
+        const RakNet::AddressOrGUID except = nExceptSlot >= 0
+                                                 ? RakNet::AddressOrGUID(m_aSlotGuids[nExceptSlot])
+                                                 : RakNet::AddressOrGUID(RakNet::UNASSIGNED_SYSTEM_ADDRESS);
+        return SendToTarget(stream, deliveryClass, except, true);
+    }
+    RakNet::RakNetGUID aTargets[MAX_SLOTS];
+    unsigned nTargets = 0;
+    bool bQueued = false;
+    for (int32_t nSlot = 0; nSlot < MAX_SLOTS; ++nSlot)
+    {
+        if (nSlot == nExceptSlot || !IsSlotConnected(nSlot))
+            continue;
+        if (!m_aBacklogs[nSlot].IsEmpty())
+            bQueued = PushToBacklog(nSlot, stream, deliveryClass) || bQueued;
+        else
+            aTargets[nTargets++] = m_aSlotGuids[nSlot];
+    }
+    return SendNow(stream.GetData(), stream.GetNumberOfBitsUsed(), deliveryClass, aTargets, nTargets) || bQueued;
+}
+
+bool CNetTransport::MustWait(int32_t nSlot)
+{
+    if (!m_aBacklogs[nSlot].IsEmpty() || m_anDirectSends[nSlot] >= DIRECT_SENDS_PER_TICK)
+        return true;
+    ++m_anDirectSends[nSlot];
+    return false;
+}
+
+bool CNetTransport::PushToBacklog(int32_t nSlot, const RakNet::BitStream &stream, const SDeliveryClass &deliveryClass)
+{
+    CSendBacklog &backlog = m_aBacklogs[nSlot];
+    const size_t nBytes = BITS_TO_BYTES(stream.GetNumberOfBitsUsed());
+    if (stream.GetNumberOfBitsUsed() == 0)
+        return false;
+    if (backlog.GetByteCount() + nBytes > MAX_BACKLOG_BYTES)
+    {
+        // No bound of ours holds a client that does not keep up; RakNet takes
+        // it all, as it would have without the backlog.
+        FeedBacklog(nSlot, backlog.GetMessageCount());
+        return SendToTarget(stream, deliveryClass, RakNet::AddressOrGUID(m_aSlotGuids[nSlot]), false);
+    }
+    const bool bWasEmpty = backlog.IsEmpty();
+    if (!backlog.Push(stream.GetData(), stream.GetNumberOfBitsUsed(), deliveryClass.ePriority,
+                      deliveryClass.eReliability, deliveryClass.nChannel))
+    {
+        // Out of memory for the backlog: the message goes now, after those
+        // waiting, so the order holds.
+        FeedBacklog(nSlot, backlog.GetMessageCount());
+        return SendToTarget(stream, deliveryClass, RakNet::AddressOrGUID(m_aSlotGuids[nSlot]), false);
+    }
+    if (bWasEmpty)
+        ++m_nBackloggedSlots;
+    return true;
+}
+
+bool CNetTransport::SendNow(const uint8_t *pData, RakNet::BitSize_t nBits, const SDeliveryClass &deliveryClass,
+                            const RakNet::RakNetGUID *pTargets, unsigned nTargets)
+{
+    if (nTargets == 0)
+        return false;
+    return m_pPeer->SendToEach(reinterpret_cast<const char *>(pData), nBits, deliveryClass.ePriority,
+                               deliveryClass.eReliability, deliveryClass.nChannel, pTargets, nTargets);
+}
+
+void CNetTransport::FeedBacklogs()
+{
+    for (uint32_t &nSends : m_anDirectSends)
+        nSends = 0;
+    if (m_nBackloggedSlots == 0)
+        return;
+    for (int32_t nSlot = 0; nSlot < MAX_SLOTS; ++nSlot)
+    {
+        if (m_aBacklogs[nSlot].IsEmpty())
+            continue;
+        RakNet::RakNetStatistics statistics;
+        if (!m_pPeer->GetStatistics(static_cast<unsigned>(nSlot), &statistics))
+            continue;
+        // RakNet counts a message only once its network thread has taken it
+        // from the hand-over queue; what it has not taken yet is bounded
+        // apart, as bytes.
+        const uint64_t nPushed = statistics.runningTotal[RakNet::USER_MESSAGE_BYTES_PUSHED];
+        const uint64_t nUntaken = m_anFedUntil[nSlot] > nPushed ? m_anFedUntil[nSlot] - nPushed : 0;
+        if (nUntaken >= MAX_UNTAKEN_BYTES)
+            continue;
+        // Queued to send. Sent messages that wait for their acknowledgement
+        // are RakNet's congestion window's to bound (and its count of them
+        // stays high long after a burst, which held relays back).
+        size_t nHeld = 0;
+        for (unsigned nPriority = 0; nPriority < NUMBER_OF_PRIORITIES; ++nPriority)
+            nHeld += statistics.messageInSendBuffer[nPriority];
+        // RakNet's count holds the file parts of a download too: a little
+        // goes on every tick, so that the game's messages never wait for a
+        // whole download.
+        const size_t nRoom = nHeld < RAKNET_QUEUE_TARGET ? RAKNET_QUEUE_TARGET - nHeld : 0;
+        const size_t nFeed = nRoom < FEED_MINIMUM ? FEED_MINIMUM : nRoom < FEED_PER_TICK ? nRoom : FEED_PER_TICK;
+        m_anFedUntil[nSlot] = nPushed + nUntaken + FeedBacklog(nSlot, nFeed);
+    }
+}
+
+uint64_t CNetTransport::FeedBacklog(int32_t nSlot, size_t nCount)
+{
+    CSendBacklog &backlog = m_aBacklogs[nSlot];
+    if (backlog.IsEmpty())
+        return 0;
+    const RakNet::RakNetGUID target = m_aSlotGuids[nSlot];
+    uint64_t nBytes = 0;
+    CSendBacklog::SMessage message;
+    for (size_t i = 0; i < nCount && backlog.Front(message); ++i)
+    {
+        const SDeliveryClass deliveryClass{message.ePriority, message.eReliability, message.nChannel};
+        if (SendNow(message.pData, message.nBits, deliveryClass, &target, 1))
+            nBytes += BITS_TO_BYTES(message.nBits);
+        backlog.PopFront();
+    }
+    if (backlog.IsEmpty())
+    {
+        backlog.Clear();
+        --m_nBackloggedSlots;
+    }
+    return nBytes;
+}
+
+void CNetTransport::DropBacklog(int32_t nSlot)
+{
+    // A new connection in the slot counts RakNet's totals from zero again.
+    m_anFedUntil[nSlot] = 0;
+    if (m_aBacklogs[nSlot].IsEmpty())
+        return;
+    m_aBacklogs[nSlot].Clear();
+    --m_nBackloggedSlots;
 }
 
 bool CNetTransport::SendToPlayer(int32_t nSlot, const CWireWriter &message)
@@ -433,16 +580,19 @@ bool CNetTransport::SendToPlayers(const int32_t *pSlots, uint32_t nCount, const 
         return false;
     RakNet::RakNetGUID aTargets[MAX_SLOTS];
     uint32_t nTargets = 0;
-    for (uint32_t i = 0; i < nCount && nTargets < MAX_SLOTS; ++i)
+    uint32_t nHandled = 0;
+    bool bQueued = false;
+    for (uint32_t i = 0; i < nCount && nHandled < MAX_SLOTS; ++i)
     {
-        if (IsSlotConnected(pSlots[i]))
+        if (!IsSlotConnected(pSlots[i]))
+            continue;
+        ++nHandled;
+        if (MustWait(pSlots[i]))
+            bQueued = PushToBacklog(pSlots[i], stream, deliveryClass) || bQueued;
+        else
             aTargets[nTargets++] = m_aSlotGuids[pSlots[i]];
     }
-    if (nTargets == 0)
-        return false;
-    return m_pPeer->SendToEach(reinterpret_cast<const char *>(stream.GetData()), stream.GetNumberOfBitsUsed(),
-                               deliveryClass.ePriority,
-                               deliveryClass.eReliability, deliveryClass.nChannel, aTargets, nTargets);
+    return SendNow(stream.GetData(), stream.GetNumberOfBitsUsed(), deliveryClass, aTargets, nTargets) || bQueued;
 }
 
 bool CNetTransport::SendToAll(const CWireWriter &message)
@@ -472,6 +622,8 @@ void CNetTransport::KickPlayer(int32_t nSlot, bool bSilent)
 {
     if (!IsSlotConnected(nSlot))
         return;
+    // What waits goes first, as from RakNet's own queue.
+    FeedBacklog(nSlot, m_aBacklogs[nSlot].GetMessageCount());
     m_pPeer->CloseConnection(RakNet::AddressOrGUID(m_aSlotGuids[nSlot]), !bSilent, 0, LOW_PRIORITY);
     ForgetSlot(nSlot);
 }

@@ -14,6 +14,7 @@
 #include "common/ServerPeer.h"
 #include "common/NetFileListTransfer.h"
 #include "common/NetFileSendQueue.h"
+#include "common/SendBacklog.h"
 #include "common/WireWriter.h"
 
 #include <BitStream.h>
@@ -97,7 +98,8 @@ public:
     // Calls the handler of nNumber, if one is set, with the rest.
     void Dispatch(int32_t nNumber, int32_t nSlot, int32_t nRawNumber, const uint8_t *pPayload, uint32_t nLength);
 
-    // The receive loop of one tick: every pending packet, in arrival order.
+    // The receive loop of one tick: first the backlogs are fed to RakNet
+    // (see below), then every pending packet, in arrival order.
     void Process();
 
     // The datagram hook of the query responder (see ServerPeer.h). May be set
@@ -115,7 +117,23 @@ public:
     // a transport that is not started or to a slot without a connection. The
     // forms taking a CWireWriter use the delivery class of the message's
     // number and send nothing for a number without one. All answer whether
-    // the message was handed to RakNet.
+    // the message was handed to RakNet or to the slot's backlog.
+    //
+    // Backlogs: once a slot has been sent DIRECT_SENDS_PER_TICK messages in
+    // one tick, its further messages wait in its backlog, and while the
+    // backlog holds any, every message to the slot joins it, so the client
+    // gets them all in the order they were sent. Each tick hands a slot's
+    // backlog to RakNet as far as RakNet holds fewer than RAKNET_QUEUE_TARGET
+    // unsent messages for the connection (at most FEED_PER_TICK, at least
+    // FEED_MINIMUM) and has taken all but MAX_UNTAKEN_BYTES of what it was
+    // handed. A backlog that would outgrow MAX_BACKLOG_BYTES, and the backlog
+    // of a connection being closed, goes to RakNet at once.
+    static constexpr uint32_t DIRECT_SENDS_PER_TICK = 128;
+    static constexpr uint32_t RAKNET_QUEUE_TARGET = 512;
+    static constexpr uint32_t FEED_PER_TICK = 256;
+    static constexpr uint32_t FEED_MINIMUM = 32;
+    static constexpr uint64_t MAX_UNTAKEN_BYTES = 16384;
+    static constexpr size_t MAX_BACKLOG_BYTES = 4u << 20;
     // To the slot's connection; a slot of -1 sends to every connection.
     bool SendToPlayer(int32_t nSlot, const RakNet::BitStream &stream, PacketPriority ePriority,
                       PacketReliability eReliability, char nChannel);
@@ -190,7 +208,8 @@ private:
     // connection still holds its slot. A notice without one by then is
     // dropped.
     void DispatchFinishedPushes();
-    // The slot's connection ends or changes: its file sends are forgotten.
+    // The slot's connection ends or changes: its file sends and its backlog
+    // are forgotten.
     void ForgetSlot(int32_t nSlot);
     // IFileSendPort and IFilePartAckListener: the file queue's hands.
     bool IsSendQueueDrained(int32_t nSlot) override;
@@ -207,6 +226,21 @@ private:
     int32_t FindAnnouncedSlot(const RakNet::SystemAddress &address) const;
     bool SendToTarget(const RakNet::BitStream &stream, const SDeliveryClass &deliveryClass,
                       const RakNet::AddressOrGUID &target, bool bBroadcast);
+    // A broadcast (to every connection but nExceptSlot, -1 for none): one
+    // RakNet broadcast while no slot has a backlog, else the slots with a
+    // backlog get it there and the others in one hand-over.
+    bool Broadcast(const RakNet::BitStream &stream, const SDeliveryClass &deliveryClass, int32_t nExceptSlot);
+    // Whether a message to the slot must wait in its backlog; a direct send
+    // is counted.
+    bool MustWait(int32_t nSlot);
+    bool PushToBacklog(int32_t nSlot, const RakNet::BitStream &stream, const SDeliveryClass &deliveryClass);
+    bool SendNow(const uint8_t *pData, RakNet::BitSize_t nBits, const SDeliveryClass &deliveryClass,
+                 const RakNet::RakNetGUID *pTargets, unsigned nTargets);
+    void FeedBacklogs();
+    // Hands up to nCount messages of the slot's backlog to RakNet; answers
+    // the bytes handed.
+    uint64_t FeedBacklog(int32_t nSlot, size_t nCount);
+    void DropBacklog(int32_t nSlot);
 
     bool m_bServerMode = false;
     CServerPeer *m_pPeer = nullptr;
@@ -217,4 +251,10 @@ private:
     NetQueryHook m_pfnQueryHook = nullptr;
     // The connection announced in each slot; UNASSIGNED_RAKNET_GUID when none.
     RakNet::RakNetGUID m_aSlotGuids[MAX_SLOTS];
+    CSendBacklog m_aBacklogs[MAX_SLOTS];
+    uint32_t m_anDirectSends[MAX_SLOTS] = {};
+    // RakNet's total of message bytes taken in for the slot's connection
+    // once it has taken everything fed so far.
+    uint64_t m_anFedUntil[MAX_SLOTS] = {};
+    uint32_t m_nBackloggedSlots = 0;
 };

@@ -266,6 +266,21 @@ private:
     float StreamInDistance(EStreamKind eKind) const;
     float StreamOutDistance(EStreamKind eKind) const;
 
+    // What the range tests of one player read of him and of his spectate
+    // target, taken once for a walk in which no plugin code runs.
+    struct SRangeView
+    {
+        bool bOwn = false;
+        CVector vecOwn;
+        CVector vecOwnPredicted;
+        bool bTarget = false;
+        CVector vecTarget;
+        CVector vecTargetPredicted;
+    };
+    SRangeView MakeRangeView(uint32_t nPlayer);
+    // IsInStreamRange on the view: the same tests on the same values.
+    static bool IsInViewRange(const SRangeView& view, const CVector& vecPoint, float r);
+
     // Passes and hooks (StreamingPasses.cpp).
     void StreamOutOfRange(EStreamKind eKind, uint32_t nPlayer);
     void UpdateVehicleList(uint32_t nPlayer);

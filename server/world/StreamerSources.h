@@ -64,7 +64,8 @@ public:
 
     virtual bool Exists(uint32_t nIndex) = 0;
     virtual uint32_t IndexOfGridOwner(void* pOwner) = 0;
-    // Objects bring a timed move up to date first, so this may raise events.
+    // Objects bring a timed move up to date first. Runs no plugin code: the
+    // stream-out walk reads the player once for all his entities.
     virtual CVector GetPosition(uint32_t nIndex) = 0;
     virtual uint32_t GetWorld(uint32_t nIndex) = 0;
     // Checkpoints only: the owning player's slot, kStreamNoPlayer for none.

@@ -74,6 +74,35 @@ bool CStreamer::IsInStreamRange(uint32_t nPlayer, const CVector& vecPoint, float
     return IsInOwnRange(nPlayer, vecPoint, r) || IsInSpectateRange(nPlayer, vecPoint, r);
 }
 
+CStreamer::SRangeView CStreamer::MakeRangeView(uint32_t nPlayer)
+{
+    SRangeView view;
+    auto take = [this](uint32_t nSlot, CVector& vecPosition, CVector& vecPredicted) {
+        if (!PlayerExists(nSlot) || !m_pPlayers->IsSpawned(nSlot))
+            return false;
+        vecPosition = m_pPlayers->GetPosition(nSlot);
+        vecPredicted = vecPosition.Sum(m_pPlayers->GetAverageSpeed(nSlot).Scaled(kPredictionSamples));
+        return true;
+    };
+    view.bOwn = take(nPlayer, view.vecOwn, view.vecOwnPredicted);
+    if (PlayerExists(nPlayer))
+    {
+        const uint32_t nTarget = m_pPlayers->GetSpectateTarget(nPlayer);
+        view.bTarget = PlayerExists(nTarget) && take(nTarget, view.vecTarget, view.vecTargetPredicted);
+    }
+    return view;
+}
+
+bool CStreamer::IsInViewRange(const SRangeView& view, const CVector& vecPoint, float r)
+{
+    const float fRangeSquared = r * r;
+    if (view.bOwn && (GetDistanceSquared(view.vecOwn, vecPoint) <= fRangeSquared ||
+                      GetDistanceSquared(view.vecOwnPredicted, vecPoint) <= fRangeSquared))
+        return true;
+    return view.bTarget && (GetDistanceSquared(view.vecTarget, vecPoint) <= fRangeSquared ||
+                            GetDistanceSquared(view.vecTargetPredicted, vecPoint) <= fRangeSquared);
+}
+
 bool CStreamer::CanSeeEntityWorld(EStreamKind eKind, uint32_t nPlayer, uint32_t nEntity)
 {
     const uint32_t nPlayerWorld = m_pPlayers->GetWorld(nPlayer);
@@ -112,24 +141,36 @@ void CStreamer::UpdatePlayerStreaming(uint32_t nPlayer)
 }
 
 // Objects, pickups and checkpoints that left the player's range or worlds.
+// Nothing in this walk runs plugin code (positions, world tests and destroy
+// messages only), so what the range and world tests read of the player is
+// read once, and each world's answer is kept for the next entity in it.
 void CStreamer::StreamOutOfRange(EStreamKind eKind, uint32_t nPlayer)
 {
-    Purge(eKind, nPlayer);
     IStreamEntitySource* pSource = SourceOf(eKind);
     const float fRange = StreamOutDistance(eKind);
+    // The purge walks the list once and leaves the copy of what stays.
     SCandidates list;
-    list.nCount = SnapshotList(eKind, nPlayer, list.aIndexes);
+    list.nCount = Purge(eKind, nPlayer, list.aIndexes);
+    if (list.nCount == 0 || !PlayerExists(nPlayer))
+        return;
+    const SRangeView view = MakeRangeView(nPlayer);
+    uint32_t nSeenWorld = 0;
+    bool bSeenWorldVisible = false;
+    bool bHaveWorld = false;
     for (uint32_t i = 0; i < list.nCount; ++i)
     {
         const uint32_t nEntity = list.aIndexes[i];
-        if (!PlayerExists(nPlayer))
-            return;
         if (!IsStreamed(eKind, nPlayer, nEntity) || !pSource->Exists(nEntity))
             continue;
         const CVector vecPosition = pSource->GetPosition(nEntity);
-        if (!IsStreamed(eKind, nPlayer, nEntity) || !pSource->Exists(nEntity))
-            continue;
-        if (!IsInStreamRange(nPlayer, vecPosition, fRange) || !CanSeeEntityWorld(eKind, nPlayer, nEntity))
+        const uint32_t nWorld = pSource->GetWorld(nEntity);
+        if (!bHaveWorld || nWorld != nSeenWorld)
+        {
+            nSeenWorld = nWorld;
+            bSeenWorldVisible = m_pPlayers->CanSeeWorld(nPlayer, nWorld);
+            bHaveWorld = true;
+        }
+        if (!IsInViewRange(view, vecPosition, fRange) || !bSeenWorldVisible)
             StreamOutEntity(eKind, nPlayer, nEntity);
     }
 }
@@ -138,9 +179,8 @@ void CStreamer::StreamOutOfRange(EStreamKind eKind, uint32_t nPlayer)
 // is tested from his own side (spawned, position, look-ahead, spectating).
 void CStreamer::UpdateObserverList(uint32_t nPlayer)
 {
-    Purge(STREAM_KIND_PLAYER, nPlayer);
     uint16_t aObservers[kMaxPlayers];
-    const uint32_t nCount = SnapshotList(STREAM_KIND_PLAYER, nPlayer, aObservers);
+    const uint32_t nCount = Purge(STREAM_KIND_PLAYER, nPlayer, aObservers);
     const CVector vecPosition = m_pPlayers->GetPosition(nPlayer);
     const uint32_t nWorld = m_pPlayers->GetWorld(nPlayer);
     for (uint32_t i = 0; i < nCount; ++i)
@@ -155,9 +195,8 @@ void CStreamer::UpdateObserverList(uint32_t nPlayer)
 
 void CStreamer::UpdateVehicleList(uint32_t nPlayer)
 {
-    Purge(STREAM_KIND_VEHICLE, nPlayer);
     SCandidates list;
-    list.nCount = SnapshotList(STREAM_KIND_VEHICLE, nPlayer, list.aIndexes);
+    list.nCount = Purge(STREAM_KIND_VEHICLE, nPlayer, list.aIndexes);
     for (uint32_t i = 0; i < list.nCount; ++i)
     {
         const uint32_t nVehicle = list.aIndexes[i];

@@ -4,7 +4,9 @@
 // pool's limit, and deletion while players see them.
 #include "test_entity_support.h"
 
+#include <chrono>
 #include <csignal>
+#include <thread>
 
 using namespace entity_test;
 
@@ -357,4 +359,39 @@ TEST(Objects, PlayerStandingOnAnObjectIsPlacedInItsFrame)
     ASSERT_TRUE(RoundTrip(walker));
     EXPECT_EQ(server.Run("player_pos 0"), "0 0 7.0000 8.0000 9.0000");
     EXPECT_EQ(server.Run("player_object 0"), "-1 0");
+}
+
+// Everything a spawned player must be shown at once (here 3000 objects and
+// then 2000 checkpoints created around him, each streamed in as it is made)
+// reaches his client complete and in the order it was sent, though the
+// server holds most of such a burst back from RakNet for a while.
+TEST(Objects, BurstOfCreatesArrivesWholeAndInOrder)
+{
+    CEntityServer server;
+    ASSERT_TRUE(server.Start());
+    EXPECT_EQ(server.Run("quiet 1"), "1 0");
+    CTestClient client;
+    ASSERT_TRUE(JoinAndSpawnAt(client, server, "Burst", 0));
+    EXPECT_EQ(server.Run("fill_objects 0 50 10"), "3000 6");
+    EXPECT_EQ(server.Run("fill_checkpoints 0 60 10"), "2000 6");
+
+    std::vector<std::pair<int, uint16_t>> vecCreates;
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(30);
+    while (vecCreates.size() < 5000 && std::chrono::steady_clock::now() < deadline)
+    {
+        client.Pump();
+        for (const SReceivedMessage &received : client.TakeAll())
+        {
+            if (received.nNumber == 208 || received.nNumber == 228)
+                vecCreates.emplace_back(received.nNumber, FirstUInt16(received));
+        }
+        std::this_thread::yield();
+    }
+    ASSERT_EQ(vecCreates.size(), 5000u);
+    for (size_t i = 0; i < vecCreates.size(); ++i)
+    {
+        const std::pair<int, uint16_t> expected =
+            i < 3000 ? std::make_pair(208, static_cast<uint16_t>(i)) : std::make_pair(228, static_cast<uint16_t>(i - 3000));
+        ASSERT_EQ(vecCreates[i], expected) << "at " << i;
+    }
 }

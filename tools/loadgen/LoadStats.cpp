@@ -59,6 +59,16 @@ void SLoadCounters::Merge(const SLoadCounters &other)
     m_nFarPlayers += other.m_nFarPlayers;
     m_nCreates += other.m_nCreates;
     m_nDestroys += other.m_nDestroys;
+    m_nEntityCreates += other.m_nEntityCreates;
+    m_nEntityDestroys += other.m_nEntityDestroys;
+    m_nJoins += other.m_nJoins;
+    m_nLeaves += other.m_nLeaves;
+    m_nClosedByServer += other.m_nClosedByServer;
+    m_nDeaths += other.m_nDeaths;
+    m_nEntries += other.m_nEntries;
+    m_nExits += other.m_nExits;
+    m_nClaims += other.m_nClaims;
+    m_nChats += other.m_nChats;
     m_nOther += other.m_nOther;
     m_Delays.Merge(other.m_Delays);
 }

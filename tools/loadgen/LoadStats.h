@@ -40,11 +40,22 @@ private:
 struct SLoadCounters
 {
     uint64_t m_nSyncSent = 0;
-    uint64_t m_nSyncRelayed = 0;   // 147 about another player
+    uint64_t m_nSyncRelayed = 0;   // 147 or 149 about another player
     uint64_t m_nSyncUnmatched = 0; // 147 whose report no sender recorded
     uint64_t m_nFarPlayers = 0;    // 198
     uint64_t m_nCreates = 0;       // 156
     uint64_t m_nDestroys = 0;      // 157
+    uint64_t m_nEntityCreates = 0;   // vehicles, objects, pickups, checkpoints
+    uint64_t m_nEntityDestroys = 0;
+    // Churn: what the clients did, and how often the server closed them.
+    uint64_t m_nJoins = 0;
+    uint64_t m_nLeaves = 0;
+    uint64_t m_nClosedByServer = 0;
+    uint64_t m_nDeaths = 0;
+    uint64_t m_nEntries = 0;
+    uint64_t m_nExits = 0;
+    uint64_t m_nClaims = 0;
+    uint64_t m_nChats = 0;
     uint64_t m_nOther = 0;
     CDelayHistogram m_Delays;
 

@@ -12,6 +12,7 @@
 #include "tools/loadgen/ProcessSample.h"
 #include "tools/loadgen/SendLog.h"
 
+#include <algorithm>
 #include <atomic>
 #include <chrono>
 #include <csignal>
@@ -82,6 +83,12 @@ void PrintUsage()
            "  --report-priority P immediate or high: RakNet priority of the reports (immediate)\n"
            "  --skip-spawn        report right after joining, without class choice and spawn\n"
            "  --speed U           units per second along a path (6)\n"
+           "  --drivers N         the first N players enter a vehicle and drive it (0)\n"
+           "  --first-vehicle ID  player i drives the vehicle of id ID + i (1)\n"
+           "  --drive-speed U     units per second along a path while driving (15)\n"
+           "  --churn             join a few at a time, then die, respawn, drive, claim, chat, leave\n"
+           "                      and join again in a random order for the whole --duration\n"
+           "  --seed N            the churn's seed (1)\n"
            "  --name-prefix T     player names are T000, T001, ... (Load)\n"
            "  --threads N         worker threads, 1..16 (4)\n"
            "  --poll-us N         receive poll interval in microseconds (500)\n"
@@ -112,6 +119,11 @@ bool ParseOptions(int argc, char **argv, SLoadOptions &options)
         if (szName == "--skip-spawn")
         {
             client.m_bSkipSpawn = true;
+            continue;
+        }
+        if (szName == "--churn")
+        {
+            client.m_bChurn = true;
             continue;
         }
         if (i + 1 >= argc)
@@ -156,6 +168,14 @@ bool ParseOptions(int argc, char **argv, SLoadOptions &options)
         }
         else if (szName == "--speed")
             client.m_fSpeed = static_cast<float>(atof(szValue));
+        else if (szName == "--seed")
+            client.m_nSeed = static_cast<uint32_t>(strtoul(szValue, nullptr, 10));
+        else if (szName == "--drivers")
+            client.m_nDrivers = atoi(szValue);
+        else if (szName == "--first-vehicle")
+            client.m_nFirstVehicle = atoi(szValue);
+        else if (szName == "--drive-speed")
+            client.m_fDriveSpeed = static_cast<float>(atof(szValue));
         else if (szName == "--name-prefix")
             client.m_szNamePrefix = szValue;
         else if (szName == "--threads")
@@ -178,7 +198,9 @@ bool ParseOptions(int argc, char **argv, SLoadOptions &options)
         options.m_fWarmupSeconds < 0.0 || options.m_fWarmupSeconds > MAX_SECONDS ||
         options.m_fJoinTimeoutSeconds <= 0.0 || options.m_fJoinTimeoutSeconds > MAX_SECONDS ||
         options.m_nThreads < 1 || options.m_nThreads > MAX_THREADS || options.m_nPollUs < 50 ||
-        options.m_nPollUs > 100000 || client.m_szNamePrefix.size() > 20)
+        options.m_nPollUs > 100000 || client.m_szNamePrefix.size() > 20 || client.m_nDrivers < 0 ||
+        client.m_nDrivers > MAX_CLIENTS || client.m_nFirstVehicle < 1 ||
+        client.m_nFirstVehicle + client.m_nDrivers > 1001 || !(client.m_fDriveSpeed > 0.0f))
     {
         fprintf(stderr, "kalo-loadgen: a value is out of range (see --help)\n");
         return false;
@@ -187,10 +209,14 @@ bool ParseOptions(int argc, char **argv, SLoadOptions &options)
 }
 
 // One worker drives every client whose index is congruent to its own.
-void RunWorker(std::vector<CLoadClient *> clients, SLoadCounters *pCounters, int nPollUs)
+void RunWorker(std::vector<CLoadClient *> clients, SLoadCounters *pCounters, int nPollUs, bool bChurn)
 {
+    // Churning clients join by their own schedule.
     for (CLoadClient *pClient : clients)
-        pClient->Connect();
+    {
+        if (!bChurn)
+            pClient->Connect();
+    }
     while (g_nPhase.load(std::memory_order_relaxed) != PHASE_DONE)
     {
         SLoadCounters *pWindow = g_nPhase.load(std::memory_order_relaxed) == PHASE_MEASURING ? pCounters : nullptr;
@@ -198,7 +224,11 @@ void RunWorker(std::vector<CLoadClient *> clients, SLoadCounters *pCounters, int
             pClient->Poll(pWindow);
         const uint64_t nNowUs = MonotonicUs();
         for (CLoadClient *pClient : clients)
+        {
             pClient->SendIfDue(nNowUs, pWindow);
+            if (bChurn)
+                pClient->Churn(nNowUs, pWindow);
+        }
         std::this_thread::sleep_for(std::chrono::microseconds(nPollUs));
     }
 }
@@ -233,7 +263,12 @@ struct SRunResult
     int m_nSpawned = 0;
     int m_nFailedJoin = 0;
     int m_nDropped = 0;
+    int m_nDriving = 0;
     std::map<std::string, int> m_DropReasons;
+    // Per spawned client: creates between the spawn and the window, and how
+    // long after the spawn the last of them came.
+    std::vector<uint64_t> m_StreamInCreates;
+    std::vector<uint64_t> m_StreamInUs;
     double m_fOwnCpuSeconds = 0.0;
     bool m_bHaveServer = false;
     SProcessSample m_ServerStart;
@@ -243,6 +278,19 @@ struct SRunResult
 void AddKey(FILE *pFile, const char *szKey, double fValue)
 {
     fprintf(pFile, "%s=%.6g\n", szKey, fValue);
+}
+
+uint64_t Median(std::vector<uint64_t> values)
+{
+    if (values.empty())
+        return 0;
+    std::sort(values.begin(), values.end());
+    return values[(values.size() - 1) / 2];
+}
+
+uint64_t Largest(const std::vector<uint64_t> &values)
+{
+    return values.empty() ? 0 : *std::max_element(values.begin(), values.end());
 }
 
 void PrintSummary(const SLoadOptions &options, const SRunResult &result, FILE *pReport)
@@ -264,6 +312,22 @@ void PrintSummary(const SLoadOptions &options, const SRunResult &result, FILE *p
     printf("far lists        %llu (%.1f/s); creates %llu; destroys %llu; other %llu\n",
         (unsigned long long)c.m_nFarPlayers, c.m_nFarPlayers / fWindow, (unsigned long long)c.m_nCreates,
         (unsigned long long)c.m_nDestroys, (unsigned long long)c.m_nOther);
+    const double fCreatesPerS = (c.m_nCreates + c.m_nEntityCreates) / fWindow;
+    const double fDestroysPerS = (c.m_nDestroys + c.m_nEntityDestroys) / fWindow;
+    printf("entities         creates %llu, destroys %llu; all kinds %.1f creates/s, %.1f destroys/s; %d driving\n",
+        (unsigned long long)c.m_nEntityCreates, (unsigned long long)c.m_nEntityDestroys, fCreatesPerS, fDestroysPerS,
+        result.m_nDriving);
+    if (options.m_Client.m_bChurn)
+        printf("churn            %llu joins, %llu leaves, %llu closed by the server, %llu deaths, %llu entries,"
+               " %llu exits, %llu claims, %llu chat lines\n",
+            (unsigned long long)c.m_nJoins, (unsigned long long)c.m_nLeaves, (unsigned long long)c.m_nClosedByServer,
+            (unsigned long long)c.m_nDeaths, (unsigned long long)c.m_nEntries, (unsigned long long)c.m_nExits,
+            (unsigned long long)c.m_nClaims, (unsigned long long)c.m_nChats);
+    const double fStreamInMedianMs = Median(result.m_StreamInUs) / 1000.0;
+    const double fStreamInMaxMs = Largest(result.m_StreamInUs) / 1000.0;
+    printf("stream-in        %llu creates per player (median) before the window, the last %.1f ms after the spawn"
+           " (median), %.1f ms (max)\n",
+        (unsigned long long)Median(result.m_StreamInCreates), fStreamInMedianMs, fStreamInMaxMs);
     const double fMedianMs = c.m_Delays.GetPercentileUs(0.5) / 1000.0;
     const double fP99Ms = c.m_Delays.GetPercentileUs(0.99) / 1000.0;
     printf("relay delay      median %.2f ms, 99th percentile %.2f ms, max %.2f ms (%llu samples)\n", fMedianMs,
@@ -298,6 +362,14 @@ void PrintSummary(const SLoadOptions &options, const SRunResult &result, FILE *p
     AddKey(pReport, "far_lists", static_cast<double>(c.m_nFarPlayers));
     AddKey(pReport, "creates", static_cast<double>(c.m_nCreates));
     AddKey(pReport, "destroys", static_cast<double>(c.m_nDestroys));
+    AddKey(pReport, "entity_creates", static_cast<double>(c.m_nEntityCreates));
+    AddKey(pReport, "entity_destroys", static_cast<double>(c.m_nEntityDestroys));
+    AddKey(pReport, "creates_per_s", fCreatesPerS);
+    AddKey(pReport, "destroys_per_s", fDestroysPerS);
+    AddKey(pReport, "driving", result.m_nDriving);
+    AddKey(pReport, "streamin_creates_median", static_cast<double>(Median(result.m_StreamInCreates)));
+    AddKey(pReport, "streamin_ms_median", fStreamInMedianMs);
+    AddKey(pReport, "streamin_ms_max", fStreamInMaxMs);
     AddKey(pReport, "delay_median_ms", fMedianMs);
     AddKey(pReport, "delay_p99_ms", fP99Ms);
     AddKey(pReport, "delay_max_ms", c.m_Delays.GetMaxUs() / 1000.0);
@@ -316,7 +388,13 @@ void CollectClients(const std::vector<std::unique_ptr<CLoadClient>> &clients, SR
     for (const auto &pClient : clients)
     {
         if (pClient->HasSpawned())
+        {
             ++result.m_nSpawned;
+            result.m_StreamInCreates.push_back(pClient->GetStreamInCreates());
+            result.m_StreamInUs.push_back(pClient->GetStreamInUs());
+        }
+        if (pClient->IsDriving())
+            ++result.m_nDriving;
         if (pClient->GetState() == LOAD_CLIENT_DROPPED)
         {
             if (pClient->HasSpawned())
@@ -364,18 +442,21 @@ int main(int argc, char **argv)
         std::vector<CLoadClient *> mine;
         for (int i = t; i < nClients; i += nThreads)
             mine.push_back(clients[i].get());
-        workers.emplace_back(RunWorker, mine, &counters[t], options.m_nPollUs);
+        workers.emplace_back(RunWorker, mine, &counters[t], options.m_nPollUs, options.m_Client.m_bChurn);
     }
 
     printf("kalo-loadgen: %d players to %s:%d, %.0f Hz, %.0f s measured\n", nClients,
         options.m_Client.m_szHost.c_str(), options.m_Client.m_nPort, options.m_Client.m_fRateHz,
         options.m_fDurationSeconds);
-    WaitUntil(nBaseUs + static_cast<uint64_t>(options.m_fJoinTimeoutSeconds * 1e6), &clients);
+    // A churn is measured from its start: its joins are part of it.
+    if (!options.m_Client.m_bChurn)
+        WaitUntil(nBaseUs + static_cast<uint64_t>(options.m_fJoinTimeoutSeconds * 1e6), &clients);
     int nSpawned = 0;
     for (const auto &pClient : clients)
         nSpawned += pClient->GetState() == LOAD_CLIENT_SPAWNED ? 1 : 0;
     printf("kalo-loadgen: %d of %d players ready after %.1f s\n", nSpawned, nClients, (MonotonicUs() - nBaseUs) / 1e6);
-    WaitUntil(MonotonicUs() + static_cast<uint64_t>(options.m_fWarmupSeconds * 1e6), nullptr);
+    if (!options.m_Client.m_bChurn)
+        WaitUntil(MonotonicUs() + static_cast<uint64_t>(options.m_fWarmupSeconds * 1e6), nullptr);
 
     SRunResult result;
     result.m_bHaveServer = options.m_nServerPid > 0 && ReadProcessSample(options.m_nServerPid, result.m_ServerStart);
@@ -418,5 +499,7 @@ int main(int argc, char **argv)
         fclose(pReport);
     if (g_bInterrupted.load())
         return 1;
+    if (options.m_Client.m_bChurn)
+        return 0;
     return result.m_nFailedJoin == 0 && result.m_nDropped == 0 ? 0 : 3;
 }

@@ -3,9 +3,10 @@
 //
 // It accepts connections, answers the join handshake just far enough for
 // the load generator to proceed (a join reply naming the slot, a class reply,
-// the order to spawn), and forwards every on-foot report at once to every
-// other connection as the relay message the real server sends: the sender's
-// slot and the record as it came, high priority, unreliable, channel 0.
+// the order to spawn, the grant of any vehicle entry), and forwards every
+// on-foot and driver report at once to every other connection as the relay
+// message the real server sends: the sender's slot and the records as they
+// came, high priority, unreliable, channel 0.
 // Nothing is checked, stored or streamed. One RakNet broadcast per report
 // (all connections but the sender) is the plainest way RakNet offers; with
 // --send-each the relay is one send per receiving connection instead, as a
@@ -31,6 +32,9 @@ namespace
 {
 constexpr int MAX_CONNECTIONS = 100;
 constexpr int MSG_ONFOOT_SYNC = 147;
+constexpr int MSG_DRIVER_SYNC = 149;
+constexpr int MSG_ENTRY_GRANT = 162;
+constexpr int MSG_ENTRY_REQUEST = 170;
 constexpr int MSG_JOIN_REQUEST = 152;
 constexpr int MSG_CLASS_REQUEST = 164;
 constexpr int MSG_SPAWN_REQUEST = 165;
@@ -40,6 +44,8 @@ constexpr int MSG_FORCE_SPAWN = 182;
 // The acknowledged sequence ahead of the record in a client's report.
 constexpr size_t ACK_SEQUENCE_SIZE = 4;
 constexpr size_t ONFOOT_RECORD_SIZE = 40;
+// A driver's report: his record, then the vehicle's.
+constexpr size_t DRIVER_RECORDS_SIZE = 9 + 59;
 constexpr char SERVER_NAME[] = "relay baseline";
 // The real server's default world bounds, sent in its join reply.
 constexpr float WORLD_BOUNDS[4] = {1550.0f, -2350.0f, 1950.0f, -1950.0f};
@@ -102,8 +108,14 @@ public:
             SendBare(MSG_FORCE_SPAWN, packet.systemAddress);
             SendBare(MSG_CLASS_REPLY, packet.systemAddress);
             return;
+        case MSG_ENTRY_REQUEST:
+            SendBare(MSG_ENTRY_GRANT, packet.systemAddress);
+            return;
         case MSG_ONFOOT_SYNC:
-            Relay(nSlot, packet.systemAddress, pPayload, nLength);
+            Relay(MSG_ONFOOT_SYNC, ONFOOT_RECORD_SIZE, nSlot, packet.systemAddress, pPayload, nLength);
+            return;
+        case MSG_DRIVER_SYNC:
+            Relay(MSG_DRIVER_SYNC, DRIVER_RECORDS_SIZE, nSlot, packet.systemAddress, pPayload, nLength);
             return;
         default:
             return;
@@ -140,13 +152,14 @@ private:
 
     // The record goes on byte for byte as it came: it is already in its
     // wire order.
-    void Relay(int nSlot, const RakNet::SystemAddress &address, const uint8_t *pPayload, size_t nLength)
+    void Relay(int nNumber, size_t nRecordSize, int nSlot, const RakNet::SystemAddress &address,
+               const uint8_t *pPayload, size_t nLength)
     {
-        if (!m_abJoined[nSlot] || nLength < ACK_SEQUENCE_SIZE + ONFOOT_RECORD_SIZE)
+        if (!m_abJoined[nSlot] || nLength < ACK_SEQUENCE_SIZE + nRecordSize)
             return;
-        CWireWriter writer(MSG_ONFOOT_SYNC);
+        CWireWriter writer(nNumber);
         writer.WriteUInt8(static_cast<uint8_t>(nSlot));
-        writer.WriteBytes(pPayload + ACK_SEQUENCE_SIZE, ONFOOT_RECORD_SIZE);
+        writer.WriteBytes(pPayload + ACK_SEQUENCE_SIZE, nRecordSize);
         ++m_Counters.m_nReports;
         if (!m_bSendEach)
         {

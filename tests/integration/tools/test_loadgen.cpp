@@ -1,6 +1,7 @@
 // The load generator against the bare relay: a short run must join every
 // player, see every report relayed to the others and match each relay to the
-// report it came from. This guards the two tools the load benchmark rests on.
+// report it came from, on foot and with drivers. This guards the two tools
+// the load benchmark rests on.
 #include "harness/ServerProcess.h"
 
 #include <gtest/gtest.h>
@@ -90,8 +91,14 @@ std::map<std::string, double> ParseReport(const std::string &strText)
 }
 } // namespace
 
-TEST(LoadGenerator, EveryReportReachesEveryOtherPlayerThroughTheBareRelay)
+// The players on foot, or half of them driving.
+class LoadGeneratorRelay : public ::testing::TestWithParam<int>
 {
+};
+
+TEST_P(LoadGeneratorRelay, EveryReportReachesEveryOtherPlayerThroughTheBareRelay)
+{
+    const int nDrivers = GetParam();
     const std::string strLoadgen = ToolPath("kalo-loadgen");
     const std::string strBaseline = ToolPath("kalo-relay-baseline");
     if (access(strLoadgen.c_str(), X_OK) != 0 || access(strBaseline.c_str(), X_OK) != 0)
@@ -106,7 +113,7 @@ TEST(LoadGenerator, EveryReportReachesEveryOtherPlayerThroughTheBareRelay)
     ASSERT_TRUE(WaitForFileText(folder.PathOf("relay.out"), "listening", 10000)) << folder.ReadFile("relay.out");
     const pid_t nLoad = Spawn(strLoadgen,
         {"--port", strPort, "--clients", "4", "--duration", "1", "--warmup", "0.3", "--join-timeout", "15",
-            "--threads", "2", "--report", folder.PathOf("report.txt")},
+            "--threads", "2", "--drivers", std::to_string(nDrivers), "--report", folder.PathOf("report.txt")},
         folder.PathOf("loadgen.out"));
     ASSERT_GT(nLoad, 0);
     const int nLoadExit = WaitForExit(nLoad);
@@ -118,9 +125,12 @@ TEST(LoadGenerator, EveryReportReachesEveryOtherPlayerThroughTheBareRelay)
     EXPECT_EQ(report["spawned"], 4);
     EXPECT_EQ(report["failed_join"], 0);
     EXPECT_EQ(report["dropped"], 0);
+    EXPECT_EQ(report["driving"], nDrivers);
     EXPECT_GT(report["sent"], 0);
     // Loopback loses nothing at this rate; a window edge may cut a few.
     EXPECT_GT(report["relayed"], 0.9 * report["relayed_expected"]);
     EXPECT_EQ(report["unmatched"], 0);
     EXPECT_GT(report["delay_median_ms"], 0);
 }
+
+INSTANTIATE_TEST_SUITE_P(OnFootAndDriving, LoadGeneratorRelay, ::testing::Values(0, 2));
