@@ -11,7 +11,8 @@
 #   bench/soak.sh [build folder]            (default build/soak)
 #
 # Settings from the environment: SOAK_SECONDS (1800), SOAK_CLIENTS (30),
-# SOAK_SEED (1), SOAK_KEEP (unset; 1 = keep the temp folder), SOAK_HOSTILE
+# SOAK_SEED (1), SOAK_KEEP (unset; 1 = keep the temp folder),
+# SOAK_QUARANTINE_MB (32, the sanitizer's quarantine), SOAK_HOSTILE
 # (unset; 1 = load the hostile test plugin after the world). The hostile
 # plugin refuses every spawn and kicks every player inside his join, and its
 # sweeps in every event send more than the clients take in: with it the run
@@ -25,6 +26,11 @@ BUILD=$(cd "${1:-build/soak}" && pwd)
 SECONDS_RUN=${SOAK_SECONDS:-1800}
 CLIENTS=${SOAK_CLIENTS:-30}
 SEED=${SOAK_SEED:-1}
+# The sanitizer keeps freed memory in a quarantine to catch late uses; its
+# default of 256 MiB fills for many minutes of churn and reads as growth.
+# A small one fills within the first minutes, so the growth after them is
+# the server's own.
+QUARANTINE_MB=${SOAK_QUARANTINE_MB:-32}
 SAMPLE_SECONDS=10
 SETTLE_SECONDS=300
 
@@ -74,8 +80,10 @@ plugins $PLUGINS
 EOF
 
 echo "== soak: $SECONDS_RUN s, $CLIENTS clients, seed $SEED, plugins $PLUGINS, $SERVER on 127.0.0.1:$PORT"
+echo "soak: sanitizer quarantine $QUARANTINE_MB MiB"
 echo "soak: load average $(cut -d' ' -f1-3 /proc/loadavg) on $(nproc) cores"
-(cd "$WORK/server" && KALO_BENCH_WORLD=full ASAN_OPTIONS="log_path=$WORK/sanitizer:detect_leaks=1" \
+(cd "$WORK/server" && KALO_BENCH_WORLD=full \
+    ASAN_OPTIONS="log_path=$WORK/sanitizer:detect_leaks=1:quarantine_size_mb=$QUARANTINE_MB" \
     UBSAN_OPTIONS="log_path=$WORK/sanitizer:print_stacktrace=1" exec "$SERVER" -port "$PORT" -bindip 127.0.0.1 \
     -maxplayers 100) >"$WORK/server.out" 2>&1 &
 SERVER_PID=$!
