@@ -311,8 +311,6 @@ protected:
     void SendChangedKeyBinds();
     void RaiseFrameEvent(float fElapsedSeconds);
     void PublishQuerySnapshot();
-    void SendTimeSettingsToAll();
-    void SendServerClockToAll();
     void SetSettingsFloat(int nIndex, float fValue);
     void CloseSlotConnection(int nSlot, bool bSilent);
 

@@ -13,6 +13,7 @@ struct STimeBlock;
 // reach clients in 170; 15..18 are plain bytes of the server object.
 enum EServerOption : int32_t
 {
+    SERVER_OPTION_DRIVER_SYNC = 6,
     SERVER_OPTION_JOIN_MESSAGES = 15,
     SERVER_OPTION_DEATH_MESSAGES = 16,
     SERVER_OPTION_17 = 17,

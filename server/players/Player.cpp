@@ -98,14 +98,14 @@ void CPlayer::Process()
 {
     uint32_t nNow = Now();
 
-    if (m_nEntryState == 1 && m_nEntryDeadline != 0 && IsPast(nNow, m_nEntryDeadline))
+    if (m_nEntryState == ENTRY_STATE_ENTERING && m_nEntryDeadline != 0 && IsPast(nNow, m_nEntryDeadline))
         RemoveFromVehicle(true);
     if (m_nEntryGrantFlag != 0 && IsPast(nNow, m_nEntryGrantDeadline))
         m_nEntryGrantFlag = 0;
-    if (IsSpawned() && m_nPendingRelayKind != 0)
+    if (IsSpawned() && m_nPendingRelayKind != RELAY_NONE)
     {
         RelayPlayerState(this);
-        m_nPendingRelayKind = 0;
+        m_nPendingRelayKind = RELAY_NONE;
     }
     if (IsMoreThanSince(nNow, m_nLastFarPlayersTime, PLAYER_FAR_LIST_INTERVAL_MS))
     {

@@ -26,12 +26,6 @@ constexpr int PKT_PLAYER_DESTROY = 157;
 constexpr int PKT_PLAYER_OPTIONS_PEER = 166;
 constexpr int PKT_FAR_PLAYERS = 198;
 
-// The relay kinds, as the intake sets them.
-constexpr uint8_t RELAY_ON_FOOT = 1;
-constexpr uint8_t RELAY_AIM = 2;
-constexpr uint8_t RELAY_DRIVER = 3;
-constexpr uint8_t RELAY_PASSENGER = 4;
-
 CStreamer *Streamer()
 {
     return g_pServer != nullptr ? g_pServer->GetStreamer() : nullptr;

@@ -180,7 +180,7 @@ void ChangeSpeed(CVehicle &vehicle, const CVector &vec, bool bAdd, bool bRelativ
     }
 }
 
-// Kinds whose pools other modules bring answer false until they are there.
+// An unknown kind, or one whose pool is not there, answers false.
 bool DoesEntityExist(uint32_t nKind, int32_t nId)
 {
     switch (nKind)

@@ -59,7 +59,7 @@ int32_t PutPlayerInVehicle(int32_t nPlayer, int32_t nVehicle, uint32_t nSeat, in
 int32_t RemovePlayerFromVehicle(int32_t nPlayer)
 {
     return ActOnPluginPlayer(nPlayer, [](CPlayer &player) {
-        if (player.GetVehicleEntryState() == 0)
+        if (player.GetVehicleEntryState() == ENTRY_STATE_NONE)
             return;
         // The position message takes him out on his client too.
         const CVector vecPosition = player.GetPosition();
@@ -76,7 +76,7 @@ int32_t GetPlayerVehicleEntryState(int32_t nPlayer)
 int32_t GetPlayerSeat(int32_t nPlayer)
 {
     return ReadPluginPlayer<int32_t>(nPlayer, 0, [](CPlayer &player) {
-        if (player.GetVehicleEntryState() == 0)
+        if (player.GetVehicleEntryState() == ENTRY_STATE_NONE)
             return -1;
         return player.GetSeat() == PLAYER_NO_SEAT ? 0 : player.GetSeat() + 1;
     });

@@ -140,7 +140,6 @@ public:
     uint32_t GetDamageGuardUntil() const { return m_uDamageGuardUntil; }
     int32_t GetSyncValueA() const { return m_nSyncValueA; }
     int32_t GetSyncValueB() const { return m_nSyncValueB; }
-    int16_t GetSyncValueC() const { return m_sSyncValueC; }
     SGridLink *GetGridLink() { return &m_GridLink; }
     SPoolLink &GetPoolLink() { return m_PoolLink; }
     // The vehicle's own handling rules (HandlingRules.h keeps them).

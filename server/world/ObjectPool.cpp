@@ -5,7 +5,7 @@
 #include "server/core/Globals.h"
 #include "server/core/PluginHost.h"
 #include "server/core/Server.h"
-#include "server/network/ClientMessageHandlersSeams.h"
+#include "server/network/ClientReportTargets.h"
 #include "server/world/Streamer.h"
 
 CObjectPool::~CObjectPool()
@@ -80,12 +80,12 @@ void AttachObjectsToStreamer(CStreamer *pStreamer)
     pStreamer->SetObjectSource(&g_ObjectStreamSource);
 }
 
-void SeamReportObjectShot(CPlayer &player, uint16_t nObject, uint8_t nWeapon)
+void ApplyObjectShotReport(CPlayer &player, uint16_t nObject, uint8_t nWeapon)
 {
     WithObjectLocked(nObject, [&](CObject &object) { object.ReportShot(player, nWeapon); });
 }
 
-void SeamReportObjectTouched(CPlayer &player, uint16_t nObject)
+void ApplyObjectTouchedReport(CPlayer &player, uint16_t nObject)
 {
     WithObjectLocked(nObject, [&](CObject &object) { object.ReportTouched(player); });
 }
