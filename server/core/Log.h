@@ -1,5 +1,5 @@
 // The road of the operator's log lines (console and server_log.txt), and the
-// bounded text helpers the whole server formats and copies with. The start
+// bounded formatting the whole server uses. The start
 // and shut-down banners and the plugin loader's errors are console-only
 // printf lines, never written to the log file.
 #pragma once
@@ -32,6 +32,4 @@ bool FormatBounded(char *szBuffer, size_t nSize, const char *szFormat, ...) __at
 // a zero (when nSize is not 0).
 int FormatBoundedV(char *szBuffer, size_t nSize, const char *szFormat, va_list args);
 
-// True when the source fitted. nSize 0 or a null destination writes nothing
-// and answers false; otherwise the rest of the destination is zero-filled.
-bool CopyBounded(char *szDestination, const char *szSource, size_t nSize);
+// The bounded copy is CopyBounded in common/Utils.h.

@@ -5,6 +5,7 @@
 #include "server/core/Server.h"
 
 #include "common/NetTransport.h"
+#include "common/Utils.h"
 #include "server/core/Globals.h"
 #include "server/core/Log.h"
 #include "server/core/PluginHost.h"

@@ -8,6 +8,7 @@
 #include "server/core/Log.h"
 #include "server/core/PluginHost.h"
 #include "server/core/Quaternion.h"
+#include "server/core/WireVectors.h"
 #include "server/network/ClientMessageHandlers.h"
 #include "server/network/ClientMessageHandlersCommon.h"
 #include "server/network/ClientReportTargets.h"
@@ -17,17 +18,6 @@
 
 namespace
 {
-CVector ReadVectorBlock(CWireReader &reader)
-{
-    CWireBlock block;
-    reader.ReadBlock(block, 12);
-    CVector vec;
-    vec.x = block.GetFloat();
-    vec.y = block.GetFloat();
-    vec.z = block.GetFloat();
-    return vec;
-}
-
 int32_t HandleTextReport(int32_t nSlot, int32_t, const uint8_t *pPayload, uint32_t nLength)
 {
     if (DropUnlessJoined(nSlot))

@@ -8,6 +8,7 @@
 #include "common/WireWriter.h"
 #include "server/core/Globals.h"
 #include "server/core/Server.h"
+#include "server/core/WireVectors.h"
 #include "server/players/Player.h"
 #include "server/players/PlayerPool.h"
 #include "server/players/PlayerVehicleEntry.h"

@@ -10,6 +10,7 @@
 #include "server/core/Globals.h"
 #include "server/core/PluginHost.h"
 #include "server/core/Server.h"
+#include "server/core/WireVectors.h"
 #include "server/players/PlayerPool.h"
 #include "server/players/SyncRecords.h"
 #include "server/world/Markers.h"

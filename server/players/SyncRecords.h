@@ -87,9 +87,6 @@ struct SFarPlayerRecord
 int16_t EncodeFarCoordinate(float fValue);
 SFarPlayerRecord MakeFarPlayerRecord(uint8_t nSlot, const CVector &vecPosition);
 
-// A vector as one block (z, y, x on the wire).
-void WriteVectorBlock(CWireWriter &writer, const CVector &vec);
-
 // Record <-> block image, field by field.
 void PutRecord(CWireBlock &block, const SOnFootSyncRecord &record);
 void PutRecord(CWireBlock &block, const SAimSyncRecord &record);

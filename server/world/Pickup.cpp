@@ -7,6 +7,7 @@
 #include "server/core/Globals.h"
 #include "server/core/PluginHost.h"
 #include "server/core/Server.h"
+#include "server/core/WireVectors.h"
 #include "server/platform/Time.h"
 #include "server/players/SyncRecords.h"
 #include "server/world/PickupPool.h"
