@@ -193,6 +193,10 @@ bool CServer::StartTransport()
     return g_pNetTransport->StartServer(m_nMaxPlayers, m_nPort, m_szPassword, m_szBindAddress);
 }
 
+// The streamer times its passes into the profiler sections by number.
+static_assert(CStreamer::kProfileStreaming == PROFILE_STREAMING);
+static_assert(CStreamer::kProfileVehicleProximity == PROFILE_VEHICLE_PROXIMITY);
+
 // The plugins already loaded get neither the initialise nor the shutdown
 // event: the process ends here.
 void CServer::ExitOnTransportFailure()

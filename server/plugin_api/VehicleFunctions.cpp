@@ -97,6 +97,7 @@ int32_t ReadVehicleQuaternion(int32_t nVehicle, float *pfX, float *pfY, float *p
 
 // Option numbers of the option slots.
 constexpr uint32_t VEHICLE_OPTION_LAST = 5;
+static_assert(VEHICLE_OPTION_LAST == PLUGIN_VEHICLE_OPTION_LAST);
 
 void SetOption(CVehicle &vehicle, uint32_t nOption, bool bOn)
 {

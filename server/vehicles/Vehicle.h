@@ -26,6 +26,7 @@ class CWireWriter;
 class CPlayer;
 struct SVehicleSyncRecord;
 
+// VehiclePool.cpp ties the ids to VEHICLE_POOL_SIZE.
 constexpr uint16_t VEHICLE_ID_FIRST = 1;
 constexpr uint16_t VEHICLE_ID_LAST = 1000;
 constexpr uint8_t VEHICLE_NO_PLAYER = 255;

@@ -9,6 +9,9 @@
 #include "server/players/Player.h"
 #include "server/world/Streamer.h"
 
+// The streamer's table holds one entry per slot of this pool.
+static_assert(CStreamer::kMaxCheckpoints == CHECKPOINT_POOL_SIZE);
+
 CCheckpointPool::~CCheckpointPool()
 {
     m_Slots.DeleteAll();

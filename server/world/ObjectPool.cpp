@@ -6,7 +6,13 @@
 #include "server/core/PluginHost.h"
 #include "server/core/Server.h"
 #include "server/network/ClientReportTargets.h"
+#include "server/players/SyncRecords.h"
 #include "server/world/Streamer.h"
+
+// The streamer's object table and the object surfaces hold one entry per
+// slot of this pool.
+static_assert(CStreamer::kMaxObjects == OBJECT_POOL_SIZE);
+static_assert(SURFACE_OBJECT_FIRST == SURFACE_VEHICLE_LAST + 1 && SURFACE_OBJECT_LAST - SURFACE_OBJECT_FIRST + 1 == OBJECT_POOL_SIZE);
 
 CObjectPool::~CObjectPool()
 {
