@@ -16,7 +16,6 @@
 namespace
 {
 constexpr uint8_t PICKUP_ALPHA_SHOWN = 255;
-constexpr uint8_t PICKUP_ALPHA_HIDDEN = 0;
 
 CStreamer *GetStreamer()
 {
