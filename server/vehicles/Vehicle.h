@@ -131,6 +131,8 @@ public:
     float GetHealth() const { return m_fHealth; }
     int32_t GetSyncType() const { return m_nSyncType; }
     uint8_t GetSyncSource() const { return m_ucSyncSource; }
+    // The option bits and sync values are named by position on purpose:
+    // their meaning lies with the client.
     bool GetOptionBit0() const { return (m_ucOptions & 0x01) != 0; }
     bool GetOptionBit1() const { return (m_ucOptions & 0x02) != 0; }
     bool GetOptionBit2() const { return (m_ucOptions & 0x04) != 0; }
