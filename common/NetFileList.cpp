@@ -1,6 +1,7 @@
 #include "common/NetFileList.h"
 
 #include "common/DirectoryIterator.h"
+#include "common/Utils.h"
 
 #include <cstdio>
 #include <cstring>
@@ -16,7 +17,7 @@ SFileDigest MakeFileDigest(const uint8_t *pDigest)
 
 CNetFileSlotInstance::CNetFileSlotInstance(const char *szName)
 {
-    SafeStrCopy(m_szName, szName, sizeof(m_szName));
+    CopyBounded(m_szName, szName, sizeof(m_szName));
 }
 
 const char *CNetFileSlot::GetFirstName() const
@@ -26,7 +27,7 @@ const char *CNetFileSlot::GetFirstName() const
 
 CNetFileList::CNetFileList(const char *szRoot)
 {
-    SafeStrCopy(m_szRoot, szRoot, sizeof(m_szRoot));
+    CopyBounded(m_szRoot, szRoot, sizeof(m_szRoot));
     // "./store/" and "./store" are one root; a lone "/" stays the file-system root.
     size_t nLength = strlen(m_szRoot);
     while (nLength > 1 && (m_szRoot[nLength - 1] == '/' || m_szRoot[nLength - 1] == '\\'))

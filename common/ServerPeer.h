@@ -63,7 +63,6 @@ public:
     // Safe to call at any time from the main thread; null passes every
     // datagram on.
     void SetQueryHook(NetQueryHook pfnHook) { m_pfnQueryHook.store(pfnHook); }
-    NetQueryHook GetQueryHook() const { return m_pfnQueryHook.load(); }
 
     // The IPv4 address of a RakNet address, first octet in the lowest byte.
     static uint32_t PackIpv4(const RakNet::SystemAddress &address);

@@ -23,13 +23,17 @@ const char *GetFileNameFromPath(const char *szPath)
     return szLast != nullptr ? szLast + 1 : nullptr;
 }
 
-char *SafeStrCopy(char *szDestination, const char *szSource, size_t nSize)
+bool CopyBounded(char *szDestination, const char *szSource, size_t nSize)
 {
     if (nSize == 0 || szDestination == nullptr)
-        return szDestination;
-    strncpy(szDestination, szSource != nullptr ? szSource : "", nSize - 1);
-    szDestination[nSize - 1] = '\0';
-    return szDestination;
+        return false;
+    if (szSource == nullptr)
+        szSource = "";
+    size_t nLength = strnlen(szSource, nSize);
+    size_t nCopy = nLength < nSize ? nLength : nSize - 1;
+    memcpy(szDestination, szSource, nCopy);
+    memset(szDestination + nCopy, 0, nSize - nCopy);
+    return nLength < nSize;
 }
 
 char *StringCopyLower(char *szDestination, const char *szSource, size_t nSize)

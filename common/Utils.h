@@ -13,9 +13,11 @@ constexpr size_t SHA1_DIGEST_SIZE = 20;
 // in a separator); null when the path has no separator at all.
 const char *GetFileNameFromPath(const char *szPath);
 
-// Copies at most nSize - 1 characters, zero-fills the rest of the first
-// nSize - 1 bytes and always terminates at nSize - 1. Nothing for size 0.
-char *SafeStrCopy(char *szDestination, const char *szSource, size_t nSize);
+// The one bounded copy of a text: true when the source fitted (it is
+// shorter than nSize). nSize 0 or a null destination writes nothing and
+// answers false; otherwise at most nSize - 1 characters are copied and the
+// rest of the destination is zero-filled. A null source copies as empty.
+bool CopyBounded(char *szDestination, const char *szSource, size_t nSize);
 
 // Copies at most nSize - 1 characters with A..Z folded to a..z (other bytes
 // unchanged) and terminates. Nothing for size 0.

@@ -39,6 +39,7 @@ static void WarnOfTestTimeScale(long nScale)
                   MAX_TEST_TIME_SCALE);
 }
 
+// The extra line breaks before and after the banner are part of its form.
 static void LogBanner()
 {
     LogPrintf("\n Kalo Server");
@@ -92,7 +93,8 @@ int main(int nArgc, char **ppArgv)
     if (!g_pPluginHost->OnServerInitialise())
     {
         // The server object is deliberately not destroyed and no shutdown
-        // event is raised: the plugins never finished starting.
+        // event is raised: the plugins never finished starting. The line
+        // keeps its own line break, so a blank line follows it.
         LogPrintf("One or more plugins failed to initialise, quitting.\n");
         CloseLogFile();
         return 1;

@@ -1,7 +1,5 @@
 #include "server/core/Log.h"
 
-#include <cstring>
-
 static FILE *g_pLogFile = nullptr;
 
 bool OpenLogFile(const char *szPath)
@@ -66,15 +64,4 @@ bool FormatBounded(char *szBuffer, size_t nSize, const char *szFormat, ...)
     int nLength = FormatBoundedV(szBuffer, nSize, szFormat, args);
     va_end(args);
     return nLength >= 0 && static_cast<size_t>(nLength) < nSize;
-}
-
-bool CopyBounded(char *szDestination, const char *szSource, size_t nSize)
-{
-    if (nSize == 0 || szDestination == nullptr)
-        return false;
-    size_t nLength = strnlen(szSource, nSize);
-    size_t nCopy = nLength < nSize ? nLength : nSize - 1;
-    memcpy(szDestination, szSource, nCopy);
-    memset(szDestination + nCopy, 0, nSize - nCopy);
-    return nLength < nSize;
 }

@@ -1,5 +1,7 @@
-// The one road of every operator line (console and server_log.txt), and the
-// bounded text helpers the whole server formats and copies with.
+// The road of the operator's log lines (console and server_log.txt), and the
+// bounded formatting the whole server uses. The start
+// and shut-down banners and the plugin loader's errors are console-only
+// printf lines, never written to the log file.
 #pragma once
 
 #include <cstdarg>
@@ -14,8 +16,9 @@ constexpr size_t LOG_LINE_SIZE = 512;
 // must be passed as the argument of "%s", never as the format.
 void LogPrintf(const char *szFormat, ...) __attribute__((format(printf, 1, 2)));
 
-// Opens server_log.txt (in the working directory) for appending; false when
-// it cannot be opened, in which case lines go to the console only.
+// Opens the log file (main passes server_log.txt in the working directory)
+// for appending; false when it cannot be opened, in which case lines go to
+// the console only.
 bool OpenLogFile(const char *szPath);
 void CloseLogFile();
 bool IsLogFileOpen();
@@ -29,6 +32,4 @@ bool FormatBounded(char *szBuffer, size_t nSize, const char *szFormat, ...) __at
 // a zero (when nSize is not 0).
 int FormatBoundedV(char *szBuffer, size_t nSize, const char *szFormat, va_list args);
 
-// True when the source fitted. nSize 0 writes nothing and answers false;
-// otherwise the rest of the destination is zero-filled.
-bool CopyBounded(char *szDestination, const char *szSource, size_t nSize);
+// The bounded copy is CopyBounded in common/Utils.h.

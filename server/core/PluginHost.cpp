@@ -3,6 +3,7 @@
 #include <cstdio>
 #include <cstring>
 
+#include "common/Utils.h"
 #include "server/core/Log.h"
 #include "server/platform/Library.h"
 #include "server/plugin_api/FunctionTable.h"

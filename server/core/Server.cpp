@@ -1,10 +1,11 @@
 // Construction and destruction of the server object, and its accessors.
 //
-// Steps marked "seam" belong to subsystems that are built elsewhere: each
-// fills its own step function and leaves the order of the list alone.
+// Each step is a function of its own; the order of the lists is the order
+// the server relies on.
 #include "server/core/Server.h"
 
 #include "common/NetTransport.h"
+#include "common/Utils.h"
 #include "server/core/Globals.h"
 #include "server/core/Log.h"
 #include "server/core/PluginHost.h"
@@ -192,6 +193,10 @@ bool CServer::StartTransport()
     return g_pNetTransport->StartServer(m_nMaxPlayers, m_nPort, m_szPassword, m_szBindAddress);
 }
 
+// The streamer times its passes into the profiler sections by number.
+static_assert(CStreamer::kProfileStreaming == PROFILE_STREAMING);
+static_assert(CStreamer::kProfileVehicleProximity == PROFILE_VEHICLE_PROXIMITY);
+
 // The plugins already loaded get neither the initialise nor the shutdown
 // event: the process ends here.
 void CServer::ExitOnTransportFailure()
@@ -201,7 +206,7 @@ void CServer::ExitOnTransportFailure()
     exit(1);
 }
 
-// Seam: the client-message handlers are registered with the transport here.
+// The client-message handlers are registered with the transport here.
 void CServer::RegisterMessageHandlers()
 {
     if (g_pNetTransport != nullptr)
@@ -212,7 +217,7 @@ void CServer::RegisterMessageHandlers()
     }
 }
 
-// Seam: the pools are created here in this order: players, vehicles,
+// The pools are created in this order: players, vehicles,
 // pickups, objects, named texts, checkpoints.
 void CServer::CreatePools()
 {
@@ -236,8 +241,8 @@ void CServer::ResetProfiler()
     m_nLastPerformanceReport = GetTickCountMs();
 }
 
-// Seam: the streamer is created here with pass intervals of 1000 ms for
-// players and 1000 ms for vehicles.
+// The streamer, with pass intervals of 1000 ms for players and 1000 ms for
+// vehicles.
 void CServer::CreateStreamer()
 {
     m_pStreamer = new CStreamer(1000, 1000);
@@ -268,7 +273,7 @@ void CServer::DestroyPoolsOfPlacedEntities()
     m_pCheckpointPool = nullptr;
 }
 
-// Seam: every vehicle, then every player is deleted here.
+// Every vehicle, then every player is deleted.
 void CServer::DeleteVehiclesAndPlayers()
 {
     if (m_pVehiclePool != nullptr)
@@ -277,8 +282,8 @@ void CServer::DeleteVehiclesAndPlayers()
         m_pPlayerPool->DeleteAll();
 }
 
-// Seam: the vehicle pool and the player pool, then the streamer and the
-// named-text pool are freed here.
+// The vehicle pool and the player pool, then the streamer and the
+// named-text pool are freed.
 void CServer::FreePoolsAndStreamer()
 {
     delete m_pVehiclePool;

@@ -24,7 +24,7 @@ class CNamedTextPool;
 class CPlayer;
 
 // Player slots of the connection bookkeeping (the transport never hands out
-// more than this many).
+// more than this many); PlayerPool.cpp ties it to PLAYER_POOL_SIZE.
 constexpr int MAX_PLAYER_SLOTS = 100;
 
 constexpr size_t SERVER_PASSWORD_SIZE = 64;
@@ -311,8 +311,6 @@ protected:
     void SendChangedKeyBinds();
     void RaiseFrameEvent(float fElapsedSeconds);
     void PublishQuerySnapshot();
-    void SendTimeSettingsToAll();
-    void SendServerClockToAll();
     void SetSettingsFloat(int nIndex, float fValue);
     void CloseSlotConnection(int nSlot, bool bSilent);
 

@@ -3,6 +3,7 @@
 // files cannot override what the operator typed.
 #include "server/core/Server.h"
 
+#include "common/Utils.h"
 #include "server/core/Log.h"
 
 #include <cerrno>

@@ -4,6 +4,7 @@
 
 #include "common/NetTransport.h"
 #include "common/WireBlock.h"
+#include "common/Utils.h"
 #include "server/core/Globals.h"
 #include "server/core/Log.h"
 #include "server/core/Server.h"

@@ -13,8 +13,10 @@ struct STimeBlock;
 // reach clients in 170; 15..18 are plain bytes of the server object.
 enum EServerOption : int32_t
 {
+    SERVER_OPTION_DRIVER_SYNC = 6,
     SERVER_OPTION_JOIN_MESSAGES = 15,
     SERVER_OPTION_DEATH_MESSAGES = 16,
+    // Named by its number on purpose: only the client knows what it means.
     SERVER_OPTION_17 = 17,
     SERVER_OPTION_USE_SPAWN_CLASSES = 18,
     SERVER_OPTION_LAST = 20,

@@ -3,7 +3,7 @@
 // Every game timer compares against the time cached at the start of the
 // tick, and every comparison goes through the wrap-safe helpers of
 // platform/Time.h, so the 49.7-day wrap of the tick count never fires or
-// stalls a timer. Steps marked "seam" belong to subsystems built elsewhere.
+// stalls a timer.
 #include "server/core/Log.h"
 #include "server/core/Globals.h"
 #include "server/core/PluginHost.h"
@@ -147,8 +147,8 @@ void CServer::ProcessObjects()
         m_pObjectPool->Process();
 }
 
-// Seam: one streaming step (CStreamer::Process), which times its own player
-// and vehicle passes into their sections.
+// One streaming step (CStreamer::Process), which times its own player and
+// vehicle passes into their sections.
 void CServer::ProcessStreamer()
 {
     if (m_pStreamer != nullptr)
@@ -191,24 +191,10 @@ void CServer::UpdateClock()
             m_TimeBlock.m_byteHour = static_cast<uint8_t>((m_TimeBlock.m_byteHour + nMinutes / 60) % 24);
             m_TimeBlock.m_byteMinute = static_cast<uint8_t>(nMinutes % 60);
             if (HasMoreThanElapsed(m_nCurrentTime, m_nLastTimeBlockToAll, TIME_BLOCK_INTERVAL_MS))
-                SendTimeSettingsToAll();
+                SendTimeSettings(nullptr);
         }
     }
     m_nClockValue = m_nCurrentTime;
     if (HasMoreThanElapsed(m_nCurrentTime, m_nLastClockValueToAll, CLOCK_VALUE_INTERVAL_MS))
-        SendServerClockToAll();
-}
-
-// Seam: SendTimeSettings(to all) replaces this body; it stamps the time as
-// done here, then sends the time block to every player.
-void CServer::SendTimeSettingsToAll()
-{
-    SendTimeSettings(nullptr);
-}
-
-// Seam: SendServerClock(to all) replaces this body; it stamps the time as
-// done here, then sends the clock value to every player.
-void CServer::SendServerClockToAll()
-{
-    SendServerClock(nullptr);
+        SendServerClock(nullptr);
 }

@@ -50,7 +50,7 @@ void CountFailedLogin(CPlayer &player)
 
 int32_t HandleAdminLogin(int32_t nSlot, int32_t, const uint8_t *pPayload, uint32_t nLength)
 {
-    if (GuardJoinedSender(nSlot))
+    if (DropUnlessJoined(nSlot))
         return 0;
     CWireReader reader(pPayload, nLength);
     char szGiven[CLIENT_ADMIN_PASSWORD_CAP + 1];
@@ -89,7 +89,7 @@ CPlayer *FindAdminSender(int32_t nSlot)
 
 int32_t HandleAdminKick(int32_t nSlot, int32_t, const uint8_t *pPayload, uint32_t nLength)
 {
-    if (GuardJoinedSender(nSlot))
+    if (DropUnlessJoined(nSlot))
         return 0;
     CWireReader reader(pPayload, nLength);
     uint8_t nTarget = reader.ReadUInt8();
@@ -105,7 +105,7 @@ int32_t HandleAdminKick(int32_t nSlot, int32_t, const uint8_t *pPayload, uint32_
 
 int32_t HandleAdminBan(int32_t nSlot, int32_t, const uint8_t *pPayload, uint32_t nLength)
 {
-    if (GuardJoinedSender(nSlot))
+    if (DropUnlessJoined(nSlot))
         return 0;
     CWireReader reader(pPayload, nLength);
     uint8_t nTarget = reader.ReadUInt8();

@@ -1,6 +1,6 @@
 // 154 to 176, 185 and 188: the messages about the sender himself, his
-// class selection, spawn and death, his texts, and the seams of what his
-// later subsystems own.
+// class selection, spawn and death, his texts, and his vehicle entries and
+// weapon removals, handed to their owners.
 #include "common/NetTransport.h"
 #include "common/WireBlock.h"
 #include "common/WireReader.h"
@@ -8,29 +8,19 @@
 #include "server/core/Log.h"
 #include "server/core/PluginHost.h"
 #include "server/core/Quaternion.h"
+#include "server/core/WireVectors.h"
 #include "server/network/ClientMessageHandlers.h"
 #include "server/network/ClientMessageHandlersCommon.h"
-#include "server/network/ClientMessageHandlersSeams.h"
+#include "server/network/ClientReportTargets.h"
 #include "server/network/ConnectionSlots.h"
 
 #include <memory>
 
 namespace
 {
-CVector ReadVectorBlock(CWireReader &reader)
-{
-    CWireBlock block;
-    reader.ReadBlock(block, 12);
-    CVector vec;
-    vec.x = block.GetFloat();
-    vec.y = block.GetFloat();
-    vec.z = block.GetFloat();
-    return vec;
-}
-
 int32_t HandleTextReport(int32_t nSlot, int32_t, const uint8_t *pPayload, uint32_t nLength)
 {
-    if (GuardJoinedSender(nSlot))
+    if (DropUnlessJoined(nSlot))
         return 0;
     CWireReader reader(pPayload, nLength);
     uint32_t nDeclared = reader.ReadUInt16();
@@ -48,7 +38,7 @@ int32_t HandleTextReport(int32_t nSlot, int32_t, const uint8_t *pPayload, uint32
 
 int32_t HandleClientFlagSet(int32_t nSlot, int32_t, const uint8_t *, uint32_t)
 {
-    if (GuardJoinedSender(nSlot))
+    if (DropUnlessJoined(nSlot))
         return 0;
     if (CPlayer *pPlayer = FindSlotPlayer(nSlot))
         pPlayer->SetClientFlag(true);
@@ -57,7 +47,7 @@ int32_t HandleClientFlagSet(int32_t nSlot, int32_t, const uint8_t *, uint32_t)
 
 int32_t HandleClientFlagCleared(int32_t nSlot, int32_t, const uint8_t *, uint32_t)
 {
-    if (GuardJoinedSender(nSlot))
+    if (DropUnlessJoined(nSlot))
         return 0;
     if (CPlayer *pPlayer = FindSlotPlayer(nSlot))
         pPlayer->SetClientFlag(false);
@@ -66,7 +56,7 @@ int32_t HandleClientFlagCleared(int32_t nSlot, int32_t, const uint8_t *, uint32_
 
 int32_t HandleScoreboardRequest(int32_t nSlot, int32_t, const uint8_t *, uint32_t)
 {
-    if (GuardJoinedSender(nSlot))
+    if (DropUnlessJoined(nSlot))
         return 0;
     WithSenderLocked(nSlot, [](CPlayer &player) { player.SendScoreboard(); });
     return 0;
@@ -80,7 +70,7 @@ void ReadChatText(CWireReader &reader, char (&szText)[CLIENT_CHAT_CAP + 1])
 
 int32_t HandleChat(int32_t nSlot, int32_t, const uint8_t *pPayload, uint32_t nLength)
 {
-    if (GuardJoinedSender(nSlot))
+    if (DropUnlessJoined(nSlot))
         return 0;
     CWireReader reader(pPayload, nLength);
     char szText[CLIENT_CHAT_CAP + 1];
@@ -91,7 +81,7 @@ int32_t HandleChat(int32_t nSlot, int32_t, const uint8_t *pPayload, uint32_t nLe
 
 int32_t HandlePrivateMessage(int32_t nSlot, int32_t, const uint8_t *pPayload, uint32_t nLength)
 {
-    if (GuardJoinedSender(nSlot))
+    if (DropUnlessJoined(nSlot))
         return 0;
     CWireReader reader(pPayload, nLength);
     uint8_t nTarget = reader.ReadUInt8();
@@ -103,7 +93,7 @@ int32_t HandlePrivateMessage(int32_t nSlot, int32_t, const uint8_t *pPayload, ui
 
 int32_t HandleCommand(int32_t nSlot, int32_t, const uint8_t *pPayload, uint32_t nLength)
 {
-    if (GuardJoinedSender(nSlot))
+    if (DropUnlessJoined(nSlot))
         return 0;
     CWireReader reader(pPayload, nLength);
     char szText[CLIENT_CHAT_CAP + 1];
@@ -114,7 +104,7 @@ int32_t HandleCommand(int32_t nSlot, int32_t, const uint8_t *pPayload, uint32_t 
 
 int32_t HandleClassRequest(int32_t nSlot, int32_t, const uint8_t *pPayload, uint32_t nLength)
 {
-    if (GuardJoinedSender(nSlot))
+    if (DropUnlessJoined(nSlot))
         return 0;
     CWireReader reader(pPayload, nLength);
     uint8_t nDirection = reader.ReadUInt8();
@@ -125,7 +115,7 @@ int32_t HandleClassRequest(int32_t nSlot, int32_t, const uint8_t *pPayload, uint
 
 int32_t HandleSpawnRequest(int32_t nSlot, int32_t, const uint8_t *, uint32_t)
 {
-    if (GuardJoinedSender(nSlot))
+    if (DropUnlessJoined(nSlot))
         return 0;
     WithSenderLocked(nSlot, [](CPlayer &player) { player.RequestSpawn(); });
     return 0;
@@ -133,7 +123,7 @@ int32_t HandleSpawnRequest(int32_t nSlot, int32_t, const uint8_t *, uint32_t)
 
 int32_t HandleSpawned(int32_t nSlot, int32_t, const uint8_t *, uint32_t)
 {
-    if (GuardJoinedSender(nSlot))
+    if (DropUnlessJoined(nSlot))
         return 0;
     WithSenderLocked(nSlot, [](CPlayer &player) { player.Spawn(); });
     return 0;
@@ -141,7 +131,7 @@ int32_t HandleSpawned(int32_t nSlot, int32_t, const uint8_t *, uint32_t)
 
 int32_t HandleDeath(int32_t nSlot, int32_t, const uint8_t *pPayload, uint32_t nLength)
 {
-    if (GuardJoinedSender(nSlot))
+    if (DropUnlessJoined(nSlot))
         return 0;
     CWireReader reader(pPayload, nLength);
     uint8_t nReason = reader.ReadUInt8();
@@ -153,7 +143,7 @@ int32_t HandleDeath(int32_t nSlot, int32_t, const uint8_t *pPayload, uint32_t nL
 
 int32_t HandleEvent168(int32_t nSlot, int32_t, const uint8_t *pPayload, uint32_t nLength)
 {
-    if (GuardJoinedSender(nSlot))
+    if (DropUnlessJoined(nSlot))
         return 0;
     CWireReader reader(pPayload, nLength);
     uint8_t nA = reader.ReadUInt8();
@@ -164,7 +154,7 @@ int32_t HandleEvent168(int32_t nSlot, int32_t, const uint8_t *pPayload, uint32_t
 
 int32_t HandleEvent169(int32_t nSlot, int32_t, const uint8_t *pPayload, uint32_t nLength)
 {
-    if (GuardJoinedSender(nSlot))
+    if (DropUnlessJoined(nSlot))
         return 0;
     CWireReader reader(pPayload, nLength);
     uint32_t nValue = reader.ReadUInt32();
@@ -176,20 +166,20 @@ int32_t HandleEvent169(int32_t nSlot, int32_t, const uint8_t *pPayload, uint32_t
 
 int32_t HandleVehicleEntryRequest(int32_t nSlot, int32_t, const uint8_t *pPayload, uint32_t nLength)
 {
-    if (GuardJoinedSender(nSlot))
+    if (DropUnlessJoined(nSlot))
         return 0;
     CWireReader reader(pPayload, nLength);
     uint16_t nVehicle = reader.ReadUInt16();
     uint8_t nCodeA = reader.ReadUInt8();
     uint8_t nCodeB = reader.ReadUInt8();
     uint8_t nKind = reader.ReadUInt8();
-    WithSenderLocked(nSlot, [&](CPlayer &player) { SeamRequestVehicleEntry(player, nVehicle, nCodeA, nCodeB, nKind); });
+    WithSenderLocked(nSlot, [&](CPlayer &player) { ApplyVehicleEntryRequest(player, nVehicle, nCodeA, nCodeB, nKind); });
     return 0;
 }
 
 int32_t HandleEntryGrantDone(int32_t nSlot, int32_t, const uint8_t *, uint32_t)
 {
-    if (GuardJoinedSender(nSlot))
+    if (DropUnlessJoined(nSlot))
         return 0;
     if (CPlayer *pPlayer = FindSlotPlayer(nSlot))
         pPlayer->SetEntryGrantPending(0);
@@ -198,7 +188,7 @@ int32_t HandleEntryGrantDone(int32_t nSlot, int32_t, const uint8_t *, uint32_t)
 
 int32_t HandleEvent172(int32_t nSlot, int32_t, const uint8_t *pPayload, uint32_t nLength)
 {
-    if (GuardJoinedSender(nSlot))
+    if (DropUnlessJoined(nSlot))
         return 0;
     CWireReader reader(pPayload, nLength);
     uint8_t nA = reader.ReadUInt8();
@@ -212,7 +202,7 @@ int32_t HandleEvent172(int32_t nSlot, int32_t, const uint8_t *pPayload, uint32_t
 
 int32_t HandleProjectileEvent(int32_t nSlot, int32_t, const uint8_t *pPayload, uint32_t nLength)
 {
-    if (GuardJoinedSender(nSlot))
+    if (DropUnlessJoined(nSlot))
         return 0;
     CWireReader reader(pPayload, nLength);
     uint8_t nKind = reader.ReadUInt8();
@@ -224,7 +214,7 @@ int32_t HandleProjectileEvent(int32_t nSlot, int32_t, const uint8_t *pPayload, u
 
 int32_t HandleProjectileFire(int32_t nSlot, int32_t, const uint8_t *pPayload, uint32_t nLength)
 {
-    if (GuardJoinedSender(nSlot))
+    if (DropUnlessJoined(nSlot))
         return 0;
     CWireReader reader(pPayload, nLength);
     uint8_t nWeapon = reader.ReadUInt8();
@@ -245,7 +235,7 @@ int32_t HandleProjectileFire(int32_t nSlot, int32_t, const uint8_t *pPayload, ui
 
 int32_t HandleProjectileDetonate(int32_t nSlot, int32_t, const uint8_t *pPayload, uint32_t nLength)
 {
-    if (GuardJoinedSender(nSlot))
+    if (DropUnlessJoined(nSlot))
         return 0;
     CWireReader reader(pPayload, nLength);
     uint16_t nProjectile = reader.ReadUInt16();
@@ -259,11 +249,11 @@ int32_t HandleProjectileDetonate(int32_t nSlot, int32_t, const uint8_t *pPayload
 
 int32_t HandleWeaponRemoved(int32_t nSlot, int32_t, const uint8_t *pPayload, uint32_t nLength)
 {
-    if (GuardJoinedSender(nSlot))
+    if (DropUnlessJoined(nSlot))
         return 0;
     CWireReader reader(pPayload, nLength);
     uint8_t nWeapon = reader.ReadUInt8();
-    WithSenderLocked(nSlot, [&](CPlayer &player) { SeamRemoveWeapon(player, nWeapon); });
+    WithSenderLocked(nSlot, [&](CPlayer &player) { ApplyWeaponRemovalReport(player, nWeapon); });
     return 0;
 }
 
@@ -281,7 +271,7 @@ int32_t HandleClientValue64(int32_t nSlot, int32_t, const uint8_t *pPayload, uin
 
 int32_t HandleClientScriptData(int32_t nSlot, int32_t, const uint8_t *pPayload, uint32_t nLength)
 {
-    if (GuardJoinedSender(nSlot))
+    if (DropUnlessJoined(nSlot))
         return 0;
     CPlayer *pPlayer = FindSlotPlayer(nSlot);
     if (pPlayer == nullptr)

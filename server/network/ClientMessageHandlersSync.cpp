@@ -4,7 +4,7 @@
 #include "common/WireBlock.h"
 #include "common/WireReader.h"
 #include "server/network/ClientMessageHandlersCommon.h"
-#include "server/network/ClientMessageHandlersSeams.h"
+#include "server/network/ClientReportTargets.h"
 #include "server/network/ConnectionSlots.h"
 #include "server/players/PlayerRelay.h"
 #include "server/players/SyncRecords.h"
@@ -18,7 +18,7 @@ bool IsServerRunning()
 
 int32_t HandleOnFootSync(int32_t nSlot, int32_t, const uint8_t *pPayload, uint32_t nLength)
 {
-    if (GuardJoinedSender(nSlot))
+    if (DropUnlessJoined(nSlot))
         return 0;
     CWireReader reader(pPayload, nLength);
     uint32_t nAcknowledged = reader.ReadUInt32();
@@ -35,7 +35,7 @@ int32_t HandleOnFootSync(int32_t nSlot, int32_t, const uint8_t *pPayload, uint32
 
 int32_t HandleAimSync(int32_t nSlot, int32_t, const uint8_t *pPayload, uint32_t nLength)
 {
-    if (GuardJoinedSender(nSlot))
+    if (DropUnlessJoined(nSlot))
         return 0;
     CWireReader reader(pPayload, nLength);
     uint32_t nAcknowledged = reader.ReadUInt32();
@@ -54,7 +54,7 @@ int32_t HandleAimSync(int32_t nSlot, int32_t, const uint8_t *pPayload, uint32_t 
 
 int32_t HandleDriverSync(int32_t nSlot, int32_t, const uint8_t *pPayload, uint32_t nLength)
 {
-    if (GuardJoinedSender(nSlot))
+    if (DropUnlessJoined(nSlot))
         return 0;
     CWireReader reader(pPayload, nLength);
     uint32_t nAcknowledged = reader.ReadUInt32();
@@ -73,7 +73,7 @@ int32_t HandleDriverSync(int32_t nSlot, int32_t, const uint8_t *pPayload, uint32
 
 int32_t HandlePassengerSync(int32_t nSlot, int32_t, const uint8_t *pPayload, uint32_t nLength)
 {
-    if (GuardJoinedSender(nSlot))
+    if (DropUnlessJoined(nSlot))
         return 0;
     CWireReader reader(pPayload, nLength);
     uint32_t nAcknowledged = reader.ReadUInt32();
@@ -90,7 +90,7 @@ int32_t HandlePassengerSync(int32_t nSlot, int32_t, const uint8_t *pPayload, uin
 
 int32_t HandleVehicleSync(int32_t nSlot, int32_t, const uint8_t *pPayload, uint32_t nLength)
 {
-    if (GuardJoinedSender(nSlot))
+    if (DropUnlessJoined(nSlot))
         return 0;
     CWireReader reader(pPayload, nLength);
     uint16_t nVehicle = reader.ReadUInt16();
@@ -99,7 +99,7 @@ int32_t HandleVehicleSync(int32_t nSlot, int32_t, const uint8_t *pPayload, uint3
     reader.ReadBlock(record, VEHICLE_SYNC_RECORD_SIZE);
     if (!IsServerRunning() || FindSlotPlayer(nSlot) == nullptr)
         return 0;
-    SeamApplyVehicleSync(nSlot, nVehicle, nRespawnCounter, record);
+    ApplyVehicleSyncReport(nSlot, nVehicle, nRespawnCounter, record);
     return 0;
 }
 } // namespace

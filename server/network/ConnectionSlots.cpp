@@ -28,7 +28,7 @@ uint8_t StateOf(int nSlot)
 }
 } // namespace
 
-bool GuardJoinRequest(int nSlot)
+bool DropUnlessAwaitingJoin(int nSlot)
 {
     switch (StateOf(nSlot))
     {
@@ -41,7 +41,7 @@ bool GuardJoinRequest(int nSlot)
     }
 }
 
-bool GuardJoinedSender(int nSlot)
+bool DropUnlessJoined(int nSlot)
 {
     switch (StateOf(nSlot))
     {
@@ -82,7 +82,7 @@ int32_t HandleHeldDataExceeded(int32_t nSlot, int32_t, const uint8_t *pPayload, 
 
 int32_t HandleQuit(int32_t nSlot, int32_t, const uint8_t *pPayload, uint32_t nLength)
 {
-    if (GuardJoinedSender(nSlot) || g_pServer == nullptr)
+    if (DropUnlessJoined(nSlot) || g_pServer == nullptr)
         return 0;
     CWireReader reader(pPayload, nLength);
     uint8_t nReason = reader.ReadUInt8();

@@ -20,10 +20,10 @@ constexpr int CPKT_QUIT = 153;
 
 // True when a join request must be dropped: the slot is not awaiting one.
 // Logs why and removes the connection silently.
-bool GuardJoinRequest(int nSlot);
+bool DropUnlessAwaitingJoin(int nSlot);
 // True when any other client message must be dropped: the slot has not
 // joined. Logs why and removes the connection silently.
-bool GuardJoinedSender(int nSlot);
+bool DropUnlessJoined(int nSlot);
 
 int32_t HandleConnectionLost(int32_t nSlot, int32_t nRawNumber, const uint8_t *pPayload, uint32_t nLength);
 int32_t HandleNewConnection(int32_t nSlot, int32_t nRawNumber, const uint8_t *pPayload, uint32_t nLength);

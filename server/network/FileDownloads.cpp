@@ -56,7 +56,7 @@ int AddRequestedFiles(const CServerFileList *pStore, CWireReader &Reader, int nC
 
 int32_t HandleFileRequest(int32_t nSlot, int32_t, const uint8_t *pPayload, uint32_t nLength)
 {
-    if (GuardJoinedSender(nSlot))
+    if (DropUnlessJoined(nSlot))
         return 0;
     CWireReader Reader(pPayload, nLength);
     int nCount = Reader.ReadUInt8();

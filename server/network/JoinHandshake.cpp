@@ -141,7 +141,7 @@ void RefuseJoin(int nSlot, EJoinRefusal eRefusal, uint32_t nVersion, const char 
 
 int32_t HandleJoinRequest(int32_t nSlot, int32_t, const uint8_t *pPayload, uint32_t nLength)
 {
-    if (GuardJoinRequest(nSlot) || g_pServer == nullptr)
+    if (DropUnlessAwaitingJoin(nSlot) || g_pServer == nullptr)
         return 0;
 
     CWireReader reader(pPayload, nLength);

@@ -15,12 +15,12 @@ void ClearQuerySnapshot(SQuerySnapshot &Snapshot)
 void SetQuerySnapshotSettings(SQuerySnapshot &Snapshot, const char *szVersion, bool bPassword, uint16_t nMaxPlayers,
                               const char *szServerName, const char *szGameMode, const char *szMapName)
 {
-    SafeStrCopy(Snapshot.szVersion, szVersion, sizeof(Snapshot.szVersion));
+    CopyBounded(Snapshot.szVersion, szVersion, sizeof(Snapshot.szVersion));
     Snapshot.bPassword = bPassword;
     Snapshot.nMaxPlayers = nMaxPlayers;
-    SafeStrCopy(Snapshot.szServerName, szServerName, sizeof(Snapshot.szServerName));
-    SafeStrCopy(Snapshot.szGameMode, szGameMode, sizeof(Snapshot.szGameMode));
-    SafeStrCopy(Snapshot.szMapName, szMapName, sizeof(Snapshot.szMapName));
+    CopyBounded(Snapshot.szServerName, szServerName, sizeof(Snapshot.szServerName));
+    CopyBounded(Snapshot.szGameMode, szGameMode, sizeof(Snapshot.szGameMode));
+    CopyBounded(Snapshot.szMapName, szMapName, sizeof(Snapshot.szMapName));
 }
 
 void SetQuerySnapshotPlayer(SQuerySnapshot &Snapshot, int nSlot, const char *szName)
@@ -30,7 +30,7 @@ void SetQuerySnapshotPlayer(SQuerySnapshot &Snapshot, int nSlot, const char *szN
     SQuerySnapshot::SPlayer &Player = Snapshot.aPlayers[nSlot];
     bool bWasPresent = Player.bPresent;
     Player.bPresent = szName != nullptr;
-    SafeStrCopy(Player.szName, szName != nullptr ? szName : "", sizeof(Player.szName));
+    CopyBounded(Player.szName, szName != nullptr ? szName : "", sizeof(Player.szName));
     if (Player.bPresent && !bWasPresent)
         ++Snapshot.nPlayerCount;
     else if (!Player.bPresent && bWasPresent)

@@ -8,6 +8,7 @@
 #include <cstdint>
 #include <mutex>
 
+// PlayerPool.cpp ties it to PLAYER_POOL_SIZE.
 constexpr int QUERY_MAX_PLAYERS = 100;
 
 struct SQuerySnapshot

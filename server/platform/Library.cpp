@@ -2,6 +2,7 @@
 
 #include <dlfcn.h>
 
+#include "common/Utils.h"
 #include "server/core/Log.h"
 
 const char *const LIBRARY_FILE_SUFFIX = ".so";

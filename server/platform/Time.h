@@ -40,6 +40,12 @@ inline bool IsTimePast(uint32_t nNow, uint32_t nTime)
     return static_cast<int32_t>(nNow - nTime) > 0;
 }
 
+// True when t is strictly earlier than nLimit.
+inline bool IsTimeBefore(uint32_t nTime, uint32_t nLimit)
+{
+    return static_cast<int32_t>(nTime - nLimit) < 0;
+}
+
 // True when more than nInterval ms have passed from nSince to nNow.
 inline bool HasMoreThanElapsed(uint32_t nNow, uint32_t nSince, uint32_t nInterval)
 {

@@ -7,7 +7,9 @@
 #include "server/core/Log.h"
 #include "server/core/PluginHost.h"
 #include "server/core/Server.h"
+#include "server/platform/Time.h"
 #include "common/NetTransport.h"
+#include "common/Utils.h"
 #include "server/players/PlayerJoinSteps.h"
 #include "server/players/PlayerPool.h"
 
@@ -24,18 +26,6 @@ constexpr int PKT_SET_OPTIONS = 194;
 uint32_t Now()
 {
     return g_pServer != nullptr ? g_pServer->GetTime() : 0;
-}
-
-// "More than d since t", safe across the wrap of the millisecond clock.
-bool IsMoreThanSince(uint32_t nNow, uint32_t nSince, uint32_t nInterval)
-{
-    return nNow - nSince > nInterval;
-}
-
-// "Past t", safe across the wrap.
-bool IsPast(uint32_t nNow, uint32_t nTime)
-{
-    return static_cast<int32_t>(nNow - nTime) > 0;
 }
 } // namespace
 
@@ -98,21 +88,21 @@ void CPlayer::Process()
 {
     uint32_t nNow = Now();
 
-    if (m_nEntryState == 1 && m_nEntryDeadline != 0 && IsPast(nNow, m_nEntryDeadline))
+    if (m_nEntryState == ENTRY_STATE_ENTERING && m_nEntryDeadline != 0 && IsTimePast(nNow, m_nEntryDeadline))
         RemoveFromVehicle(true);
-    if (m_nEntryGrantFlag != 0 && IsPast(nNow, m_nEntryGrantDeadline))
+    if (m_nEntryGrantFlag != 0 && IsTimePast(nNow, m_nEntryGrantDeadline))
         m_nEntryGrantFlag = 0;
-    if (IsSpawned() && m_nPendingRelayKind != 0)
+    if (IsSpawned() && m_nPendingRelayKind != RELAY_NONE)
     {
         RelayPlayerState(this);
-        m_nPendingRelayKind = 0;
+        m_nPendingRelayKind = RELAY_NONE;
     }
-    if (IsMoreThanSince(nNow, m_nLastFarPlayersTime, PLAYER_FAR_LIST_INTERVAL_MS))
+    if (HasMoreThanElapsed(nNow, m_nLastFarPlayersTime, PLAYER_FAR_LIST_INTERVAL_MS))
     {
         SendFarPlayersTo(this);
         m_nLastFarPlayersTime = nNow;
     }
-    if (m_nAway == 0 && IsMoreThanSince(nNow, m_nLastSyncTime, PLAYER_AWAY_AFTER_MS))
+    if (m_nAway == 0 && HasMoreThanElapsed(nNow, m_nLastSyncTime, PLAYER_AWAY_AFTER_MS))
     {
         m_nAway = 1;
         if (g_pPluginHost != nullptr)

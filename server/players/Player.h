@@ -79,7 +79,21 @@ constexpr uint32_t PLAYER_PRIVATE_WORLD_BASE = 10000;
 // Option flags every new player starts with; bits other clients see.
 constexpr uint16_t PLAYER_INITIAL_OPTION_FLAGS = 0x1063;
 constexpr uint16_t PLAYER_OPTION_OPTION17 = 0x0100;
+// Option flags named by their bit value: their meaning lies with the client.
+// The key rule of the synchronisation reads these two.
+constexpr uint16_t PLAYER_OPTION_2 = 0x0002;
+constexpr uint16_t PLAYER_OPTION_64 = 0x0040;
 constexpr uint16_t PLAYER_OPTION_PEER_BITS = 0xFC00;
+// The vehicle entry state: none, entering (a request was granted), inside.
+constexpr uint8_t ENTRY_STATE_NONE = 0;
+constexpr uint8_t ENTRY_STATE_ENTERING = 1;
+constexpr uint8_t ENTRY_STATE_INSIDE = 3;
+// The relay kind pending for the next tick, as the intake sets it.
+constexpr uint8_t RELAY_NONE = 0;
+constexpr uint8_t RELAY_ON_FOOT = 1;
+constexpr uint8_t RELAY_AIM = 2;
+constexpr uint8_t RELAY_DRIVER = 3;
+constexpr uint8_t RELAY_PASSENGER = 4;
 // Spectate target and seat/door values meaning none.
 constexpr uint8_t PLAYER_NO_SPECTATE_TARGET = 255;
 constexpr uint8_t PLAYER_NO_SEAT = 255;
@@ -206,7 +220,6 @@ public:
     uint16_t GetCurrentAmmo() const { return m_nCurrentAmmo; }
     uint16_t GetSlotAmmo(int nSlot) const { return nSlot >= 0 && nSlot < PLAYER_WEAPON_SLOTS ? m_anSlotAmmo[nSlot] : 0; }
     uint8_t GetSlotWeapon(int nSlot) const { return nSlot >= 0 && nSlot < PLAYER_WEAPON_SLOTS ? m_anSlotWeapons[nSlot] : 0; }
-    bool IsSpawnPending() const { return m_nSpawnPending != 0; }
     SGridLink *GetGridLink() { return &m_GridLink; }
     // Set once his leave has taken him out of streaming; from then on the
     // streamer treats his slot as empty, so that plugin calls from his
@@ -292,7 +305,6 @@ public:
     void SendCreate(uint32_t nViewer) const;
     void SendDestroy(uint32_t nViewer) const;
     void SendPeerOptionsTo(uint32_t nObserver) const;
-    void MarkFarListDirty() { m_nFarListDirty = 1; }
 
     // Chat, private messages, commands, the scoreboard and the four-text
     // message (PlayerChat.cpp).
@@ -375,7 +387,7 @@ private:
     // Where each shot started: its detonation must be near it.
     CVector m_avecProjectileStarts[PLAYER_PROJECTILE_SLOTS];
     uint32_t m_nLastFarPlayersTime = 0;
-    uint8_t m_nPendingRelayKind = 0;
+    uint8_t m_nPendingRelayKind = RELAY_NONE;
     int32_t m_nState = PLAYER_STATE_NOT_SPAWNED;
     uint8_t m_nSpawned = 0;
     uint8_t m_nAway = 0;
@@ -414,7 +426,7 @@ private:
     int32_t m_nScore = 0;
     CVector m_vecSurfacePosition;
     uint16_t m_nSurfaceId = 0;
-    uint8_t m_nEntryState = 0;
+    uint8_t m_nEntryState = ENTRY_STATE_NONE;
     uint16_t m_nTargetVehicle = 0;
     uint32_t m_nEntryDeadline = 0;
     uint8_t m_nDoorSlot = PLAYER_NO_DOOR_SLOT;

@@ -6,10 +6,12 @@
 
 #include "common/NetTransport.h"
 #include "common/WireWriter.h"
+#include "common/Utils.h"
 #include "server/core/Globals.h"
 #include "server/core/Log.h"
 #include "server/core/PluginHost.h"
 #include "server/core/Server.h"
+#include "server/core/WireVectors.h"
 #include "server/players/PlayerPool.h"
 #include "server/players/SyncRecords.h"
 #include "server/world/Markers.h"

@@ -1,8 +1,7 @@
-// The steps of a player's life cycle that belong to subsystems built after
-// the player record: what a joining client must be sent about the world, and
-// what leaving, relaying and spectating need from the streamer, the vehicles
-// and the relay. The player's constructor, destructor and tick call them in
-// their fixed order; each subsystem fills its own step when it arrives.
+// The steps of a player's life cycle that other subsystems own: what a
+// joining client must be sent about the world, and what leaving, relaying
+// and spectating need from the streamer, the vehicles and the relay. The
+// player's constructor, destructor and tick call them in their fixed order.
 #pragma once
 
 class CPlayer;

@@ -1,12 +1,23 @@
 #include "server/players/PlayerPool.h"
 
+#include "common/NetFileSendQueue.h"
+#include "common/NetTransport.h"
 #include "common/Utils.h"
 #include "server/core/Globals.h"
 #include "server/core/PluginHost.h"
 #include "server/core/Server.h"
+#include "server/network/QuerySnapshot.h"
 #include "server/players/Player.h"
+#include "server/world/Streamer.h"
 
 #include <cstring>
+
+// Every other table of players is one entry per slot of this pool.
+static_assert(PLAYER_POOL_SIZE == static_cast<uint32_t>(CNetTransport::MAX_SLOTS));
+static_assert(PLAYER_POOL_SIZE == static_cast<uint32_t>(CFileSendQueue::MAX_SLOTS));
+static_assert(PLAYER_POOL_SIZE == static_cast<uint32_t>(MAX_PLAYER_SLOTS));
+static_assert(PLAYER_POOL_SIZE == static_cast<uint32_t>(QUERY_MAX_PLAYERS));
+static_assert(PLAYER_POOL_SIZE == CStreamer::kMaxPlayers);
 
 CPlayerPool::CPlayerPool()
 {

@@ -59,7 +59,8 @@ public:
     // in order.
     void SendExistingPlayersTo(CPlayer *pNewPlayer);
 
-    // Once per tick: pending kicks, then each player's own tick work.
+    // Once per tick, each active player in turn: his pending kick when one
+    // was decided, otherwise his own tick work.
     void Process();
 
 private:

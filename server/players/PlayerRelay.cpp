@@ -8,6 +8,7 @@
 #include "common/WireWriter.h"
 #include "server/core/Globals.h"
 #include "server/core/Server.h"
+#include "server/core/WireVectors.h"
 #include "server/players/Player.h"
 #include "server/players/PlayerPool.h"
 #include "server/players/PlayerVehicleEntry.h"
@@ -25,12 +26,6 @@ constexpr int PKT_PLAYER_CREATE = 156;
 constexpr int PKT_PLAYER_DESTROY = 157;
 constexpr int PKT_PLAYER_OPTIONS_PEER = 166;
 constexpr int PKT_FAR_PLAYERS = 198;
-
-// The relay kinds, as the intake sets them.
-constexpr uint8_t RELAY_ON_FOOT = 1;
-constexpr uint8_t RELAY_AIM = 2;
-constexpr uint8_t RELAY_DRIVER = 3;
-constexpr uint8_t RELAY_PASSENGER = 4;
 
 CStreamer *Streamer()
 {

@@ -10,6 +10,7 @@
 #include "server/core/Globals.h"
 #include "server/core/PluginHost.h"
 #include "server/core/Server.h"
+#include "server/core/WireVectors.h"
 #include "server/players/PlayerPool.h"
 #include "server/players/SyncRecords.h"
 #include "server/world/Markers.h"
@@ -49,7 +50,7 @@ void CPlayer::SetPosition(float fX, float fY, float fZ, bool bTeleport)
     if (!bTeleport)
         return;
     UpdateStreamingNow();
-    if (m_nEntryState != 0)
+    if (m_nEntryState != ENTRY_STATE_NONE)
         RemoveFromVehicle(true);
     CWireWriter writer(PKT_SET_POSITION);
     WriteVectorBlock(writer, m_vecPosition);
@@ -68,7 +69,7 @@ void CPlayer::PutOnFoot(float fHeightOffset)
     m_nCurrentAmmo = m_anSlotAmmo[0];
     m_vecVelocity = CVector();
     UpdatePosition(m_vecPosition.x, m_vecPosition.y, m_vecPosition.z + fHeightOffset);
-    m_nPendingRelayKind = 1;
+    m_nPendingRelayKind = RELAY_ON_FOOT;
     SetState(PLAYER_STATE_ON_FOOT);
     if (g_pPluginHost != nullptr)
         g_pPluginHost->OnPlayerUpdate(this, 0);

@@ -10,6 +10,7 @@
 #include "server/core/Globals.h"
 #include "server/core/PluginHost.h"
 #include "server/core/Server.h"
+#include "server/core/ServerSettings.h"
 #include "server/players/PlayerSyncRules.h"
 #include "server/players/PlayerVehicleEntry.h"
 #include "server/players/SyncRecords.h"
@@ -153,7 +154,7 @@ void CPlayer::ProcessOnFootSync(const SOnFootSyncRecord &record, bool bReport)
     MarkSyncReceived();
     if (!IsSpawned() || m_nEntryGrantFlag != 0)
         return;
-    if (m_nTargetVehicle != 0 && m_nEntryState == 3)
+    if (m_nTargetVehicle != 0 && m_nEntryState == ENTRY_STATE_INSIDE)
         RemoveFromVehicle(true);
 
     // On a vehicle or an object the report is an offset in that entity's
@@ -182,7 +183,7 @@ void CPlayer::ProcessOnFootSync(const SOnFootSyncRecord &record, bool bReport)
         g_pPluginHost->OnPlayerKeysChange(this, m_nKeys, record.nKeys);
     m_nKeys = record.nKeys;
     PushSpeedSample(m_vecVelocity);
-    m_nKeys = MaskOnFootKeys(m_nKeys, HasOption(0x0040));
+    m_nKeys = MaskOnFootKeys(m_nKeys, HasOption(PLAYER_OPTION_64));
 
     if (IsStatCheckable(STAT_HEALTH))
         TakeStat(*this, m_nHealth, record.nHealth, "Kicking player '%s' (%d), health increased from %d to %d.");
@@ -208,7 +209,7 @@ void CPlayer::ProcessOnFootSync(const SOnFootSyncRecord &record, bool bReport)
     m_nCurrentAmmo = record.nAmmo;
     ApplyWeaponRule();
 
-    m_nPendingRelayKind = 1;
+    m_nPendingRelayKind = RELAY_ON_FOOT;
     SetState(PLAYER_STATE_ON_FOOT);
     if (bReport && g_pPluginHost != nullptr)
         g_pPluginHost->OnPlayerUpdate(this, 0);
@@ -222,7 +223,7 @@ void CPlayer::ProcessAimSync(const SOnFootSyncRecord &record, const SAimSyncReco
     ProcessOnFootSync(record, false);
     m_vecAim1 = KeepFinite(m_vecAim1, aim.vecAim1);
     m_vecAim2 = KeepFinite(m_vecAim2, aim.vecAim2);
-    m_nPendingRelayKind = 2;
+    m_nPendingRelayKind = RELAY_AIM;
     SetState(PLAYER_STATE_AIMING);
     if (g_pPluginHost != nullptr)
         g_pPluginHost->OnPlayerUpdate(this, 1);
@@ -252,8 +253,8 @@ void CPlayer::ProcessDriverSync(const SDriverSyncRecord &record, const CWireBloc
     CServer::ClampPosition(vehicle.vecPosition);
     if (m_nKeys != record.nKeys && g_pPluginHost != nullptr)
         g_pPluginHost->OnPlayerKeysChange(this, m_nKeys, record.nKeys);
-    m_nKeys = MaskDriverKeys(record.nKeys, HasOption(0x0040), HasOption(0x0002),
-                             g_pServer != nullptr && g_pServer->GetServerOption(6));
+    m_nKeys = MaskDriverKeys(record.nKeys, HasOption(PLAYER_OPTION_64), HasOption(PLAYER_OPTION_2),
+                             g_pServer != nullptr && g_pServer->GetServerOption(SERVER_OPTION_DRIVER_SYNC));
     m_nHealth = record.nHealth;
     m_nArmour = record.nArmour;
     UpdatePosition(vehicle.vecPosition.x, vehicle.vecPosition.y, vehicle.vecPosition.z);
@@ -267,7 +268,7 @@ void CPlayer::ProcessDriverSync(const SDriverSyncRecord &record, const CWireBloc
         pVehicle->Lock();
     if (CompleteDriverEntry(pVehicle))
     {
-        m_nPendingRelayKind = 3;
+        m_nPendingRelayKind = RELAY_DRIVER;
         pVehicle->ApplySync(m_nSlot, vehicle);
         pVehicle->UpdateLastUsedTime();
         SetState(PLAYER_STATE_DRIVING);
@@ -297,7 +298,7 @@ void CPlayer::ProcessPassengerSync(const SPassengerSyncRecord &record)
         pVehicle->Lock();
     if (CompletePassengerEntry(pVehicle, static_cast<uint8_t>(record.nSeat - 1)))
     {
-        m_nPendingRelayKind = 4;
+        m_nPendingRelayKind = RELAY_PASSENGER;
         SetState(PLAYER_STATE_PASSENGER);
         pVehicle->UpdateLastUsedTime();
         if (g_pPluginHost != nullptr)

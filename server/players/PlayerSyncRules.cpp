@@ -1,8 +1,10 @@
 #include "server/players/PlayerSyncRules.h"
 
+#include "server/platform/Time.h"
+
 bool IsStatCheckableAt(uint32_t nNow, uint32_t nStatSetTime, uint32_t nStatSequence, uint32_t nAcknowledged)
 {
-    if (static_cast<uint32_t>(nNow - nStatSetTime) > STAT_SET_GRACE_MS)
+    if (HasMoreThanElapsed(nNow, nStatSetTime, STAT_SET_GRACE_MS))
         return true;
     return nAcknowledged >= nStatSequence;
 }

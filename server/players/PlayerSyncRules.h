@@ -14,7 +14,7 @@
 constexpr uint32_t STAT_SET_GRACE_MS = 3000;
 // Weapon without any check (the client's own camera).
 constexpr uint8_t WEAPON_UNCHECKED = 34;
-// Key bit that only players with option flag 0x0040 may hold.
+// Key bit that only players with option flag PLAYER_OPTION_64 may hold.
 constexpr uint16_t SYNC_KEY_RESTRICTED = 0x0200;
 constexpr uint16_t SYNC_KEY_MASK = 0xFDFF;
 constexpr int SPEED_SAMPLE_COUNT = 5;
@@ -77,8 +77,8 @@ private:
     CVector m_vecAverage;
 };
 
-// On foot the restricted key stays only with option 0x0040.
+// On foot the restricted key stays only with option PLAYER_OPTION_64.
 uint16_t MaskOnFootKeys(uint16_t nKeys, bool bOption64);
-// A driver keeps it only with options 0x0040 and 0x0002 while the server's
-// option 6 is off.
+// A driver keeps it only with options PLAYER_OPTION_64 and PLAYER_OPTION_2
+// while the server's option SERVER_OPTION_DRIVER_SYNC is off.
 uint16_t MaskDriverKeys(uint16_t nKeys, bool bOption64, bool bOption2, bool bServerOption6);

@@ -28,9 +28,6 @@ constexpr int PKT_VEHICLE_ENTERING = 162;
 constexpr int PKT_VEHICLE_ENTRY_REFUSED = 163;
 // While set, the intake takes only the report that completes the entry.
 constexpr uint32_t ENTRY_GRANT_WINDOW_MS = 2000;
-constexpr uint8_t ENTRY_STATE_NONE = 0;
-constexpr uint8_t ENTRY_STATE_ENTERING = 1;
-constexpr uint8_t ENTRY_STATE_INSIDE = 3;
 constexpr uint8_t DOOR_HELD = 2;
 constexpr uint32_t WHITE = 0xFFFFFFFF;
 

@@ -6,7 +6,7 @@
 #include "server/players/Player.h"
 
 #include "common/WireWriter.h"
-#include "server/network/ClientMessageHandlersSeams.h"
+#include "server/network/ClientReportTargets.h"
 #include "server/world/WeaponSlots.h"
 
 #include <cstring>
@@ -116,7 +116,7 @@ void CPlayer::SetWeaponSlot(int32_t nSlot)
 
 // The client's own report that a weapon is gone: the record follows it
 // without a reply, so no sequence number is drawn.
-void SeamRemoveWeapon(CPlayer &player, uint8_t nWeapon)
+void ApplyWeaponRemovalReport(CPlayer &player, uint8_t nWeapon)
 {
     player.RemoveWeapon(nWeapon, false);
 }

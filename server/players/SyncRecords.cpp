@@ -3,28 +3,13 @@
 #include "common/WireBlock.h"
 #include "common/WireReader.h"
 #include "common/WireWriter.h"
+#include "server/core/WireVectors.h"
 
 #include <cmath>
 #include <cstdint>
 
 namespace
 {
-void PutVector(CWireBlock &block, const CVector &vec)
-{
-    block.PutFloat(vec.x);
-    block.PutFloat(vec.y);
-    block.PutFloat(vec.z);
-}
-
-CVector GetVector(CWireBlock &block)
-{
-    CVector vec;
-    vec.x = block.GetFloat();
-    vec.y = block.GetFloat();
-    vec.z = block.GetFloat();
-    return vec;
-}
-
 template <typename TRecord>
 void WriteAsBlock(CWireWriter &writer, const TRecord &record)
 {
@@ -41,13 +26,6 @@ void ReadAsBlock(CWireReader &reader, TRecord &record, size_t nSize)
     GetRecord(block, record);
 }
 } // namespace
-
-void WriteVectorBlock(CWireWriter &writer, const CVector &vec)
-{
-    CWireBlock block;
-    PutVector(block, vec);
-    writer.WriteBlock(block);
-}
 
 int16_t EncodeFarCoordinate(float fValue)
 {

@@ -21,7 +21,8 @@ constexpr size_t PASSENGER_SYNC_RECORD_SIZE = 5;
 constexpr size_t FAR_PLAYER_RECORD_SIZE = 7;
 
 // Surface ids of the on-foot record: vehicles 1..1000 by their id, objects by
-// their id + 1001 up to 4000; anything else is no surface.
+// their id + 1001 up to 4000; anything else is no surface. The vehicle and
+// object pools tie these to their sizes.
 constexpr uint16_t SURFACE_VEHICLE_FIRST = 1;
 constexpr uint16_t SURFACE_VEHICLE_LAST = 1000;
 constexpr uint16_t SURFACE_OBJECT_FIRST = 1001;
@@ -86,9 +87,6 @@ struct SFarPlayerRecord
 // non-finite coordinate gives 0.
 int16_t EncodeFarCoordinate(float fValue);
 SFarPlayerRecord MakeFarPlayerRecord(uint8_t nSlot, const CVector &vecPosition);
-
-// A vector as one block (z, y, x on the wire).
-void WriteVectorBlock(CWireWriter &writer, const CVector &vec);
 
 // Record <-> block image, field by field.
 void PutRecord(CWireBlock &block, const SOnFootSyncRecord &record);

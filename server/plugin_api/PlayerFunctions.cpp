@@ -214,6 +214,10 @@ constexpr SPlayerOptionBit PLAYER_OPTION_BITS[] = {
     {0x0020, false}, {0x0040, false}, {0x1000, false}, {0x0100, true},  {0x0080, false},
 };
 constexpr uint32_t PLAYER_OPTION_COUNT = sizeof(PLAYER_OPTION_BITS) / sizeof(PLAYER_OPTION_BITS[0]);
+static_assert(PLAYER_OPTION_COUNT == PLUGIN_PLAYER_OPTION_LAST + 1);
+static_assert(PLAYER_OPTION_BITS[PLUGIN_PLAYER_OPTION_INVERTED].bInverted &&
+              PLAYER_OPTION_BITS[PLUGIN_PLAYER_OPTION_INVERTED].nMask == PLAYER_OPTION_OPTION17);
+static_assert(PLAYER_OPTION_BITS[1].nMask == PLAYER_OPTION_2 && PLAYER_OPTION_BITS[6].nMask == PLAYER_OPTION_64);
 
 static int32_t SetPlayerOption(int32_t nPlayer, uint32_t nOption, int32_t bOn)
 {

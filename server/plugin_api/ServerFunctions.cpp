@@ -6,6 +6,7 @@
 #include <strings.h>
 
 #include "GetTime.h"
+#include "common/Utils.h"
 #include "server/core/Globals.h"
 #include "server/core/Log.h"
 #include "server/core/PluginHost.h"

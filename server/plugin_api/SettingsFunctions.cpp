@@ -7,6 +7,7 @@
 #include "server/core/Globals.h"
 #include "server/core/Server.h"
 #include "server/core/ServerSettings.h"
+#include "server/players/PlayerPool.h"
 #include "server/plugin_api/FunctionTable.h"
 #include "server/plugin_api/PluginError.h"
 #include "server/plugin_api/SharedChecks.h"
@@ -17,6 +18,15 @@ constexpr uint32_t MAX_SERVER_OPTION = 20;
 // The player limit a plugin may ask for, and the clamp of the byte setters.
 constexpr uint32_t MAX_PLUGIN_PLAYER_LIMIT = 100;
 constexpr int32_t MAX_BYTE_SETTING = 255;
+
+// A plugin's option number is the server's own.
+static_assert(MAX_SERVER_OPTION == SERVER_OPTION_LAST && MAX_SERVER_OPTION == PLUGIN_SERVER_OPTION_LAST);
+static_assert(SERVER_OPTION_DRIVER_SYNC == static_cast<int32_t>(PLUGIN_SERVER_OPTION_DRIVER_SYNC));
+static_assert(SERVER_OPTION_JOIN_MESSAGES == static_cast<int32_t>(PLUGIN_SERVER_OPTION_JOIN_MESSAGES));
+static_assert(SERVER_OPTION_DEATH_MESSAGES == static_cast<int32_t>(PLUGIN_SERVER_OPTION_DEATH_MESSAGES));
+static_assert(SERVER_OPTION_17 == static_cast<int32_t>(PLUGIN_SERVER_OPTION_NEW_PLAYER_FLAG));
+static_assert(SERVER_OPTION_USE_SPAWN_CLASSES == static_cast<int32_t>(PLUGIN_SERVER_OPTION_USE_SPAWN_CLASSES));
+static_assert(MAX_PLUGIN_PLAYER_LIMIT == PLAYER_POOL_SIZE);
 
 static uint8_t ClampToByte(int32_t nValue)
 {

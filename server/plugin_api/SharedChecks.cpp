@@ -2,6 +2,7 @@
 
 #include <cstring>
 
+#include "common/Utils.h"
 #include "kalo/plugin.h"
 #include "server/core/Log.h"
 

@@ -10,6 +10,7 @@
 #include "server/plugin_api/PlayerLookup.h"
 #include "server/plugin_api/PluginError.h"
 #include "server/plugin_api/SharedChecks.h"
+#include "server/plugin_api/VehicleLookup.h"
 #include "server/vehicles/Vehicle.h"
 #include "server/vehicles/VehicleModelRegistry.h"
 #include "server/vehicles/VehiclePool.h"
@@ -25,27 +26,6 @@ namespace
 CVehiclePool *GetPluginVehiclePool()
 {
     return g_pServer != nullptr ? g_pServer->GetVehiclePool() : nullptr;
-}
-
-// The vehicle of the id (one marked for deletion included); null for an id
-// outside 1..1000, an empty slot or while there is no pool.
-CVehicle *FindPluginVehicle(int32_t nVehicle)
-{
-    CVehiclePool *pPool = GetPluginVehiclePool();
-    return pPool != nullptr ? pPool->Get(nVehicle) : nullptr;
-}
-
-template <typename TValue, typename TGet>
-TValue ReadVehicle(int32_t nVehicle, TValue failure, TGet fnGet)
-{
-    CVehicle *pVehicle = FindPluginVehicle(nVehicle);
-    if (pVehicle == nullptr)
-    {
-        SetPluginError(PLUGIN_ERROR_NO_SUCH_ENTITY);
-        return failure;
-    }
-    SetPluginError(PLUGIN_ERROR_NONE);
-    return fnGet(*pVehicle);
 }
 
 // The change may raise events that delete the vehicle: nothing touches it
@@ -117,6 +97,7 @@ int32_t ReadVehicleQuaternion(int32_t nVehicle, float *pfX, float *pfY, float *p
 
 // Option numbers of the option slots.
 constexpr uint32_t VEHICLE_OPTION_LAST = 5;
+static_assert(VEHICLE_OPTION_LAST == PLUGIN_VEHICLE_OPTION_LAST);
 
 void SetOption(CVehicle &vehicle, uint32_t nOption, bool bOn)
 {
@@ -180,7 +161,7 @@ void ChangeSpeed(CVehicle &vehicle, const CVector &vec, bool bAdd, bool bRelativ
     }
 }
 
-// Kinds whose pools other modules bring answer false until they are there.
+// An unknown kind, or one whose pool is not there, answers false.
 bool DoesEntityExist(uint32_t nKind, int32_t nId)
 {
     switch (nKind)
@@ -312,12 +293,12 @@ static int32_t SetVehicleWorld(int32_t nVehicle, int32_t nWorld)
 
 static int32_t GetVehicleWorld(int32_t nVehicle)
 {
-    return ReadVehicle(nVehicle, 0, [](CVehicle &v) { return static_cast<int32_t>(v.GetWorld()); });
+    return ReadPluginVehicle(nVehicle, 0, [](CVehicle &v) { return static_cast<int32_t>(v.GetWorld()); });
 }
 
 static int32_t GetVehicleModel(int32_t nVehicle)
 {
-    return ReadVehicle(nVehicle, 0, [](CVehicle &v) { return static_cast<int32_t>(v.GetModel()); });
+    return ReadPluginVehicle(nVehicle, 0, [](CVehicle &v) { return static_cast<int32_t>(v.GetModel()); });
 }
 
 static int32_t SetVehicleExtraOptionByte(int32_t nVehicle, int32_t nValue)
@@ -327,12 +308,12 @@ static int32_t SetVehicleExtraOptionByte(int32_t nVehicle, int32_t nValue)
 
 static int32_t GetVehicleExtraOptionByte(int32_t nVehicle)
 {
-    return ReadVehicle(nVehicle, 0, [](CVehicle &v) { return static_cast<int32_t>(v.GetExtraOptionByte()); });
+    return ReadPluginVehicle(nVehicle, 0, [](CVehicle &v) { return static_cast<int32_t>(v.GetExtraOptionByte()); });
 }
 
 static uint8_t IsVehicleWrecked(int32_t nVehicle)
 {
-    return ReadVehicle(nVehicle, static_cast<uint8_t>(0), [](CVehicle &v) { return static_cast<uint8_t>(v.IsWrecked() ? 1 : 0); });
+    return ReadPluginVehicle(nVehicle, static_cast<uint8_t>(0), [](CVehicle &v) { return static_cast<uint8_t>(v.IsWrecked() ? 1 : 0); });
 }
 
 static int32_t SetVehiclePosition(int32_t nVehicle, float fX, float fY, float fZ, int32_t bEject)
@@ -444,7 +425,7 @@ static int32_t SetVehicleIdleRespawnTime(int32_t nVehicle, uint32_t nMillisecond
 
 static uint32_t GetVehicleIdleRespawnTime(int32_t nVehicle)
 {
-    return ReadVehicle(nVehicle, 0u, [](CVehicle &v) { return v.GetIdleRespawnTimer(); });
+    return ReadPluginVehicle(nVehicle, 0u, [](CVehicle &v) { return v.GetIdleRespawnTimer(); });
 }
 
 static int32_t SetVehicleHealth(int32_t nVehicle, float fHealth)
@@ -456,7 +437,7 @@ static int32_t SetVehicleHealth(int32_t nVehicle, float fHealth)
 
 static float GetVehicleHealth(int32_t nVehicle)
 {
-    return ReadVehicle(nVehicle, 0.0f, [](CVehicle &v) { return v.GetHealth(); });
+    return ReadPluginVehicle(nVehicle, 0.0f, [](CVehicle &v) { return v.GetHealth(); });
 }
 
 static int32_t SetVehicleColours(int32_t nVehicle, int32_t nColour1, int32_t nColour2)
@@ -490,7 +471,7 @@ static int32_t SetVehiclePartStatus(int32_t nVehicle, int32_t nPart, int32_t nSt
 
 static int32_t GetVehiclePartStatus(int32_t nVehicle, int32_t nPart)
 {
-    return ReadVehicle(nVehicle, 0, [=](CVehicle &v) { return v.GetPartStatus(nPart); });
+    return ReadPluginVehicle(nVehicle, 0, [=](CVehicle &v) { return v.GetPartStatus(nPart); });
 }
 
 static int32_t SetVehicleHighPartStatus(int32_t nVehicle, int32_t nPart, int32_t nStatus)
@@ -500,7 +481,7 @@ static int32_t SetVehicleHighPartStatus(int32_t nVehicle, int32_t nPart, int32_t
 
 static int32_t GetVehicleHighPartStatus(int32_t nVehicle, int32_t nPart)
 {
-    return ReadVehicle(nVehicle, 0, [=](CVehicle &v) { return v.GetHighPartStatus(nPart); });
+    return ReadPluginVehicle(nVehicle, 0, [=](CVehicle &v) { return v.GetHighPartStatus(nPart); });
 }
 
 static int32_t SetVehicleDamageData(int32_t nVehicle, uint32_t nDamage)
@@ -510,7 +491,7 @@ static int32_t SetVehicleDamageData(int32_t nVehicle, uint32_t nDamage)
 
 static uint32_t GetVehicleDamageData(int32_t nVehicle)
 {
-    return ReadVehicle(nVehicle, 0u, [](CVehicle &v) { return v.GetDamageData(); });
+    return ReadPluginVehicle(nVehicle, 0u, [](CVehicle &v) { return v.GetDamageData(); });
 }
 
 // Clamped before it is narrowed to the station byte, so 260 means the top
@@ -524,7 +505,7 @@ static int32_t SetVehicleRadio(int32_t nVehicle, int32_t nStation)
 
 static int32_t GetVehicleRadio(int32_t nVehicle)
 {
-    return ReadVehicle(nVehicle, 0, [](CVehicle &v) { return static_cast<int32_t>(v.GetRadio()); });
+    return ReadPluginVehicle(nVehicle, 0, [](CVehicle &v) { return static_cast<int32_t>(v.GetRadio()); });
 }
 
 void FillVehicleFunctions(PluginFunctionTable &table)

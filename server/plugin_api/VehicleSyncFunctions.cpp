@@ -10,6 +10,7 @@
 #include "server/plugin_api/PlayerLookup.h"
 #include "server/plugin_api/PluginError.h"
 #include "server/plugin_api/SharedChecks.h"
+#include "server/plugin_api/VehicleLookup.h"
 #include "server/vehicles/Vehicle.h"
 #include "server/vehicles/VehiclePool.h"
 
@@ -19,29 +20,10 @@ namespace
 // seats 0..7.
 constexpr uint32_t PLUGIN_SEAT_LAST = 8;
 
-CVehicle *FindSyncPluginVehicle(int32_t nVehicle)
-{
-    CVehiclePool *pPool = g_pServer != nullptr ? g_pServer->GetVehiclePool() : nullptr;
-    return pPool != nullptr ? pPool->Get(nVehicle) : nullptr;
-}
-
-template <typename TValue, typename TGet>
-TValue ReadSyncVehicle(int32_t nVehicle, TValue failure, TGet fnGet)
-{
-    CVehicle *pVehicle = FindSyncPluginVehicle(nVehicle);
-    if (pVehicle == nullptr)
-    {
-        SetPluginError(PLUGIN_ERROR_NO_SUCH_ENTITY);
-        return failure;
-    }
-    SetPluginError(PLUGIN_ERROR_NONE);
-    return fnGet(*pVehicle);
-}
-
 int32_t PutPlayerInVehicle(int32_t nPlayer, int32_t nVehicle, uint32_t nSeat, int32_t nEvict, int32_t nMode)
 {
     CPlayer *pPlayer = FindPluginPlayer(nPlayer);
-    CVehicle *pVehicle = FindSyncPluginVehicle(nVehicle);
+    CVehicle *pVehicle = FindPluginVehicle(nVehicle);
     if (pPlayer == nullptr || pVehicle == nullptr)
         return SetPluginError(PLUGIN_ERROR_NO_SUCH_ENTITY);
     if (nSeat > PLUGIN_SEAT_LAST)
@@ -59,7 +41,7 @@ int32_t PutPlayerInVehicle(int32_t nPlayer, int32_t nVehicle, uint32_t nSeat, in
 int32_t RemovePlayerFromVehicle(int32_t nPlayer)
 {
     return ActOnPluginPlayer(nPlayer, [](CPlayer &player) {
-        if (player.GetVehicleEntryState() == 0)
+        if (player.GetVehicleEntryState() == ENTRY_STATE_NONE)
             return;
         // The position message takes him out on his client too.
         const CVector vecPosition = player.GetPosition();
@@ -76,7 +58,7 @@ int32_t GetPlayerVehicleEntryState(int32_t nPlayer)
 int32_t GetPlayerSeat(int32_t nPlayer)
 {
     return ReadPluginPlayer<int32_t>(nPlayer, 0, [](CPlayer &player) {
-        if (player.GetVehicleEntryState() == 0)
+        if (player.GetVehicleEntryState() == ENTRY_STATE_NONE)
             return -1;
         return player.GetSeat() == PLAYER_NO_SEAT ? 0 : player.GetSeat() + 1;
     });
@@ -89,17 +71,17 @@ int32_t GetPlayerTargetVehicle(int32_t nPlayer)
 
 int32_t GetVehicleSyncSource(int32_t nVehicle)
 {
-    return ReadSyncVehicle<int32_t>(nVehicle, 0, [](CVehicle &vehicle) { return static_cast<int32_t>(vehicle.GetSyncSource()); });
+    return ReadPluginVehicle<int32_t>(nVehicle, 0, [](CVehicle &vehicle) { return static_cast<int32_t>(vehicle.GetSyncSource()); });
 }
 
 int32_t GetVehicleSyncType(int32_t nVehicle)
 {
-    return ReadSyncVehicle<int32_t>(nVehicle, 0, [](CVehicle &vehicle) { return vehicle.GetSyncType(); });
+    return ReadPluginVehicle<int32_t>(nVehicle, 0, [](CVehicle &vehicle) { return vehicle.GetSyncType(); });
 }
 
 int32_t GetVehicleOccupant(int32_t nVehicle, uint32_t nSeat)
 {
-    CVehicle *pVehicle = FindSyncPluginVehicle(nVehicle);
+    CVehicle *pVehicle = FindPluginVehicle(nVehicle);
     if (pVehicle == nullptr)
     {
         SetPluginError(PLUGIN_ERROR_NO_SUCH_ENTITY);
@@ -118,7 +100,7 @@ int32_t GetVehicleOccupant(int32_t nVehicle, uint32_t nSeat)
 
 int32_t RespawnVehicle(int32_t nVehicle)
 {
-    CVehicle *pVehicle = FindSyncPluginVehicle(nVehicle);
+    CVehicle *pVehicle = FindPluginVehicle(nVehicle);
     if (pVehicle == nullptr)
         return SetPluginError(PLUGIN_ERROR_NO_SUCH_ENTITY);
     pVehicle->Respawn();
@@ -128,7 +110,7 @@ int32_t RespawnVehicle(int32_t nVehicle)
 // Values A and B of the last report applied, as their 32-bit words.
 int32_t GetVehicleSyncValues(int32_t nVehicle, int32_t *pnValueA, int32_t *pnValueB)
 {
-    CVehicle *pVehicle = FindSyncPluginVehicle(nVehicle);
+    CVehicle *pVehicle = FindPluginVehicle(nVehicle);
     if (pVehicle == nullptr)
     {
         ZeroOutputs(pnValueA, pnValueB);
@@ -144,7 +126,7 @@ int32_t GetVehicleSyncValues(int32_t nVehicle, int32_t *pnValueA, int32_t *pnVal
 // Whether it exploded is not reported: a wrecked vehicle answers 0 too.
 int32_t ExplodeVehicle(int32_t nVehicle)
 {
-    CVehicle *pVehicle = FindSyncPluginVehicle(nVehicle);
+    CVehicle *pVehicle = FindPluginVehicle(nVehicle);
     if (pVehicle == nullptr)
         return SetPluginError(PLUGIN_ERROR_NO_SUCH_ENTITY);
     pVehicle->Lock();

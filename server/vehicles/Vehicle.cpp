@@ -17,6 +17,9 @@
 
 #include <random>
 
+// The streamer's names for the sync types it hands out.
+static_assert(CStreamer::kSyncTypeNone == VEHICLE_SYNC_NONE && CStreamer::kSyncTypeNearest == VEHICLE_SYNC_NEAREST);
+
 namespace
 {
 CStreamer *GetStreamer()

@@ -26,6 +26,7 @@ class CWireWriter;
 class CPlayer;
 struct SVehicleSyncRecord;
 
+// VehiclePool.cpp ties the ids to VEHICLE_POOL_SIZE.
 constexpr uint16_t VEHICLE_ID_FIRST = 1;
 constexpr uint16_t VEHICLE_ID_LAST = 1000;
 constexpr uint8_t VEHICLE_NO_PLAYER = 255;
@@ -130,6 +131,8 @@ public:
     float GetHealth() const { return m_fHealth; }
     int32_t GetSyncType() const { return m_nSyncType; }
     uint8_t GetSyncSource() const { return m_ucSyncSource; }
+    // The option bits and sync values are named by position on purpose:
+    // their meaning lies with the client.
     bool GetOptionBit0() const { return (m_ucOptions & 0x01) != 0; }
     bool GetOptionBit1() const { return (m_ucOptions & 0x02) != 0; }
     bool GetOptionBit2() const { return (m_ucOptions & 0x04) != 0; }
@@ -140,7 +143,6 @@ public:
     uint32_t GetDamageGuardUntil() const { return m_uDamageGuardUntil; }
     int32_t GetSyncValueA() const { return m_nSyncValueA; }
     int32_t GetSyncValueB() const { return m_nSyncValueB; }
-    int16_t GetSyncValueC() const { return m_sSyncValueC; }
     SGridLink *GetGridLink() { return &m_GridLink; }
     SPoolLink &GetPoolLink() { return m_PoolLink; }
     // The vehicle's own handling rules (HandlingRules.h keeps them).

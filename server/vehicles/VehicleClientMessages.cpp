@@ -2,7 +2,7 @@
 // its explosion, its flag and its radio station.
 #include "server/core/Globals.h"
 #include "server/core/Server.h"
-#include "server/network/ClientMessageHandlersSeams.h"
+#include "server/network/ClientReportTargets.h"
 #include "server/players/Player.h"
 #include "server/vehicles/Vehicle.h"
 #include "server/vehicles/VehiclePool.h"
@@ -14,7 +14,7 @@ static CVehicle *FindVehicle(uint16_t nVehicle)
 }
 
 // Locked across the explosion, whose event may delete the vehicle.
-void SeamExplodeVehicle(int32_t nSenderSlot, uint16_t nVehicle)
+void ApplyVehicleExplosionReport(int32_t nSenderSlot, uint16_t nVehicle)
 {
     CVehicle *pVehicle = FindVehicle(nVehicle);
     if (pVehicle == nullptr)
@@ -25,14 +25,14 @@ void SeamExplodeVehicle(int32_t nSenderSlot, uint16_t nVehicle)
 }
 
 // Only the client that simulates the vehicle may set its flag.
-void SeamSetVehicleFlag(CPlayer &player, uint16_t nVehicle, bool bFlag)
+void ApplyVehicleFlagReport(CPlayer &player, uint16_t nVehicle, bool bFlag)
 {
     CVehicle *pVehicle = FindVehicle(nVehicle);
     if (pVehicle != nullptr && pVehicle->GetSyncSource() == player.GetIndex())
         pVehicle->SetOptionBit3(bFlag);
 }
 
-void SeamSetVehicleRadio(CPlayer &player, uint16_t nVehicle, uint8_t nStation)
+void ApplyVehicleRadioReport(CPlayer &player, uint16_t nVehicle, uint8_t nStation)
 {
     if (CVehicle *pVehicle = FindVehicle(nVehicle))
         pVehicle->SetRadio(nStation, &player);

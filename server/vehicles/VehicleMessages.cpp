@@ -9,6 +9,7 @@
 #include "common/WireWriter.h"
 #include "server/core/Globals.h"
 #include "server/core/Server.h"
+#include "server/core/WireVectors.h"
 #include "server/players/Player.h"
 #include "server/players/PlayerPool.h"
 #include "server/players/SyncRecords.h"
@@ -16,16 +17,6 @@
 
 namespace
 {
-void WriteQuaternionBlock(CWireWriter &writer, const CQuaternion &quat)
-{
-    CWireBlock block;
-    block.PutFloat(quat.x);
-    block.PutFloat(quat.y);
-    block.PutFloat(quat.z);
-    block.PutFloat(quat.w);
-    writer.WriteBlock(block);
-}
-
 void SendTo(uint32_t nPlayer, const CWireWriter &writer)
 {
     if (g_pNetTransport != nullptr)

@@ -88,7 +88,7 @@ void CVehicleModelRegistry::LoadFile(const char *szName)
         LogServerLine("[VEHICLEMODELS] Error loading '%s' as RZT vehicle model - slot already in use.", szName);
         return;
     }
-    SafeStrCopy(slot.m_szStoreName, szName, sizeof(slot.m_szStoreName));
+    CopyBounded(slot.m_szStoreName, szName, sizeof(slot.m_szStoreName));
     slot.m_nClass = nClass;
     slot.m_nPNumber = nPNumber;
     slot.m_nModelId = nId;

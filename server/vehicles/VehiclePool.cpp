@@ -3,8 +3,15 @@
 #include "server/core/Globals.h"
 #include "server/core/PluginHost.h"
 #include "server/core/Server.h"
+#include "server/players/SyncRecords.h"
 #include "server/vehicles/Vehicle.h"
 #include "server/vehicles/VehicleModelRegistry.h"
+#include "server/world/Streamer.h"
+
+// The vehicle ids elsewhere are the ids of this pool.
+static_assert(VEHICLE_ID_FIRST == 1 && VEHICLE_ID_LAST == VEHICLE_POOL_SIZE);
+static_assert(CStreamer::kMaxVehicleId == static_cast<uint32_t>(VEHICLE_POOL_SIZE));
+static_assert(SURFACE_VEHICLE_FIRST == VEHICLE_ID_FIRST && SURFACE_VEHICLE_LAST == VEHICLE_POOL_SIZE);
 
 CVehiclePool::CVehiclePool() : m_uRespawnDelay(VEHICLE_RESPAWN_DELAY_MS), m_bClosing(false)
 {

@@ -11,6 +11,7 @@
 
 class CVehicle;
 
+// Ids run from VEHICLE_ID_FIRST (1) to this; slot 0 is never used.
 constexpr int32_t VEHICLE_POOL_SIZE = 1000;
 constexpr uint32_t VEHICLE_RESPAWN_DELAY_MS = 5000;
 
@@ -23,12 +24,13 @@ public:
     CVehiclePool &operator=(const CVehiclePool &) = delete;
 
     // The new vehicle's id; -1 for a model the registry refuses, when all
-    // ids are taken or once DeleteAll has begun. Players in range are sent the vehicle before the
-    // plugins hear of it.
+    // ids are taken or once DeleteAll has begun. Players in range are sent
+    // the vehicle before the plugins hear of it.
     int32_t Create(int32_t nModel, int32_t nWorld, float fX, float fY, float fZ, float fAngle, int32_t nColour1,
                    int32_t nColour2);
-    // True when the vehicle was destroyed now; false for an empty id and
-    // when a lock defers the destruction to the last unlock.
+    // True when the vehicle was destroyed now; false for an empty id, for a
+    // vehicle already destroyed and when a lock defers the destruction to
+    // the last unlock.
     bool Delete(int32_t nId);
     void DeleteAll();
     // The slot's vehicle (one marked for deletion included); null for an

@@ -11,6 +11,7 @@
 #include "server/core/Globals.h"
 #include "server/core/PluginHost.h"
 #include "server/core/Server.h"
+#include "server/platform/Time.h"
 #include "server/players/Player.h"
 #include "server/players/PlayerPool.h"
 #include "server/vehicles/VehiclePool.h"
@@ -49,18 +50,6 @@ CPlayer *FindSyncPlayer(uint32_t nSlot)
 CStreamer *SyncStreamer()
 {
     return g_pServer != nullptr ? g_pServer->GetStreamer() : nullptr;
-}
-
-// "More than d since t", safe across the wrap of the millisecond clock.
-bool IsMoreThanSince(uint32_t nNow, uint32_t nSince, uint32_t nInterval)
-{
-    return nNow - nSince > nInterval;
-}
-
-// "Past t", safe across the wrap.
-bool IsPast(uint32_t nNow, uint32_t nTime)
-{
-    return static_cast<int32_t>(nNow - nTime) > 0;
 }
 
 struct SUnoccupiedRelay
@@ -161,19 +150,19 @@ void CVehicle::Process()
         return;
     const uint32_t nNow = SyncNow();
 
-    if (m_bJustRespawned == 0 && m_bWrecked != 0 && m_uRespawnAt != 0 && IsPast(nNow, m_uRespawnAt))
+    if (m_bJustRespawned == 0 && m_bWrecked != 0 && m_uRespawnAt != 0 && IsTimePast(nNow, m_uRespawnAt))
         Respawn();
 
-    if (IsMoreThanSince(nNow, m_uLastHeightCheck, HEIGHT_CHECK_INTERVAL_MS))
+    if (HasMoreThanElapsed(nNow, m_uLastHeightCheck, HEIGHT_CHECK_INTERVAL_MS))
     {
         const float fCeiling = g_pServer != nullptr ? g_pServer->GetVehicleRespawnHeight() : DEFAULT_RESPAWN_HEIGHT;
-        if (m_bJustRespawned == 0 && IsMoreThanSince(nNow, m_uLastUsed, HEIGHT_RULE_IDLE_MS) &&
+        if (m_bJustRespawned == 0 && HasMoreThanElapsed(nNow, m_uLastUsed, HEIGHT_RULE_IDLE_MS) &&
             (m_vecPosition.z < HEIGHT_RULE_FLOOR || m_vecPosition.z > fCeiling) && !IsAtSpawnPoint())
             Respawn();
         m_uLastHeightCheck = nNow;
     }
 
-    if (m_bJustRespawned == 0 && m_uIdleRespawnTime > 0 && IsMoreThanSince(nNow, m_uLastUsed, m_uIdleRespawnTime))
+    if (m_bJustRespawned == 0 && m_uIdleRespawnTime > 0 && HasMoreThanElapsed(nNow, m_uLastUsed, m_uIdleRespawnTime))
         Respawn();
 
     if (m_bSyncFlag != 0 && g_pServer != nullptr && g_pServer->IsTimeReached(m_uSyncFlagSince, SYNC_FLAG_RESPAWN_MS))

@@ -3,7 +3,7 @@
 #include "common/WireBlock.h"
 #include "server/core/Globals.h"
 #include "server/core/Server.h"
-#include "server/network/ClientMessageHandlersSeams.h"
+#include "server/network/ClientReportTargets.h"
 #include "server/players/Player.h"
 #include "server/vehicles/Vehicle.h"
 #include "server/vehicles/VehiclePool.h"
@@ -11,7 +11,7 @@
 
 // A report made before the vehicle's last respawn carries the old counter
 // and would put the vehicle back where it was.
-void SeamApplyVehicleSync(int32_t nSlot, uint16_t nVehicle, uint16_t nRespawnCounter, const CWireBlock &record)
+void ApplyVehicleSyncReport(int32_t nSlot, uint16_t nVehicle, uint16_t nRespawnCounter, const CWireBlock &record)
 {
     CVehiclePool *pPool = g_pServer != nullptr ? g_pServer->GetVehiclePool() : nullptr;
     CVehicle *pVehicle = pPool != nullptr ? pPool->Get(nVehicle) : nullptr;
@@ -25,7 +25,7 @@ void SeamApplyVehicleSync(int32_t nSlot, uint16_t nVehicle, uint16_t nRespawnCou
     pVehicle->Unlock();
 }
 
-void SeamRequestVehicleEntry(CPlayer &player, uint16_t nVehicle, uint8_t nCodeA, uint8_t nCodeB, uint8_t nKind)
+void ApplyVehicleEntryRequest(CPlayer &player, uint16_t nVehicle, uint8_t nCodeA, uint8_t nCodeB, uint8_t nKind)
 {
     player.RequestVehicleEntry(nVehicle, nCodeA, nCodeB, nKind, false);
 }

@@ -2,34 +2,13 @@
 
 #include "common/WireBlock.h"
 #include "server/core/FiniteValues.h"
-
-namespace
-{
-void PutVector(CWireBlock &block, const CVector &vec)
-{
-    block.PutFloat(vec.x);
-    block.PutFloat(vec.y);
-    block.PutFloat(vec.z);
-}
-
-CVector GetVector(CWireBlock &block)
-{
-    CVector vec;
-    vec.x = block.GetFloat();
-    vec.y = block.GetFloat();
-    vec.z = block.GetFloat();
-    return vec;
-}
-} // namespace
+#include "server/core/WireVectors.h"
 
 void PutVehicleSyncRecord(CWireBlock &block, const SVehicleSyncRecord &record)
 {
     PutVector(block, record.vecPosition);
     PutVector(block, record.vecSpeed);
-    block.PutFloat(record.quatRotation.x);
-    block.PutFloat(record.quatRotation.y);
-    block.PutFloat(record.quatRotation.z);
-    block.PutFloat(record.quatRotation.w);
+    PutQuaternion(block, record.quatRotation);
     block.PutUInt32(record.nDamage);
     block.PutFloat(record.fHealth);
     block.PutUInt8(record.nFlag);
@@ -42,10 +21,7 @@ void GetVehicleSyncRecord(CWireBlock &block, SVehicleSyncRecord &record)
 {
     record.vecPosition = GetVector(block);
     record.vecSpeed = GetVector(block);
-    record.quatRotation.x = block.GetFloat();
-    record.quatRotation.y = block.GetFloat();
-    record.quatRotation.z = block.GetFloat();
-    record.quatRotation.w = block.GetFloat();
+    record.quatRotation = GetQuaternion(block);
     record.nDamage = block.GetUInt32();
     record.fHealth = block.GetFloat();
     record.nFlag = block.GetUInt8();

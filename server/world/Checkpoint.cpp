@@ -6,6 +6,7 @@
 #include "server/core/Globals.h"
 #include "server/core/PluginHost.h"
 #include "server/core/Server.h"
+#include "server/core/WireVectors.h"
 #include "server/players/Player.h"
 #include "server/players/PlayerPool.h"
 #include "server/players/SyncRecords.h"

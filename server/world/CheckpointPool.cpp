@@ -5,9 +5,12 @@
 #include "server/core/Globals.h"
 #include "server/core/PluginHost.h"
 #include "server/core/Server.h"
-#include "server/network/ClientMessageHandlersSeams.h"
+#include "server/network/ClientReportTargets.h"
 #include "server/players/Player.h"
 #include "server/world/Streamer.h"
+
+// The streamer's table holds one entry per slot of this pool.
+static_assert(CStreamer::kMaxCheckpoints == CHECKPOINT_POOL_SIZE);
 
 CCheckpointPool::~CCheckpointPool()
 {
@@ -80,7 +83,7 @@ void AttachCheckpointsToStreamer(CStreamer *pStreamer)
 
 // No distance, streaming or owner test: the crossing is taken as the client
 // states it. The reporter is locked by the handler, the checkpoint here.
-void SeamCheckpointCrossed(CPlayer &player, uint16_t nCheckpoint, bool bEntered)
+void ApplyCheckpointCrossing(CPlayer &player, uint16_t nCheckpoint, bool bEntered)
 {
     CCheckpoint *pCheckpoint = FindServerCheckpoint(nCheckpoint);
     if (pCheckpoint == nullptr || g_pPluginHost == nullptr)

@@ -49,13 +49,3 @@ void SendToStreamViewer(uint32_t nViewer, const CWireWriter &message)
     if (g_pNetTransport != nullptr)
         g_pNetTransport->SendToPlayer(static_cast<int32_t>(nViewer), message);
 }
-
-void WriteQuaternionBlock(CWireWriter &writer, const CQuaternion &quat)
-{
-    CWireBlock block;
-    block.PutFloat(quat.x);
-    block.PutFloat(quat.y);
-    block.PutFloat(quat.z);
-    block.PutFloat(quat.w);
-    writer.WriteBlock(block);
-}

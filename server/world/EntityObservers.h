@@ -1,7 +1,6 @@
 // What the placed entities share: the streamer and tick time of the running
-// server, sending one message to every player who has an entity streamed in,
-// and the quaternion block the object messages carry next to the vector
-// block.
+// server, and sending one message to every player who has an entity
+// streamed in.
 #pragma once
 
 #include "server/world/Streamer.h"
@@ -25,6 +24,3 @@ uint32_t GetServerTickTime();
 void SendToStreamObservers(StreamObserverWalk pfnWalk, uint32_t nEntity, const CWireWriter &message);
 // The message to one player's client.
 void SendToStreamViewer(uint32_t nViewer, const CWireWriter &message);
-
-// The 16 bytes x, y, z, w reversed as a whole: w travels first.
-void WriteQuaternionBlock(CWireWriter &writer, const CQuaternion &quat);

@@ -6,7 +6,7 @@
 #include "server/core/Globals.h"
 #include "server/core/PluginHost.h"
 #include "server/core/Server.h"
-#include "server/network/ClientMessageHandlersSeams.h"
+#include "server/network/ClientReportTargets.h"
 #include "server/players/Player.h"
 #include "server/players/PlayerPool.h"
 
@@ -129,7 +129,7 @@ bool HandleKeyBindActivation(uint32_t nSlot, uint32_t nIndex, int32_t nState)
 }
 
 // The client's report, decoded by the message handler.
-void SeamKeyBindActivation(int32_t nSlot, uint8_t nBind, bool bDown)
+void ApplyKeyBindReport(int32_t nSlot, uint8_t nBind, bool bDown)
 {
     HandleKeyBindActivation(static_cast<uint32_t>(nSlot), nBind, bDown ? 1 : 0);
 }

@@ -6,6 +6,7 @@
 #include "server/core/Globals.h"
 #include "server/core/PluginHost.h"
 #include "server/core/Server.h"
+#include "server/core/WireVectors.h"
 #include "server/players/Player.h"
 #include "server/players/PlayerPool.h"
 
@@ -16,11 +17,7 @@ SMarker g_Markers[MARKER_COUNT];
 void WriteCreate(CWireWriter &writer, uint32_t nIndex, const SMarker &marker)
 {
     writer.WriteUInt8(static_cast<uint8_t>(nIndex));
-    CWireBlock position;
-    position.PutFloat(marker.m_vecPosition.x);
-    position.PutFloat(marker.m_vecPosition.y);
-    position.PutFloat(marker.m_vecPosition.z);
-    writer.WriteBlock(position);
+    WriteVectorBlock(writer, marker.m_vecPosition);
     writer.WriteUInt8(static_cast<uint8_t>(marker.m_nAttributeA));
     writer.WriteInt32(marker.m_nAttributeB);
     writer.WriteUInt8(static_cast<uint8_t>(marker.m_nAttributeC));

@@ -38,7 +38,7 @@ void CNamedTextPool::Set(uint32_t nId, const char *szName, const char *szText, b
     memcpy(szCopy, szText, nLength + 1);
     delete[] entry.m_szText;
     entry.m_szText = szCopy;
-    SafeStrCopy(entry.m_szName, szName, sizeof(entry.m_szName));
+    CopyBounded(entry.m_szName, szName, sizeof(entry.m_szName));
     entry.m_bFlag = bFlag ? 1 : 0;
     Send(nId, -1);
     if (g_pPluginHost != nullptr)

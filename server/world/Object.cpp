@@ -6,6 +6,7 @@
 #include "server/core/Globals.h"
 #include "server/core/PluginHost.h"
 #include "server/core/Server.h"
+#include "server/platform/Time.h"
 #include "server/players/Player.h"
 #include "server/world/EntityObservers.h"
 #include "server/world/ObjectPool.h"
@@ -15,18 +16,6 @@ namespace
 // The tick refreshes a moving object's position, and so its grid cell, at
 // most this often.
 constexpr uint32_t OBJECT_MOVE_REFRESH_MS = 300;
-
-// "At or past t", safe across the wrap of the millisecond clock.
-bool IsAtOrPast(uint32_t nNow, uint32_t nTime)
-{
-    return static_cast<int32_t>(nNow - nTime) >= 0;
-}
-
-// "Before t", the same way.
-bool IsBefore(uint32_t nTime, uint32_t nLimit)
-{
-    return static_cast<int32_t>(nTime - nLimit) < 0;
-}
 
 uint32_t NonNegative(int32_t nDurationMs)
 {
@@ -78,12 +67,12 @@ void CObject::StreamIn()
 
 bool CObject::IsMoving() const
 {
-    return IsBefore(m_nMoveUpdateTime, m_nMoveEndTime);
+    return IsTimeBefore(m_nMoveUpdateTime, m_nMoveEndTime);
 }
 
 bool CObject::IsRotating() const
 {
-    return IsBefore(m_nRotateUpdateTime, m_nRotateEndTime);
+    return IsTimeBefore(m_nRotateUpdateTime, m_nRotateEndTime);
 }
 
 const CVector &CObject::GetPosition()
@@ -91,7 +80,7 @@ const CVector &CObject::GetPosition()
     if (IsMarkedForDeletion() || !IsMoving())
         return m_vecPosition;
     const uint32_t nNow = GetServerTickTime();
-    if (IsAtOrPast(nNow, m_nMoveEndTime))
+    if (IsTimeAtOrPast(nNow, m_nMoveEndTime))
     {
         m_vecPosition = m_vecMoveTarget;
         m_nMoveStartTime = m_nMoveEndTime = m_nMoveUpdateTime = 0;
@@ -113,7 +102,7 @@ const CQuaternion &CObject::GetRotation()
     if (IsMarkedForDeletion() || !IsRotating())
         return m_quatRotation;
     const uint32_t nNow = GetServerTickTime();
-    if (IsAtOrPast(nNow, m_nRotateEndTime))
+    if (IsTimeAtOrPast(nNow, m_nRotateEndTime))
     {
         m_quatRotation = m_quatRotateTarget;
         m_nRotateStartTime = m_nRotateEndTime = m_nRotateUpdateTime = 0;
@@ -317,11 +306,11 @@ void CObject::Process()
     if (IsMarkedForDeletion())
         return;
     const uint32_t nNow = GetServerTickTime();
-    if (IsMoving() && (nNow - m_nMoveUpdateTime > OBJECT_MOVE_REFRESH_MS || IsAtOrPast(nNow, m_nMoveEndTime)))
+    if (IsMoving() && (HasMoreThanElapsed(nNow, m_nMoveUpdateTime, OBJECT_MOVE_REFRESH_MS) || IsTimeAtOrPast(nNow, m_nMoveEndTime)))
         GetPosition();
     // A rotation moves no grid cell: it is only finished here, never
     // interpolated by the tick.
-    if (IsRotating() && IsAtOrPast(nNow, m_nRotateEndTime))
+    if (IsRotating() && IsTimeAtOrPast(nNow, m_nRotateEndTime))
         GetRotation();
 }
 

@@ -7,6 +7,7 @@
 #include "common/WireWriter.h"
 #include "server/core/Globals.h"
 #include "server/core/Server.h"
+#include "server/core/WireVectors.h"
 #include "server/players/SyncRecords.h"
 #include "server/world/EntityObservers.h"
 

@@ -5,8 +5,14 @@
 #include "server/core/Globals.h"
 #include "server/core/PluginHost.h"
 #include "server/core/Server.h"
-#include "server/network/ClientMessageHandlersSeams.h"
+#include "server/network/ClientReportTargets.h"
+#include "server/players/SyncRecords.h"
 #include "server/world/Streamer.h"
+
+// The streamer's object table and the object surfaces hold one entry per
+// slot of this pool.
+static_assert(CStreamer::kMaxObjects == OBJECT_POOL_SIZE);
+static_assert(SURFACE_OBJECT_FIRST == SURFACE_VEHICLE_LAST + 1 && SURFACE_OBJECT_LAST - SURFACE_OBJECT_FIRST + 1 == OBJECT_POOL_SIZE);
 
 CObjectPool::~CObjectPool()
 {
@@ -80,12 +86,12 @@ void AttachObjectsToStreamer(CStreamer *pStreamer)
     pStreamer->SetObjectSource(&g_ObjectStreamSource);
 }
 
-void SeamReportObjectShot(CPlayer &player, uint16_t nObject, uint8_t nWeapon)
+void ApplyObjectShotReport(CPlayer &player, uint16_t nObject, uint8_t nWeapon)
 {
     WithObjectLocked(nObject, [&](CObject &object) { object.ReportShot(player, nWeapon); });
 }
 
-void SeamReportObjectTouched(CPlayer &player, uint16_t nObject)
+void ApplyObjectTouchedReport(CPlayer &player, uint16_t nObject)
 {
     WithObjectLocked(nObject, [&](CObject &object) { object.ReportTouched(player); });
 }

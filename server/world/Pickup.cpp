@@ -7,6 +7,7 @@
 #include "server/core/Globals.h"
 #include "server/core/PluginHost.h"
 #include "server/core/Server.h"
+#include "server/core/WireVectors.h"
 #include "server/platform/Time.h"
 #include "server/players/SyncRecords.h"
 #include "server/world/PickupPool.h"
@@ -15,7 +16,6 @@
 namespace
 {
 constexpr uint8_t PICKUP_ALPHA_SHOWN = 255;
-constexpr uint8_t PICKUP_ALPHA_HIDDEN = 0;
 
 CStreamer *GetStreamer()
 {

@@ -54,7 +54,6 @@ public:
     bool IsAutomatic() const { return m_nAutomatic != 0; }
     const CVector &GetPosition() const { return m_vecPosition; }
     uint32_t GetRespawnTimer() const { return m_nRespawnTimerSet != 0 ? m_nRespawnTimer : 0; }
-    uint32_t GetRespawnDueTime() const { return m_nRespawnDueTime; }
     SPoolLink &GetPoolLink() { return m_PoolLink; }
 
     // The setters do nothing for a pickup marked for deletion.

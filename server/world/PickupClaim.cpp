@@ -7,7 +7,7 @@
 #include "server/core/Globals.h"
 #include "server/core/PluginHost.h"
 #include "server/core/Server.h"
-#include "server/network/ClientMessageHandlersSeams.h"
+#include "server/network/ClientReportTargets.h"
 #include "server/players/Player.h"
 #include "server/world/PickupPool.h"
 #include "server/world/Streamer.h"
@@ -123,7 +123,7 @@ bool CPickup::Claim(CPlayer &player)
 }
 
 // Client message 177: only the pickup that carries exactly this id now.
-void SeamClaimPickup(CPlayer &player, uint32_t nPickupId)
+void ApplyPickupClaim(CPlayer &player, uint32_t nPickupId)
 {
     CPickupPool *pPool = g_pServer != nullptr ? g_pServer->GetPickupPool() : nullptr;
     CPickup *pPickup = pPool != nullptr ? pPool->FindById(nPickupId) : nullptr;

@@ -6,6 +6,9 @@
 #include "server/world/Pickup.h"
 #include "server/world/Streamer.h"
 
+// The streamer's table holds one entry per slot of this pool.
+static_assert(CStreamer::kMaxPickups == PICKUP_POOL_SIZE);
+
 CPickupPool::CPickupPool()
 {
     for (uint32_t nSlot = 0; nSlot < PICKUP_POOL_SIZE; ++nSlot)

@@ -17,6 +17,7 @@
 #include "server/core/Globals.h"
 #include "server/core/Quaternion.h"
 #include "server/core/Server.h"
+#include "server/core/WireVectors.h"
 #include "server/platform/Time.h"
 #include "server/players/PlayerChatRelay.h"
 #include "server/players/SyncRecords.h"
@@ -112,15 +113,6 @@ bool IsNearShotStart(const CVector &vecStart, const CVector &vecPoint)
     return GetDistanceSquared(vecStart, vecPoint) <= PROJECTILE_DETONATION_RANGE_SQUARED;
 }
 
-void WriteRotationBlock(CWireWriter &writer, const CQuaternion &rotation)
-{
-    CWireBlock block;
-    block.PutFloat(rotation.x);
-    block.PutFloat(rotation.y);
-    block.PutFloat(rotation.z);
-    block.PutFloat(rotation.w);
-    writer.WriteBlock(block);
-}
 } // namespace
 
 int CPlayer::FindFreeProjectileSlot() const
@@ -178,7 +170,7 @@ void CPlayer::FireProjectile(uint8_t nWeapon, CVector &vecStart, const CVector &
     writer.WriteUInt16(m_anProjectileIds[nSlot]);
     WriteVectorBlock(writer, vecStart);
     WriteVectorBlock(writer, KeepFinite(CVector(), vecVelocity));
-    WriteRotationBlock(writer, KeepFinite(CQuaternion(), rotation));
+    WriteQuaternionBlock(writer, KeepFinite(CQuaternion(), rotation));
     SendToPlayerObservers(*this, writer, true);
 }
 

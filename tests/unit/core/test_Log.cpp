@@ -8,6 +8,8 @@
 #include <sstream>
 #include <string>
 
+#include "common/Utils.h"
+
 namespace
 {
 TEST(CopyBounded, FitsCutsAndRefusesNoRoom)

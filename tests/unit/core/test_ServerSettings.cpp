@@ -1,5 +1,6 @@
 #include "TestServer.h"
 
+#include "common/Utils.h"
 #include "server/core/Log.h"
 
 #include <cstdio>

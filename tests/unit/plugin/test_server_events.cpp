@@ -7,6 +7,7 @@
 #include <string>
 
 #include "PluginTestSupport.h"
+#include "common/Utils.h"
 #include "server/core/Log.h"
 #include "server/platform/Time.h"
 #include "server/plugin_api/PluginError.h"

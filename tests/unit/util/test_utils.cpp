@@ -31,23 +31,29 @@ TEST(Utils, GetFileNameFromPath)
     EXPECT_EQ(GetFileNameFromPath(nullptr), nullptr);
 }
 
-TEST(Utils, SafeStrCopyBoundsAndFill)
+TEST(Utils, CopyBoundedBoundsAndFill)
 {
     char szBuffer[8];
     memset(szBuffer, 'x', sizeof(szBuffer));
-    SafeStrCopy(szBuffer, "abc", 0);
+    EXPECT_FALSE(CopyBounded(szBuffer, "abc", 0));
     EXPECT_EQ(std::string(szBuffer, 8), "xxxxxxxx");
 
-    SafeStrCopy(szBuffer, "abc", 1);
+    EXPECT_FALSE(CopyBounded(szBuffer, "abc", 1));
     EXPECT_EQ(std::string(szBuffer, 8), std::string("\0xxxxxxx", 8));
 
     memset(szBuffer, 'x', sizeof(szBuffer));
-    EXPECT_EQ(SafeStrCopy(szBuffer, "ab", 6), szBuffer);
+    EXPECT_TRUE(CopyBounded(szBuffer, "ab", 6));
     EXPECT_EQ(std::string(szBuffer, 8), std::string("ab\0\0\0\0xx", 8));
 
     memset(szBuffer, 'x', sizeof(szBuffer));
-    SafeStrCopy(szBuffer, "abcdefghij", 8);
+    EXPECT_FALSE(CopyBounded(szBuffer, "abcdefghij", 8));
     EXPECT_EQ(std::string(szBuffer, 8), std::string("abcdefg\0", 8));
+
+    // A null source copies as empty; a null destination is refused.
+    memset(szBuffer, 'x', sizeof(szBuffer));
+    EXPECT_TRUE(CopyBounded(szBuffer, nullptr, 4));
+    EXPECT_EQ(std::string(szBuffer, 8), std::string("\0\0\0\0xxxx", 8));
+    EXPECT_FALSE(CopyBounded(nullptr, "abc", 4));
 }
 
 TEST(Utils, StringCopyLower)
