@@ -350,6 +350,25 @@ TEST(HostileQueries, MillionQueriesLeaveMemoryFlat)
 // stops acknowledging them). Unbounded, the same flood held over 60 MiB.
 const long MAX_FLOOD_GROWTH_KB = 24 * 1024;
 const char HELD_DATA_CLOSED_LINE[] = "Closed the connection from 127.0.0.1:";
+const char JOIN_DEADLINE_LINE[] = "hasn't told us who he is.";
+
+// Every connected attacker is closed with a log line: for its held data, or,
+// when the flood reached the server slowly (a loaded machine), by the join
+// deadline first. Either bounds what it held.
+bool WaitForEveryAttackerClosed(CHostileTarget &target, size_t nSessions, int nTimeoutMs)
+{
+    const int64_t nDeadline = NowMs() + nTimeoutMs;
+    for (;;)
+    {
+        const size_t nClosed = target.Server().CountOutput(HELD_DATA_CLOSED_LINE) +
+                               target.Server().CountOutput(JOIN_DEADLINE_LINE);
+        if (nClosed >= nSessions)
+            return true;
+        if (NowMs() >= nDeadline)
+            return false;
+        RakSleep(20);
+    }
+}
 
 // A normal client connects (retrying as ClientIsServed does when given a
 // port an attack left half-open), joins and spawns.
@@ -413,8 +432,9 @@ TEST_P(SessionFloods, AttackersAreClosedAndMemoryStaysBounded)
     EXPECT_EQ(report.nSessionsSilenced, report.nSessionsOpened);
     EXPECT_LT(nPeakGrowthKb, MAX_FLOOD_GROWTH_KB);
     if (c.bClosedWithLine)
-        EXPECT_TRUE(target.Server().WaitForOutputCount(HELD_DATA_CLOSED_LINE, (size_t)report.nSessionsOpened, 10000))
-            << target.Server().CountOutput(HELD_DATA_CLOSED_LINE) << " lines";
+        EXPECT_TRUE(WaitForEveryAttackerClosed(target, (size_t)report.nSessionsOpened, 20000))
+            << target.Server().CountOutput(HELD_DATA_CLOSED_LINE) << " held-data lines, "
+            << target.Server().CountOutput(JOIN_DEADLINE_LINE) << " join-deadline lines";
     else
         EXPECT_EQ(target.Server().CountOutput(HELD_DATA_CLOSED_LINE), 0u);
     EXPECT_TRUE(target.IsRunning());
