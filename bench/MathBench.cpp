@@ -5,9 +5,10 @@
 #include "server/core/Quaternion.h"
 #include "server/core/Vector.h"
 
-namespace {
+namespace
+{
 
-void BM_VectorSumScaleLength(benchmark::State& state)
+void BM_VectorSumScaleLength(benchmark::State &state)
 {
     CVector a(1.5f, -2.0f, 3.25f);
     const CVector b(0.5f, 0.25f, -1.0f);
@@ -19,7 +20,7 @@ void BM_VectorSumScaleLength(benchmark::State& state)
 }
 BENCHMARK(BM_VectorSumScaleLength);
 
-void BM_VectorCrossDivide(benchmark::State& state)
+void BM_VectorCrossDivide(benchmark::State &state)
 {
     CVector a(1.5f, -2.0f, 3.25f);
     const CVector b(0.5f, 0.25f, -1.0f);
@@ -31,7 +32,7 @@ void BM_VectorCrossDivide(benchmark::State& state)
 }
 BENCHMARK(BM_VectorCrossDivide);
 
-void BM_QuaternionFromEuler(benchmark::State& state)
+void BM_QuaternionFromEuler(benchmark::State &state)
 {
     CVector e(0.3f, -1.1f, 0.7f);
     for (auto _ : state)
@@ -43,7 +44,7 @@ void BM_QuaternionFromEuler(benchmark::State& state)
 }
 BENCHMARK(BM_QuaternionFromEuler);
 
-void BM_QuaternionToEuler(benchmark::State& state)
+void BM_QuaternionToEuler(benchmark::State &state)
 {
     CQuaternion q(CVector(0.3f, -1.1f, 0.7f));
     for (auto _ : state)
@@ -54,7 +55,7 @@ void BM_QuaternionToEuler(benchmark::State& state)
 }
 BENCHMARK(BM_QuaternionToEuler);
 
-void BM_QuaternionMultiply(benchmark::State& state)
+void BM_QuaternionMultiply(benchmark::State &state)
 {
     CQuaternion q(CVector(0.3f, -1.1f, 0.7f));
     const CQuaternion r(CVector(0.01f, 0.02f, -0.03f));
@@ -66,7 +67,7 @@ void BM_QuaternionMultiply(benchmark::State& state)
 }
 BENCHMARK(BM_QuaternionMultiply);
 
-void BM_QuaternionSlerp(benchmark::State& state)
+void BM_QuaternionSlerp(benchmark::State &state)
 {
     const CQuaternion a(CVector(0.3f, -1.1f, 0.7f));
     const CQuaternion b(CVector(1.2f, 0.4f, -0.2f));
@@ -81,7 +82,7 @@ void BM_QuaternionSlerp(benchmark::State& state)
 }
 BENCHMARK(BM_QuaternionSlerp);
 
-void BM_QuaternionRotateRoundTrip(benchmark::State& state)
+void BM_QuaternionRotateRoundTrip(benchmark::State &state)
 {
     const CQuaternion q(CVector(0.3f, -1.1f, 0.7f));
     CVector v(10.0f, -4.0f, 2.0f);

@@ -11,7 +11,8 @@
 #include "server/world/Streamer.h"
 #include "tests/unit/world/FakeStreamWorld.h"
 
-namespace {
+namespace
+{
 
 constexpr uint32_t kPlayers = 100;
 constexpr uint32_t kVehicles = 1000;
@@ -47,15 +48,15 @@ std::unique_ptr<CFakeStreamWorld> MakeFullWorld()
     return pWorld;
 }
 
-CFakeStreamWorld& FullWorld()
+CFakeStreamWorld &FullWorld()
 {
     static std::unique_ptr<CFakeStreamWorld> s_pWorld = MakeFullWorld();
     return *s_pWorld;
 }
 
-void BM_PlayerPass(benchmark::State& state)
+void BM_PlayerPass(benchmark::State &state)
 {
-    CFakeStreamWorld& world = FullWorld();
+    CFakeStreamWorld &world = FullWorld();
     uint32_t nSlot = 0;
     for (auto _ : state)
     {
@@ -86,7 +87,7 @@ std::unique_ptr<CFakeStreamWorld> MakeBuiltUpWorld()
     return pWorld;
 }
 
-void BM_PlayerPassBuiltUp(benchmark::State& state)
+void BM_PlayerPassBuiltUp(benchmark::State &state)
 {
     static std::unique_ptr<CFakeStreamWorld> s_pWorld = MakeBuiltUpWorld();
     uint32_t nSlot = 0;
@@ -99,11 +100,11 @@ void BM_PlayerPassBuiltUp(benchmark::State& state)
 BENCHMARK(BM_PlayerPassBuiltUp)->Unit(benchmark::kMicrosecond);
 
 // Every entity of every pool through the same range and world tests.
-uint32_t ScanKind(CFakeStreamWorld& world, EStreamKind eKind, uint32_t nFirst, uint32_t nEnd, uint32_t nPlayer,
+uint32_t ScanKind(CFakeStreamWorld &world, EStreamKind eKind, uint32_t nFirst, uint32_t nEnd, uint32_t nPlayer,
                   float fRange)
 {
-    CStreamer& streamer = world.m_Streamer;
-    IStreamEntitySource& source = world.Source(eKind);
+    CStreamer &streamer = world.m_Streamer;
+    IStreamEntitySource &source = world.Source(eKind);
     uint32_t nInRange = 0;
     for (uint32_t nId = nFirst; nId < nEnd; ++nId)
     {
@@ -114,10 +115,10 @@ uint32_t ScanKind(CFakeStreamWorld& world, EStreamKind eKind, uint32_t nFirst, u
     return nInRange;
 }
 
-void BM_PlayerPassBruteForce(benchmark::State& state)
+void BM_PlayerPassBruteForce(benchmark::State &state)
 {
-    CFakeStreamWorld& world = FullWorld();
-    CStreamer& streamer = world.m_Streamer;
+    CFakeStreamWorld &world = FullWorld();
+    CStreamer &streamer = world.m_Streamer;
     uint32_t nSlot = 0;
     for (auto _ : state)
     {
@@ -141,9 +142,9 @@ BENCHMARK(BM_PlayerPassBruteForce)->Unit(benchmark::kMicrosecond);
 
 // A pass that changes everything: the player jumps between two far places,
 // so each pass streams his whole surroundings out and a new one in.
-void BM_PlayerPassTeleporting(benchmark::State& state)
+void BM_PlayerPassTeleporting(benchmark::State &state)
 {
-    CFakeStreamWorld& world = FullWorld();
+    CFakeStreamWorld &world = FullWorld();
     const CVector vecHome = world.m_Players.GetPosition(0);
     const CVector places[2] = {CVector(-1500, -1000, 10), CVector(800, 1200, 10)};
     uint32_t nPlace = 0;
@@ -158,9 +159,9 @@ void BM_PlayerPassTeleporting(benchmark::State& state)
 }
 BENCHMARK(BM_PlayerPassTeleporting)->Unit(benchmark::kMicrosecond);
 
-void BM_VehicleProximity(benchmark::State& state)
+void BM_VehicleProximity(benchmark::State &state)
 {
-    CFakeStreamWorld& world = FullWorld();
+    CFakeStreamWorld &world = FullWorld();
     uint32_t nId = 1;
     for (auto _ : state)
     {
@@ -170,10 +171,10 @@ void BM_VehicleProximity(benchmark::State& state)
 }
 BENCHMARK(BM_VehicleProximity)->Unit(benchmark::kMicrosecond);
 
-void BM_VehicleProximityBruteForce(benchmark::State& state)
+void BM_VehicleProximityBruteForce(benchmark::State &state)
 {
-    CFakeStreamWorld& world = FullWorld();
-    CStreamer& streamer = world.m_Streamer;
+    CFakeStreamWorld &world = FullWorld();
+    CStreamer &streamer = world.m_Streamer;
     uint32_t nId = 1;
     for (auto _ : state)
     {
@@ -197,27 +198,27 @@ void BM_VehicleProximityBruteForce(benchmark::State& state)
 }
 BENCHMARK(BM_VehicleProximityBruteForce)->Unit(benchmark::kMicrosecond);
 
-bool CountOne(void*, void* pUser)
+bool CountOne(void *, void *pUser)
 {
-    ++*static_cast<uint32_t*>(pUser);
+    ++*static_cast<uint32_t *>(pUser);
     return true;
 }
 
-void BM_GridForEachNear(benchmark::State& state)
+void BM_GridForEachNear(benchmark::State &state)
 {
-    CFakeStreamWorld& world = FullWorld();
+    CFakeStreamWorld &world = FullWorld();
     const float fRadius = static_cast<float>(state.range(0));
     std::mt19937 random(777);
     std::uniform_real_distribution<float> xs(-2350.0f, 1550.0f);
     std::uniform_real_distribution<float> ys(-1950.0f, 1950.0f);
     CVector points[256];
-    for (CVector& point : points)
+    for (CVector &point : points)
         point = CVector(xs(random), ys(random), 0);
     uint32_t nPoint = 0;
     for (auto _ : state)
     {
         uint32_t nCount = 0;
-        const CVector& point = points[nPoint++ % 256];
+        const CVector &point = points[nPoint++ % 256];
         world.m_Streamer.GetObjectGrid()->ForEachNear(point.x, point.y, fRadius, CountOne, &nCount);
         benchmark::DoNotOptimize(nCount);
     }

@@ -107,7 +107,8 @@ void CNetFileList::ScanFile(const std::string &strPath, const std::string &strRe
     off_t nEnd = -1;
     if (fseeko(pFile, 0, SEEK_END) == 0)
         nEnd = ftello(pFile);
-    if (nEnd < 0 || fseeko(pFile, 0, SEEK_SET) != 0 || !AcceptFile(strRelativeName.c_str(), static_cast<uint64_t>(nEnd)))
+    if (nEnd < 0 || fseeko(pFile, 0, SEEK_SET) != 0 ||
+        !AcceptFile(strRelativeName.c_str(), static_cast<uint64_t>(nEnd)))
     {
         fclose(pFile);
         return;
@@ -125,8 +126,8 @@ void CNetFileList::ScanFile(const std::string &strPath, const std::string &strRe
     AddFile(MakeFileDigest(aDigest), strRelativeName.c_str(), std::move(pBuffer), static_cast<int32_t>(nSize));
 }
 
-CNetFileSlot *CNetFileList::AddFile(const SFileDigest &digest, const char *szName,
-                                    std::unique_ptr<uint8_t[]> pContents, int32_t nSize)
+CNetFileSlot *CNetFileList::AddFile(const SFileDigest &digest, const char *szName, std::unique_ptr<uint8_t[]> pContents,
+                                    int32_t nSize)
 {
     std::unique_ptr<CNetFileSlot> pNew = CreateSlot(digest);
     auto It = m_Slots.find(digest);

@@ -39,8 +39,8 @@ struct SDeliveryTable
             {199, 200}, {208, 220}, {223, 223}, {225, 226}, {228, 231}, {233, 249},
         };
         const int aReliable[][2] = {
-            {154, 154}, {158, 165}, {170, 174}, {176, 178}, {184, 189}, {191, 191}, {197, 197},
-            {201, 207}, {221, 222}, {224, 224}, {227, 227}, {250, 250},
+            {154, 154}, {158, 165}, {170, 174}, {176, 178}, {184, 189}, {191, 191},
+            {197, 197}, {201, 207}, {221, 222}, {224, 224}, {227, 227}, {250, 250},
         };
         const int aUnreliable[][2] = {{147, 151}, {198, 198}};
         for (const auto &range : aReliableOrdered)
@@ -354,8 +354,7 @@ void CNetTransport::RouteMessage(RakNet::Packet *pPacket)
     }
     // Only the connection the slot was announced with may leave it: the
     // notice of one already kicked must not remove the slot's next occupant.
-    if (IsNoticeFromRakNet(pPacket, ID_DISCONNECTION_NOTIFICATION) ||
-        IsNoticeFromRakNet(pPacket, ID_CONNECTION_LOST))
+    if (IsNoticeFromRakNet(pPacket, ID_DISCONNECTION_NOTIFICATION) || IsNoticeFromRakNet(pPacket, ID_CONNECTION_LOST))
     {
         if (slotGuid != pPacket->guid)
             return;
@@ -410,8 +409,8 @@ bool CNetTransport::SendToPlayer(int32_t nSlot, const RakNet::BitStream &stream,
     return SendToTarget(stream, deliveryClass, RakNet::AddressOrGUID(m_aSlotGuids[nSlot]), false);
 }
 
-bool CNetTransport::SendToAll(const RakNet::BitStream &stream, PacketPriority ePriority,
-                              PacketReliability eReliability, char nChannel)
+bool CNetTransport::SendToAll(const RakNet::BitStream &stream, PacketPriority ePriority, PacketReliability eReliability,
+                              char nChannel)
 {
     return Broadcast(stream, SDeliveryClass{ePriority, eReliability, nChannel}, -1);
 }
@@ -424,8 +423,7 @@ bool CNetTransport::SendToAllExcept(int32_t nSlot, const RakNet::BitStream &stre
     return Broadcast(stream, SDeliveryClass{ePriority, eReliability, nChannel}, nSlot);
 }
 
-bool CNetTransport::Broadcast(const RakNet::BitStream &stream, const SDeliveryClass &deliveryClass,
-                              int32_t nExceptSlot)
+bool CNetTransport::Broadcast(const RakNet::BitStream &stream, const SDeliveryClass &deliveryClass, int32_t nExceptSlot)
 {
     if (m_pPeer == nullptr || stream.GetNumberOfBitsUsed() == 0)
         return false;
@@ -576,7 +574,8 @@ bool CNetTransport::SendToPlayers(const int32_t *pSlots, uint32_t nCount, const 
 {
     SDeliveryClass deliveryClass;
     const RakNet::BitStream &stream = message.GetStream();
-    if (m_pPeer == nullptr || stream.GetNumberOfBitsUsed() == 0 || !GetDeliveryClass(message.GetMessageNumber(), deliveryClass))
+    if (m_pPeer == nullptr || stream.GetNumberOfBitsUsed() == 0 ||
+        !GetDeliveryClass(message.GetMessageNumber(), deliveryClass))
         return false;
     RakNet::RakNetGUID aTargets[MAX_SLOTS];
     uint32_t nTargets = 0;

@@ -11,10 +11,10 @@
 // next occupant of the slot.
 #pragma once
 
-#include "common/ServerPeer.h"
 #include "common/NetFileListTransfer.h"
 #include "common/NetFileSendQueue.h"
 #include "common/SendBacklog.h"
+#include "common/ServerPeer.h"
 #include "common/WireWriter.h"
 
 #include <BitStream.h>

@@ -36,10 +36,10 @@ bool CSendBacklog::Push(const uint8_t *pData, RakNet::BitSize_t nBits, PacketPri
         pChunk = m_Chunks.back().get();
     }
     const uint32_t nBitCount = static_cast<uint32_t>(nBits);
-    const uint8_t aHeader[HEADER_SIZE] = {
-        static_cast<uint8_t>(nBitCount), static_cast<uint8_t>(nBitCount >> 8), static_cast<uint8_t>(nBitCount >> 16),
-        static_cast<uint8_t>(nBitCount >> 24), static_cast<uint8_t>(ePriority), static_cast<uint8_t>(eReliability),
-        static_cast<uint8_t>(nChannel)};
+    const uint8_t aHeader[HEADER_SIZE] = {static_cast<uint8_t>(nBitCount),       static_cast<uint8_t>(nBitCount >> 8),
+                                          static_cast<uint8_t>(nBitCount >> 16), static_cast<uint8_t>(nBitCount >> 24),
+                                          static_cast<uint8_t>(ePriority),       static_cast<uint8_t>(eReliability),
+                                          static_cast<uint8_t>(nChannel)};
     // Within the reserved capacity: no reallocation, no throw.
     pChunk->bytes.insert(pChunk->bytes.end(), aHeader, aHeader + HEADER_SIZE);
     pChunk->bytes.insert(pChunk->bytes.end(), pData, pData + BytesOf(nBits));
@@ -54,9 +54,9 @@ bool CSendBacklog::Front(SMessage &message) const
         return false;
     const SChunk &chunk = *m_Chunks.front();
     const uint8_t *p = chunk.bytes.data() + chunk.nRead;
-    message.nBits = static_cast<RakNet::BitSize_t>(static_cast<uint32_t>(p[0]) | static_cast<uint32_t>(p[1]) << 8 |
-                                                   static_cast<uint32_t>(p[2]) << 16 |
-                                                   static_cast<uint32_t>(p[3]) << 24);
+    message.nBits =
+        static_cast<RakNet::BitSize_t>(static_cast<uint32_t>(p[0]) | static_cast<uint32_t>(p[1]) << 8 |
+                                       static_cast<uint32_t>(p[2]) << 16 | static_cast<uint32_t>(p[3]) << 24);
     message.ePriority = static_cast<PacketPriority>(p[4]);
     message.eReliability = static_cast<PacketReliability>(p[5]);
     message.nChannel = static_cast<char>(p[6]);

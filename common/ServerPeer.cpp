@@ -4,7 +4,8 @@
 
 CServerPeer::CServerPeer()
 {
-    SetHeldDataLimits(HELD_DATA_PER_CONNECTION, HELD_DATA_ALL_CONNECTIONS, SPLIT_MESSAGE_TIMEOUT_MS, RELIABLE_NUMBER_GAP);
+    SetHeldDataLimits(HELD_DATA_PER_CONNECTION, HELD_DATA_ALL_CONNECTIONS, SPLIT_MESSAGE_TIMEOUT_MS,
+                      RELIABLE_NUMBER_GAP);
 }
 
 uint32_t CServerPeer::PackIpv4(const RakNet::SystemAddress &address)

@@ -24,8 +24,8 @@
 // Answers true when it took the datagram (it goes no further), false to pass
 // it on to RakNet. Runs on RakNet's receive thread, never on the main thread:
 // it must touch no live server state.
-typedef bool (*NetQueryHook)(RakNet::RakNetSocket2 *pSocket, uint32_t nAddress, uint16_t nPort,
-                             const uint8_t *pData, size_t nLength);
+typedef bool (*NetQueryHook)(RakNet::RakNetSocket2 *pSocket, uint32_t nAddress, uint16_t nPort, const uint8_t *pData,
+                             size_t nLength);
 
 class CServerPeer : public RakNet::RakPeer
 {

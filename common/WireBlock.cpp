@@ -33,10 +33,22 @@ uint64_t CWireBlock::GetLittleEndian(size_t nBytes)
     return nValue;
 }
 
-void CWireBlock::PutUInt8(uint8_t nValue) { PutLittleEndian(nValue, 1); }
-void CWireBlock::PutUInt16(uint16_t nValue) { PutLittleEndian(nValue, 2); }
-void CWireBlock::PutUInt32(uint32_t nValue) { PutLittleEndian(nValue, 4); }
-void CWireBlock::PutUInt64(uint64_t nValue) { PutLittleEndian(nValue, 8); }
+void CWireBlock::PutUInt8(uint8_t nValue)
+{
+    PutLittleEndian(nValue, 1);
+}
+void CWireBlock::PutUInt16(uint16_t nValue)
+{
+    PutLittleEndian(nValue, 2);
+}
+void CWireBlock::PutUInt32(uint32_t nValue)
+{
+    PutLittleEndian(nValue, 4);
+}
+void CWireBlock::PutUInt64(uint64_t nValue)
+{
+    PutLittleEndian(nValue, 8);
+}
 
 void CWireBlock::PutFloat(float fValue)
 {
@@ -57,10 +69,22 @@ void CWireBlock::PutBytes(const void *pData, size_t nLength)
     m_nSize += nLength;
 }
 
-uint8_t CWireBlock::GetUInt8() { return static_cast<uint8_t>(GetLittleEndian(1)); }
-uint16_t CWireBlock::GetUInt16() { return static_cast<uint16_t>(GetLittleEndian(2)); }
-uint32_t CWireBlock::GetUInt32() { return static_cast<uint32_t>(GetLittleEndian(4)); }
-uint64_t CWireBlock::GetUInt64() { return GetLittleEndian(8); }
+uint8_t CWireBlock::GetUInt8()
+{
+    return static_cast<uint8_t>(GetLittleEndian(1));
+}
+uint16_t CWireBlock::GetUInt16()
+{
+    return static_cast<uint16_t>(GetLittleEndian(2));
+}
+uint32_t CWireBlock::GetUInt32()
+{
+    return static_cast<uint32_t>(GetLittleEndian(4));
+}
+uint64_t CWireBlock::GetUInt64()
+{
+    return GetLittleEndian(8);
+}
 
 float CWireBlock::GetFloat()
 {

@@ -88,10 +88,22 @@ uint64_t CWireReader::ReadBigEndian(size_t nBytes)
     return nValue;
 }
 
-uint8_t CWireReader::ReadUInt8() { return static_cast<uint8_t>(ReadBigEndian(1)); }
-uint16_t CWireReader::ReadUInt16() { return static_cast<uint16_t>(ReadBigEndian(2)); }
-uint32_t CWireReader::ReadUInt32() { return static_cast<uint32_t>(ReadBigEndian(4)); }
-uint64_t CWireReader::ReadUInt64() { return ReadBigEndian(8); }
+uint8_t CWireReader::ReadUInt8()
+{
+    return static_cast<uint8_t>(ReadBigEndian(1));
+}
+uint16_t CWireReader::ReadUInt16()
+{
+    return static_cast<uint16_t>(ReadBigEndian(2));
+}
+uint32_t CWireReader::ReadUInt32()
+{
+    return static_cast<uint32_t>(ReadBigEndian(4));
+}
+uint64_t CWireReader::ReadUInt64()
+{
+    return ReadBigEndian(8);
+}
 
 float CWireReader::ReadFloat()
 {

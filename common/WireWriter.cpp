@@ -44,10 +44,22 @@ void CWireWriter::WriteBigEndian(uint64_t nValue, size_t nBytes)
     WriteBytes(aBytes, nBytes);
 }
 
-void CWireWriter::WriteUInt8(uint8_t nValue) { WriteBigEndian(nValue, 1); }
-void CWireWriter::WriteUInt16(uint16_t nValue) { WriteBigEndian(nValue, 2); }
-void CWireWriter::WriteUInt32(uint32_t nValue) { WriteBigEndian(nValue, 4); }
-void CWireWriter::WriteUInt64(uint64_t nValue) { WriteBigEndian(nValue, 8); }
+void CWireWriter::WriteUInt8(uint8_t nValue)
+{
+    WriteBigEndian(nValue, 1);
+}
+void CWireWriter::WriteUInt16(uint16_t nValue)
+{
+    WriteBigEndian(nValue, 2);
+}
+void CWireWriter::WriteUInt32(uint32_t nValue)
+{
+    WriteBigEndian(nValue, 4);
+}
+void CWireWriter::WriteUInt64(uint64_t nValue)
+{
+    WriteBigEndian(nValue, 8);
+}
 
 void CWireWriter::WriteFloat(float fValue)
 {

@@ -58,12 +58,18 @@ static const char *DisconnectReasonText(int32_t nReason)
 {
     switch (nReason)
     {
-    case PLUGIN_DISCONNECT_TIMEOUT: return "timed out";
-    case PLUGIN_DISCONNECT_QUIT: return "quit";
-    case PLUGIN_DISCONNECT_KICKED: return "kicked";
-    case PLUGIN_DISCONNECT_CRASHED: return "crashed";
-    case PLUGIN_DISCONNECT_CHEATING: return "removed for cheating";
-    default: return "left";
+    case PLUGIN_DISCONNECT_TIMEOUT:
+        return "timed out";
+    case PLUGIN_DISCONNECT_QUIT:
+        return "quit";
+    case PLUGIN_DISCONNECT_KICKED:
+        return "kicked";
+    case PLUGIN_DISCONNECT_CRASHED:
+        return "crashed";
+    case PLUGIN_DISCONNECT_CHEATING:
+        return "removed for cheating";
+    default:
+        return "left";
     }
 }
 
@@ -84,7 +90,8 @@ static uint8_t OnServerInitialise(void)
         g_pServer->LogMessage("[freeroam] no car: error %d", g_pServer->GetLastErrorCode());
 
     /* Quantity 100, fully visible, applied by the server when picked. */
-    g_nPickup = g_pServer->CreatePickup(HEALTH_PICKUP_MODEL, SPAWN_WORLD, 100, SPAWN_X, SPAWN_Y + 5.0f, SPAWN_Z, 255, 1);
+    g_nPickup =
+        g_pServer->CreatePickup(HEALTH_PICKUP_MODEL, SPAWN_WORLD, 100, SPAWN_X, SPAWN_Y + 5.0f, SPAWN_Z, 255, 1);
     if (g_nPickup < 0)
         g_pServer->LogMessage("[freeroam] no pickup: error %d", g_pServer->GetLastErrorCode());
 
@@ -161,7 +168,8 @@ static void AnswerCar(int32_t nPlayer)
         g_pServer->SendClientMessage(nPlayer, COLOUR_ERROR, "There is no car.");
         return;
     }
-    g_pServer->SendClientMessage(nPlayer, COLOUR_INFO, "The car (vehicle %d) is at %.1f %.1f %.1f.", g_nCar, fX, fY, fZ);
+    g_pServer->SendClientMessage(nPlayer, COLOUR_INFO, "The car (vehicle %d) is at %.1f %.1f %.1f.", g_nCar, fX, fY,
+                                 fZ);
 }
 
 /* Commands reach the plugins only, nobody else sees them; the server does

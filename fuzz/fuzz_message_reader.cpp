@@ -28,18 +28,55 @@ static void ReadOne(CWireReader &reader, uint8_t nOp)
     uint8_t aBytes[40];
     switch (nOp % 12)
     {
-    case 0: nValue = reader.ReadUInt8(); break;
-    case 1: nValue = reader.ReadUInt16(); break;
-    case 2: nValue = reader.ReadUInt32(); break;
-    case 3: nValue = reader.ReadUInt64(); break;
-    case 4: { float f = reader.ReadFloat(); memcpy(&nValue, &f, sizeof(f)); break; }
-    case 5: { double d = reader.ReadDouble(); memcpy(&nValue, &d, sizeof(d)); break; }
-    case 6: nValue = reader.ReadFlag(); break;
-    case 7: reader.ReadText(szText, sizeof(szText), 8); nValue = (uint8_t)szText[0]; break;
-    case 8: reader.ReadText(szText, (nOp >> 4) % sizeof(szText), 16); break;
-    case 9: reader.ReadText(szText, sizeof(szText), 32); nValue = (uint8_t)szText[0]; break;
-    case 10: reader.ReadBytes(aBytes, (nOp >> 4) + 1); if (bFailedBefore) CheckZero(aBytes, (nOp >> 4) + 1); break;
-    case 11: { CWireBlock block; reader.ReadBlock(block, (nOp >> 4) * 2 + 1); break; }
+    case 0:
+        nValue = reader.ReadUInt8();
+        break;
+    case 1:
+        nValue = reader.ReadUInt16();
+        break;
+    case 2:
+        nValue = reader.ReadUInt32();
+        break;
+    case 3:
+        nValue = reader.ReadUInt64();
+        break;
+    case 4:
+    {
+        float f = reader.ReadFloat();
+        memcpy(&nValue, &f, sizeof(f));
+        break;
+    }
+    case 5:
+    {
+        double d = reader.ReadDouble();
+        memcpy(&nValue, &d, sizeof(d));
+        break;
+    }
+    case 6:
+        nValue = reader.ReadFlag();
+        break;
+    case 7:
+        reader.ReadText(szText, sizeof(szText), 8);
+        nValue = (uint8_t)szText[0];
+        break;
+    case 8:
+        reader.ReadText(szText, (nOp >> 4) % sizeof(szText), 16);
+        break;
+    case 9:
+        reader.ReadText(szText, sizeof(szText), 32);
+        nValue = (uint8_t)szText[0];
+        break;
+    case 10:
+        reader.ReadBytes(aBytes, (nOp >> 4) + 1);
+        if (bFailedBefore)
+            CheckZero(aBytes, (nOp >> 4) + 1);
+        break;
+    case 11:
+    {
+        CWireBlock block;
+        reader.ReadBlock(block, (nOp >> 4) * 2 + 1);
+        break;
+    }
     }
     if (bFailedBefore && nValue != 0)
         abort();

@@ -32,8 +32,8 @@ static long ReadTestTimeScale()
 static void WarnOfTestTimeScale(long nScale)
 {
     if (nScale > 0)
-        LogPrintf("Warning: %s is set: every game timer runs %ld times faster (for tests only).", TEST_TIME_SCALE_VARIABLE,
-                  nScale);
+        LogPrintf("Warning: %s is set: every game timer runs %ld times faster (for tests only).",
+                  TEST_TIME_SCALE_VARIABLE, nScale);
     else if (nScale == 0)
         LogPrintf("Warning: %s is set but ignored: the factor must be 1 to %ld.", TEST_TIME_SCALE_VARIABLE,
                   MAX_TEST_TIME_SCALE);

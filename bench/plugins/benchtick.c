@@ -87,8 +87,8 @@ static void WriteFrames(void)
     {
         const SFrameSample *pFrame = &s_aFrames[i];
         fprintf(s_pFile, "frame\t%lld\t%.1f\t%.1f\t%.1f\t%.1f\n", (long long)pFrame->m_nWallNs,
-            pFrame->m_nIntervalNs / 1000.0, pFrame->m_nCpuNs / 1000.0,
-            pFrame->m_nWaitNs >= 0 ? pFrame->m_nWaitNs / 1000.0 : -1.0, pFrame->m_fSeconds * 1e6);
+                pFrame->m_nIntervalNs / 1000.0, pFrame->m_nCpuNs / 1000.0,
+                pFrame->m_nWaitNs >= 0 ? pFrame->m_nWaitNs / 1000.0 : -1.0, pFrame->m_fSeconds * 1e6);
     }
     s_nFrames = 0;
     fflush(s_pFile);
@@ -125,7 +125,7 @@ static void OnServerPerformanceReport(uint32_t nCount, const char *const *ppName
          * to the file before shut-down unless the buffer fills. */
         for (uint32_t i = 0; i < nCount; ++i)
             fprintf(s_pFile, "section\t%lld\t%u\t%s\t%llu\t%u\n", nWallNs, i, ppNames[i] != NULL ? ppNames[i] : "",
-                (unsigned long long)pSums[i], s_nFramesSinceReport);
+                    (unsigned long long)pSums[i], s_nFramesSinceReport);
     }
     s_nFramesSinceReport = 0;
 }
@@ -143,7 +143,7 @@ static void OnServerShutdown(void)
 }
 
 KALO_PLUGIN_EXPORT int32_t KaloPluginInit(PluginFunctionTable *pFunctions, PluginCallbackTable *pCallbacks,
-    PluginInfoRecord *pInfo)
+                                          PluginInfoRecord *pInfo)
 {
     (void)pFunctions;
     const char *szPath = getenv("KALO_BENCH_TICK_FILE");

@@ -186,7 +186,7 @@ static void OnServerFrame(float fSeconds)
 }
 
 KALO_PLUGIN_EXPORT int32_t KaloPluginInit(PluginFunctionTable *pFunctions, PluginCallbackTable *pCallbacks,
-    PluginInfoRecord *pInfo)
+                                          PluginInfoRecord *pInfo)
 {
     s_pFunctions = pFunctions;
     pInfo->m_nApiMajor = KALO_PLUGIN_API_MAJOR;

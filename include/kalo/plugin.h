@@ -142,7 +142,7 @@ typedef enum EPluginDisconnectReason
 {
     PLUGIN_DISCONNECT_TIMEOUT = 0,
     PLUGIN_DISCONNECT_QUIT = 1,
-    PLUGIN_DISCONNECT_KICKED = 2,   /* also banned */
+    PLUGIN_DISCONNECT_KICKED = 2, /* also banned */
     PLUGIN_DISCONNECT_CRASHED = 3,
     PLUGIN_DISCONNECT_CHEATING = 4
 } EPluginDisconnectReason;
@@ -177,8 +177,8 @@ typedef enum EPluginPlayerOption
    and 5 are flags whose meaning lies with the client. */
 typedef enum EPluginVehicleOption
 {
-    PLUGIN_VEHICLE_OPTION_ENTRY_LOCKED = 0,      /* read by the entry rules; sent to nobody */
-    PLUGIN_VEHICLE_OPTION_RADIO = 3,             /* resent to the occupants */
+    PLUGIN_VEHICLE_OPTION_ENTRY_LOCKED = 0, /* read by the entry rules; sent to nobody */
+    PLUGIN_VEHICLE_OPTION_RADIO = 3,        /* resent to the occupants */
     PLUGIN_VEHICLE_OPTION_LAST = 5
 } EPluginVehicleOption;
 
@@ -187,12 +187,12 @@ typedef enum EPluginVehicleOption
    may use nPluginVersion freely (the server never reads it). */
 typedef struct PluginInfoRecord
 {
-    uint32_t m_nSize;        /* 48 */
-    int32_t m_nPluginId;     /* place in load order, 0 first */
-    char m_szName[32];       /* the name from the plugins setting, zero-terminated */
+    uint32_t m_nSize;    /* 48 */
+    int32_t m_nPluginId; /* place in load order, 0 first */
+    char m_szName[32];   /* the name from the plugins setting, zero-terminated */
     uint32_t m_nPluginVersion;
-    uint16_t m_nApiMajor;    /* must be KALO_PLUGIN_API_MAJOR */
-    uint16_t m_nApiMinor;    /* must be KALO_PLUGIN_API_MINOR */
+    uint16_t m_nApiMajor; /* must be KALO_PLUGIN_API_MAJOR */
+    uint16_t m_nApiMinor; /* must be KALO_PLUGIN_API_MINOR */
 } PluginInfoRecord;
 
 /* Filled by GetServerSettings; nSize is neither read nor written. */
@@ -202,7 +202,7 @@ typedef struct ServerSettingsRecord
     char m_szServerName[128];
     uint32_t m_nMaxPlayers;
     uint32_t m_nPort;
-    uint32_t m_nFlags;       /* always 0 */
+    uint32_t m_nFlags; /* always 0 */
 } ServerSettingsRecord;
 
 /* Event callbacks. Decisions answer 0 for false, anything else for true.
@@ -243,7 +243,8 @@ typedef uint8_t (*PFN_OnServerInitialise)(void);
 typedef void (*PFN_OnServerShutdown)(void);
 typedef void (*PFN_OnServerFrame)(float fElapsedSeconds);
 typedef uint8_t (*PFN_OnPluginCommand)(uint32_t nCommandId, const char *szText);
-typedef uint8_t (*PFN_OnIncomingConnection)(char *szName, uint32_t nNameSize, const char *szPassword, const char *szAddress);
+typedef uint8_t (*PFN_OnIncomingConnection)(char *szName, uint32_t nNameSize, const char *szPassword,
+                                            const char *szAddress);
 typedef void (*PFN_OnClientScriptData)(int32_t nPlayer, const uint8_t *pData, uint32_t nSize);
 typedef void (*PFN_OnPlayerConnect)(int32_t nPlayer);
 typedef void (*PFN_OnPlayerDisconnect)(int32_t nPlayer, int32_t nReason);
@@ -288,51 +289,51 @@ typedef void (*PFN_OnServerPerformanceReport)(uint32_t nCount, const char *const
    change its slots at any time; the server reads them at every event. */
 typedef struct PluginCallbackTable
 {
-    uint32_t m_nSize;        /* sizeof(PluginCallbackTable), set by the server */
-    PFN_OnServerInitialise OnServerInitialise; /* 1 */
-    PFN_OnServerShutdown OnServerShutdown; /* 2 */
-    PFN_OnServerFrame OnServerFrame; /* 3 */
-    PFN_OnPluginCommand OnPluginCommand; /* 4 */
-    PFN_OnIncomingConnection OnIncomingConnection; /* 5 */
-    PFN_OnClientScriptData OnClientScriptData; /* 6 */
-    PFN_OnPlayerConnect OnPlayerConnect; /* 7 */
-    PFN_OnPlayerDisconnect OnPlayerDisconnect; /* 8 */
-    PFN_OnPlayerRequestClass OnPlayerRequestClass; /* 9 */
-    PFN_OnPlayerRequestSpawn OnPlayerRequestSpawn; /* 10 */
-    PFN_OnPlayerSpawn OnPlayerSpawn; /* 11 */
-    PFN_OnPlayerDeath OnPlayerDeath; /* 12 */
-    PFN_OnPlayerUpdate OnPlayerUpdate; /* 13 */
+    uint32_t m_nSize;                                            /* sizeof(PluginCallbackTable), set by the server */
+    PFN_OnServerInitialise OnServerInitialise;                   /* 1 */
+    PFN_OnServerShutdown OnServerShutdown;                       /* 2 */
+    PFN_OnServerFrame OnServerFrame;                             /* 3 */
+    PFN_OnPluginCommand OnPluginCommand;                         /* 4 */
+    PFN_OnIncomingConnection OnIncomingConnection;               /* 5 */
+    PFN_OnClientScriptData OnClientScriptData;                   /* 6 */
+    PFN_OnPlayerConnect OnPlayerConnect;                         /* 7 */
+    PFN_OnPlayerDisconnect OnPlayerDisconnect;                   /* 8 */
+    PFN_OnPlayerRequestClass OnPlayerRequestClass;               /* 9 */
+    PFN_OnPlayerRequestSpawn OnPlayerRequestSpawn;               /* 10 */
+    PFN_OnPlayerSpawn OnPlayerSpawn;                             /* 11 */
+    PFN_OnPlayerDeath OnPlayerDeath;                             /* 12 */
+    PFN_OnPlayerUpdate OnPlayerUpdate;                           /* 13 */
     PFN_OnPlayerRequestEnterVehicle OnPlayerRequestEnterVehicle; /* 14 */
-    PFN_OnPlayerEnterVehicle OnPlayerEnterVehicle; /* 15 */
-    PFN_OnPlayerExitVehicle OnPlayerExitVehicle; /* 16 */
-    PFN_OnPlayerNameChange OnPlayerNameChange; /* 17 */
-    PFN_OnPlayerStateChange OnPlayerStateChange; /* 18 */
-    PFN_OnPlayerSyncByteChange OnPlayerSyncByteChange; /* 19 */
-    PFN_OnPlayerSyncFlag0Change OnPlayerSyncFlag0Change; /* 20 */
-    PFN_OnPlayerSyncFlag1Change OnPlayerSyncFlag1Change; /* 21 */
-    PFN_OnPlayerKeysChange OnPlayerKeysChange; /* 22 */
-    PFN_OnPlayerClientFlagSet OnPlayerClientFlagSet; /* 23 */
-    PFN_OnPlayerClientFlagCleared OnPlayerClientFlagCleared; /* 24 */
-    PFN_OnPlayerAwayChange OnPlayerAwayChange; /* 25 */
-    PFN_OnPlayerChat OnPlayerChat; /* 26 */
-    PFN_OnPlayerCommand OnPlayerCommand; /* 27 */
-    PFN_OnPlayerPrivateMessage OnPlayerPrivateMessage; /* 28 */
-    PFN_OnKeyBindDown OnKeyBindDown; /* 29 */
-    PFN_OnKeyBindUp OnKeyBindUp; /* 30 */
-    PFN_OnPlayerSpectate OnPlayerSpectate; /* 31 */
-    PFN_OnPlayerTextReport OnPlayerTextReport; /* 32 */
-    PFN_OnVehicleUpdate OnVehicleUpdate; /* 33 */
-    PFN_OnVehicleExplode OnVehicleExplode; /* 34 */
-    PFN_OnVehicleRespawn OnVehicleRespawn; /* 35 */
-    PFN_OnObjectShot OnObjectShot; /* 36 */
-    PFN_OnObjectTouched OnObjectTouched; /* 37 */
-    PFN_OnPickupPickAttempt OnPickupPickAttempt; /* 38 */
-    PFN_OnPickupPicked OnPickupPicked; /* 39 */
-    PFN_OnPickupRespawn OnPickupRespawn; /* 40 */
-    PFN_OnCheckpointEntered OnCheckpointEntered; /* 41 */
-    PFN_OnCheckpointExited OnCheckpointExited; /* 42 */
-    PFN_OnEntityPoolChange OnEntityPoolChange; /* 43 */
-    PFN_OnServerPerformanceReport OnServerPerformanceReport; /* 44 */
+    PFN_OnPlayerEnterVehicle OnPlayerEnterVehicle;               /* 15 */
+    PFN_OnPlayerExitVehicle OnPlayerExitVehicle;                 /* 16 */
+    PFN_OnPlayerNameChange OnPlayerNameChange;                   /* 17 */
+    PFN_OnPlayerStateChange OnPlayerStateChange;                 /* 18 */
+    PFN_OnPlayerSyncByteChange OnPlayerSyncByteChange;           /* 19 */
+    PFN_OnPlayerSyncFlag0Change OnPlayerSyncFlag0Change;         /* 20 */
+    PFN_OnPlayerSyncFlag1Change OnPlayerSyncFlag1Change;         /* 21 */
+    PFN_OnPlayerKeysChange OnPlayerKeysChange;                   /* 22 */
+    PFN_OnPlayerClientFlagSet OnPlayerClientFlagSet;             /* 23 */
+    PFN_OnPlayerClientFlagCleared OnPlayerClientFlagCleared;     /* 24 */
+    PFN_OnPlayerAwayChange OnPlayerAwayChange;                   /* 25 */
+    PFN_OnPlayerChat OnPlayerChat;                               /* 26 */
+    PFN_OnPlayerCommand OnPlayerCommand;                         /* 27 */
+    PFN_OnPlayerPrivateMessage OnPlayerPrivateMessage;           /* 28 */
+    PFN_OnKeyBindDown OnKeyBindDown;                             /* 29 */
+    PFN_OnKeyBindUp OnKeyBindUp;                                 /* 30 */
+    PFN_OnPlayerSpectate OnPlayerSpectate;                       /* 31 */
+    PFN_OnPlayerTextReport OnPlayerTextReport;                   /* 32 */
+    PFN_OnVehicleUpdate OnVehicleUpdate;                         /* 33 */
+    PFN_OnVehicleExplode OnVehicleExplode;                       /* 34 */
+    PFN_OnVehicleRespawn OnVehicleRespawn;                       /* 35 */
+    PFN_OnObjectShot OnObjectShot;                               /* 36 */
+    PFN_OnObjectTouched OnObjectTouched;                         /* 37 */
+    PFN_OnPickupPickAttempt OnPickupPickAttempt;                 /* 38 */
+    PFN_OnPickupPicked OnPickupPicked;                           /* 39 */
+    PFN_OnPickupRespawn OnPickupRespawn;                         /* 40 */
+    PFN_OnCheckpointEntered OnCheckpointEntered;                 /* 41 */
+    PFN_OnCheckpointExited OnCheckpointExited;                   /* 42 */
+    PFN_OnEntityPoolChange OnEntityPoolChange;                   /* 43 */
+    PFN_OnServerPerformanceReport OnServerPerformanceReport;     /* 44 */
 } PluginCallbackTable;
 
 /* The server functions, in slot order. Variadic ones take a printf-style
@@ -349,8 +350,10 @@ typedef uint64_t (*PFN_GetClockTime)(void);
 typedef int32_t (*PFN_LogMessage)(const char *szFormat, ...) KALO_PRINTF_FORMAT(1, 2);
 typedef int32_t (*PFN_GetLastErrorCode)(void);
 typedef int32_t (*PFN_SendScriptData)(int32_t nPlayer, const void *pData, uint32_t nSize);
-typedef int32_t (*PFN_SendClientMessage)(int32_t nPlayer, uint32_t nColour, const char *szFormat, ...) KALO_PRINTF_FORMAT(3, 4);
-typedef int32_t (*PFN_SendGameMessage)(int32_t nPlayer, int32_t nType, const char *szFormat, ...) KALO_PRINTF_FORMAT(3, 4);
+typedef int32_t (*PFN_SendClientMessage)(int32_t nPlayer, uint32_t nColour, const char *szFormat, ...)
+    KALO_PRINTF_FORMAT(3, 4);
+typedef int32_t (*PFN_SendGameMessage)(int32_t nPlayer, int32_t nType, const char *szFormat, ...)
+    KALO_PRINTF_FORMAT(3, 4);
 typedef int32_t (*PFN_SetServerName)(const char *szName);
 typedef int32_t (*PFN_GetServerName)(char *szBuffer, uint32_t nSize);
 typedef int32_t (*PFN_SetMaxPlayers)(uint32_t nLimit);
@@ -364,8 +367,10 @@ typedef int32_t (*PFN_SetServerOption)(uint32_t nOption, int32_t bOn);
 typedef uint8_t (*PFN_GetServerOption)(uint32_t nOption);
 typedef int32_t (*PFN_SetWorldBounds)(float fBound1, float fBound2, float fBound3, float fBound4);
 typedef int32_t (*PFN_GetWorldBounds)(float *pfBound1, float *pfBound2, float *pfBound3, float *pfBound4);
-typedef int32_t (*PFN_SetSevenWordBlock)(int32_t nWord1, int32_t nWord2, float fWord3, float fWord4, int32_t nWord5, int32_t nWord6, int32_t nWord7);
-typedef int32_t (*PFN_GetSevenWordBlock)(int32_t *pnWord1, int32_t *pnWord2, float *pfWord3, float *pfWord4, int32_t *pnWord5, int32_t *pnWord6, int32_t *pnWord7);
+typedef int32_t (*PFN_SetSevenWordBlock)(int32_t nWord1, int32_t nWord2, float fWord3, float fWord4, int32_t nWord5,
+                                         int32_t nWord6, int32_t nWord7);
+typedef int32_t (*PFN_GetSevenWordBlock)(int32_t *pnWord1, int32_t *pnWord2, float *pfWord3, float *pfWord4,
+                                         int32_t *pnWord5, int32_t *pnWord6, int32_t *pnWord7);
 typedef int32_t (*PFN_SetTimeRate)(int32_t nMsPerMinute);
 typedef int32_t (*PFN_GetTimeRate)(void);
 typedef int32_t (*PFN_SetGameHour)(int32_t nHour);
@@ -387,7 +392,8 @@ typedef int32_t (*PFN_GetSettingsByte)(void);
 typedef int32_t (*PFN_SetVehicleRespawnHeight)(float fHeight);
 typedef float (*PFN_GetVehicleRespawnHeight)(void);
 /* The point must be finite (PLUGIN_ERROR_OUT_OF_RANGE otherwise). */
-typedef int32_t (*PFN_CreateExplosion)(int32_t nWorld, uint32_t nKind, float fX, float fY, float fZ, int32_t nResponsiblePlayer, int32_t nExtra);
+typedef int32_t (*PFN_CreateExplosion)(int32_t nWorld, uint32_t nKind, float fX, float fY, float fZ,
+                                       int32_t nResponsiblePlayer, int32_t nExtra);
 /* The value must lie in 0..9941 or 50000..65535 (the message carries 16
    bits). A NaN in x, y or z sends the notice to every player who can see
    the world, wherever he is, with each NaN component as 0; an infinity
@@ -405,18 +411,24 @@ typedef uint8_t (*PFN_IsWeaponDataValueSet)(int32_t nWeapon, int32_t nField);
 typedef int32_t (*PFN_ResetWeaponData)(int32_t nWeapon);
 typedef int32_t (*PFN_ResetAllWeaponData)(void);
 typedef int32_t (*PFN_GetFreeKeyBindIndex)(void);
-typedef int32_t (*PFN_GetKeyBindData)(uint32_t nIndex, uint8_t *pbFireOnRelease, int32_t *pnKey1, int32_t *pnKey2, int32_t *pnKey3);
+typedef int32_t (*PFN_GetKeyBindData)(uint32_t nIndex, uint8_t *pbFireOnRelease, int32_t *pnKey1, int32_t *pnKey2,
+                                      int32_t *pnKey3);
 /* Key codes above 255 fail with PLUGIN_ERROR_OUT_OF_RANGE: clients get
    one byte per key. */
-typedef int32_t (*PFN_RegisterKeyBind)(uint32_t nIndex, int32_t bFireOnRelease, int32_t nKey1, int32_t nKey2, int32_t nKey3);
+typedef int32_t (*PFN_RegisterKeyBind)(uint32_t nIndex, int32_t bFireOnRelease, int32_t nKey1, int32_t nKey2,
+                                       int32_t nKey3);
 typedef int32_t (*PFN_RemoveKeyBind)(uint32_t nIndex);
 typedef int32_t (*PFN_RemoveAllKeyBinds)(void);
-typedef int32_t (*PFN_AddMarker)(int32_t nIndex, int32_t nWorld, float fX, float fY, float fZ, int32_t nAttributeA, int32_t nAttributeB, int32_t nAttributeC);
+typedef int32_t (*PFN_AddMarker)(int32_t nIndex, int32_t nWorld, float fX, float fY, float fZ, int32_t nAttributeA,
+                                 int32_t nAttributeB, int32_t nAttributeC);
 typedef int32_t (*PFN_RemoveMarker)(int32_t nIndex);
-typedef int32_t (*PFN_GetMarkerData)(int32_t nIndex, int32_t *pnWorld, float *pfX, float *pfY, float *pfZ, int32_t *pnAttributeA, int32_t *pnAttributeB, int32_t *pnAttributeC);
+typedef int32_t (*PFN_GetMarkerData)(int32_t nIndex, int32_t *pnWorld, float *pfX, float *pfY, float *pfZ,
+                                     int32_t *pnAttributeA, int32_t *pnAttributeB, int32_t *pnAttributeC);
 typedef int32_t (*PFN_SetNamedText)(uint32_t nId, const char *szName, const char *szContent, int32_t bFlag);
 typedef int32_t (*PFN_RemoveNamedText)(uint32_t nId);
-typedef int32_t (*PFN_AddSpawnClass)(int32_t nClassByte0, uint32_t nColour, int32_t nClassByte1, float fX, float fY, float fZ, float fHeading, int32_t nWeapon1, int32_t nAmmo1, int32_t nWeapon2, int32_t nAmmo2, int32_t nWeapon3, int32_t nAmmo3);
+typedef int32_t (*PFN_AddSpawnClass)(int32_t nClassByte0, uint32_t nColour, int32_t nClassByte1, float fX, float fY,
+                                     float fZ, float fHeading, int32_t nWeapon1, int32_t nAmmo1, int32_t nWeapon2,
+                                     int32_t nAmmo2, int32_t nWeapon3, int32_t nAmmo3);
 typedef int32_t (*PFN_SetClassSelectPlayerPosition)(float fX, float fY, float fZ);
 typedef int32_t (*PFN_SetClassSelectCameraPosition)(float fX, float fY, float fZ);
 typedef int32_t (*PFN_SetClassSelectCameraLookAt)(float fX, float fY, float fZ);
@@ -495,7 +507,8 @@ typedef uint8_t (*PFN_IsPlayerSyncFlag0Set)(int32_t nPlayer);
 typedef uint8_t (*PFN_IsPlayerSyncFlag1Set)(int32_t nPlayer);
 typedef int32_t (*PFN_GetPlayerSyncByte)(int32_t nPlayer);
 typedef int32_t (*PFN_GetPlayerKeys)(int32_t nPlayer);
-typedef int32_t (*PFN_PutPlayerInVehicle)(int32_t nPlayer, int32_t nVehicle, uint32_t nSeat, int32_t nEvict, int32_t nMode);
+typedef int32_t (*PFN_PutPlayerInVehicle)(int32_t nPlayer, int32_t nVehicle, uint32_t nSeat, int32_t nEvict,
+                                          int32_t nMode);
 typedef int32_t (*PFN_RemovePlayerFromVehicle)(int32_t nPlayer);
 typedef int32_t (*PFN_GetPlayerVehicleEntryState)(int32_t nPlayer);
 typedef int32_t (*PFN_GetPlayerSeat)(int32_t nPlayer);
@@ -510,7 +523,8 @@ typedef int32_t (*PFN_GetPlayerWeaponInSlot)(int32_t nPlayer, uint32_t nSlot);
 typedef int32_t (*PFN_GetPlayerAmmoInSlot)(int32_t nPlayer, uint32_t nSlot);
 typedef int32_t (*PFN_RemovePlayerWeapon)(int32_t nPlayer, int32_t nWeapon);
 typedef int32_t (*PFN_RemoveAllPlayerWeapons)(int32_t nPlayer);
-typedef int32_t (*PFN_SetPlayerCamera)(int32_t nPlayer, float fCameraX, float fCameraY, float fCameraZ, float fLookAtX, float fLookAtY, float fLookAtZ);
+typedef int32_t (*PFN_SetPlayerCamera)(int32_t nPlayer, float fCameraX, float fCameraY, float fCameraZ, float fLookAtX,
+                                       float fLookAtY, float fLookAtZ);
 typedef int32_t (*PFN_RestorePlayerCamera)(int32_t nPlayer);
 typedef uint8_t (*PFN_IsPlayerCameraSet)(int32_t nPlayer);
 typedef int32_t (*PFN_SendPlayerEvent167)(int32_t nPlayer, int32_t nA, int32_t nB);
@@ -521,9 +535,11 @@ typedef int32_t (*PFN_GetPlayerSpectateTarget)(int32_t nPlayer);
 typedef int32_t (*PFN_SetPlayerSpectateTarget)(int32_t nPlayer, int32_t nTarget);
 /* Each text travels with a one-byte length: a longer one is cut to 255
    characters. */
-typedef int32_t (*PFN_SendPlayerFourStrings)(int32_t nPlayer, const char *szText1, int32_t nNumber, const char *szText2, const char *szText3, const char *szText4);
+typedef int32_t (*PFN_SendPlayerFourStrings)(int32_t nPlayer, const char *szText1, int32_t nNumber, const char *szText2,
+                                             const char *szText3, const char *szText4);
 typedef uint8_t (*PFN_IsEntityValid)(uint32_t nKind, int32_t nId);
-typedef int32_t (*PFN_CreateVehicle)(int32_t nModel, int32_t nWorld, float fX, float fY, float fZ, float fAngle, int32_t nColour1, int32_t nColour2);
+typedef int32_t (*PFN_CreateVehicle)(int32_t nModel, int32_t nWorld, float fX, float fY, float fZ, float fAngle,
+                                     int32_t nColour1, int32_t nColour2);
 typedef int32_t (*PFN_DeleteVehicle)(int32_t nVehicle);
 typedef int32_t (*PFN_SetVehicleOption)(int32_t nVehicle, uint32_t nOption, int32_t bOn);
 typedef uint8_t (*PFN_GetVehicleOption)(int32_t nVehicle, uint32_t nOption);
@@ -547,7 +563,8 @@ typedef int32_t (*PFN_GetVehicleRotation)(int32_t nVehicle, float *pfX, float *p
 typedef int32_t (*PFN_GetVehicleRotationEuler)(int32_t nVehicle, float *pfX, float *pfY, float *pfZ);
 typedef int32_t (*PFN_SetVehicleSpeed)(int32_t nVehicle, float fX, float fY, float fZ, int32_t bAdd, int32_t bRelative);
 typedef int32_t (*PFN_GetVehicleSpeed)(int32_t nVehicle, float *pfX, float *pfY, float *pfZ, int32_t bRelative);
-typedef int32_t (*PFN_SetVehicleTurnSpeed)(int32_t nVehicle, float fX, float fY, float fZ, int32_t bAdd, int32_t bRelative);
+typedef int32_t (*PFN_SetVehicleTurnSpeed)(int32_t nVehicle, float fX, float fY, float fZ, int32_t bAdd,
+                                           int32_t bRelative);
 typedef int32_t (*PFN_GetVehicleTurnSpeed)(int32_t nVehicle, float *pfX, float *pfY, float *pfZ, int32_t bRelative);
 typedef int32_t (*PFN_SetVehicleSpawnPosition)(int32_t nVehicle, float fX, float fY, float fZ);
 typedef int32_t (*PFN_GetVehicleSpawnPosition)(int32_t nVehicle, float *pfX, float *pfY, float *pfZ);
@@ -585,7 +602,8 @@ typedef int32_t (*PFN_SetVehicleHandlingRule)(int32_t nVehicle, int32_t nRule, d
 typedef double (*PFN_GetVehicleHandlingRule)(int32_t nVehicle, uint32_t nRule);
 typedef int32_t (*PFN_ResetVehicleHandlingRule)(int32_t nVehicle, uint32_t nRule);
 typedef int32_t (*PFN_ResetVehicleHandlingRules)(int32_t nVehicle);
-typedef int32_t (*PFN_CreatePickup)(int32_t nModel, int32_t nWorld, int32_t nQuantity, float fX, float fY, float fZ, int32_t nAlpha, int32_t bAutomatic);
+typedef int32_t (*PFN_CreatePickup)(int32_t nModel, int32_t nWorld, int32_t nQuantity, float fX, float fY, float fZ,
+                                    int32_t nAlpha, int32_t bAutomatic);
 typedef int32_t (*PFN_DeletePickup)(int32_t nPickup);
 typedef uint8_t (*PFN_IsPickupStreamedForPlayer)(int32_t nPickup, int32_t nPlayer);
 typedef int32_t (*PFN_SetPickupWorld)(int32_t nPickup, int32_t nWorld);
@@ -601,14 +619,17 @@ typedef int32_t (*PFN_SetPickupPosition)(int32_t nPickup, float fX, float fY, fl
 typedef int32_t (*PFN_GetPickupPosition)(int32_t nPickup, float *pfX, float *pfY, float *pfZ);
 typedef int32_t (*PFN_GetPickupModel)(int32_t nPickup);
 typedef int32_t (*PFN_GetPickupQuantity)(int32_t nPickup);
-typedef int32_t (*PFN_CreateCheckpoint)(int32_t nPlayer, int32_t nWorld, int32_t bSphere, float fX, float fY, float fZ, int32_t nRed, int32_t nGreen, int32_t nBlue, int32_t nAlpha, float fRadius);
+typedef int32_t (*PFN_CreateCheckpoint)(int32_t nPlayer, int32_t nWorld, int32_t bSphere, float fX, float fY, float fZ,
+                                        int32_t nRed, int32_t nGreen, int32_t nBlue, int32_t nAlpha, float fRadius);
 typedef int32_t (*PFN_DeleteCheckpoint)(int32_t nCheckpoint);
 typedef uint8_t (*PFN_IsCheckpointStreamedForPlayer)(int32_t nCheckpoint, int32_t nPlayer);
 typedef uint8_t (*PFN_IsCheckpointSphere)(int32_t nCheckpoint);
 typedef int32_t (*PFN_SetCheckpointWorld)(int32_t nCheckpoint, int32_t nWorld);
 typedef int32_t (*PFN_GetCheckpointWorld)(int32_t nCheckpoint);
-typedef int32_t (*PFN_SetCheckpointColour)(int32_t nCheckpoint, int32_t nRed, int32_t nGreen, int32_t nBlue, int32_t nAlpha);
-typedef int32_t (*PFN_GetCheckpointColour)(int32_t nCheckpoint, int32_t *pnRed, int32_t *pnGreen, int32_t *pnBlue, int32_t *pnAlpha);
+typedef int32_t (*PFN_SetCheckpointColour)(int32_t nCheckpoint, int32_t nRed, int32_t nGreen, int32_t nBlue,
+                                           int32_t nAlpha);
+typedef int32_t (*PFN_GetCheckpointColour)(int32_t nCheckpoint, int32_t *pnRed, int32_t *pnGreen, int32_t *pnBlue,
+                                           int32_t *pnAlpha);
 typedef int32_t (*PFN_SetCheckpointPosition)(int32_t nCheckpoint, float fX, float fY, float fZ);
 typedef int32_t (*PFN_GetCheckpointPosition)(int32_t nCheckpoint, float *pfX, float *pfY, float *pfZ);
 typedef int32_t (*PFN_SetCheckpointRadius)(int32_t nCheckpoint, float fRadius);
@@ -641,293 +662,292 @@ typedef uint8_t (*PFN_IsObjectReportFlag1Set)(int32_t nObject);
 typedef int32_t (*PFN_SetObjectReportFlag2)(int32_t nObject, int32_t bOn);
 typedef uint8_t (*PFN_IsObjectReportFlag2Set)(int32_t nObject);
 
-
 typedef struct PluginFunctionTable
 {
-    uint32_t m_nSize;        /* sizeof(PluginFunctionTable) */
+    uint32_t m_nSize; /* sizeof(PluginFunctionTable) */
     /* Server, plugins, log and messages */
-    PFN_GetServerVersion GetServerVersion; /* 1 */
-    PFN_GetServerSettings GetServerSettings; /* 2 */
-    PFN_SetPluginExports SetPluginExports; /* 3 */
-    PFN_GetPluginCount GetPluginCount; /* 4 */
-    PFN_GetPluginInfo GetPluginInfo; /* 5 */
-    PFN_FindPlugin FindPlugin; /* 6 */
-    PFN_GetPluginExports GetPluginExports; /* 7 */
+    PFN_GetServerVersion GetServerVersion;                            /* 1 */
+    PFN_GetServerSettings GetServerSettings;                          /* 2 */
+    PFN_SetPluginExports SetPluginExports;                            /* 3 */
+    PFN_GetPluginCount GetPluginCount;                                /* 4 */
+    PFN_GetPluginInfo GetPluginInfo;                                  /* 5 */
+    PFN_FindPlugin FindPlugin;                                        /* 6 */
+    PFN_GetPluginExports GetPluginExports;                            /* 7 */
     PFN_SendPluginCommand SendPluginCommand KALO_PRINTF_FORMAT(2, 3); /* 8 */
-    PFN_GetClockTime GetClockTime; /* 9 */
-    PFN_LogMessage LogMessage KALO_PRINTF_FORMAT(1, 2); /* 10 */
-    PFN_GetLastErrorCode GetLastErrorCode; /* 11 */
-    PFN_SendScriptData SendScriptData; /* 12 */
+    PFN_GetClockTime GetClockTime;                                    /* 9 */
+    PFN_LogMessage LogMessage KALO_PRINTF_FORMAT(1, 2);               /* 10 */
+    PFN_GetLastErrorCode GetLastErrorCode;                            /* 11 */
+    PFN_SendScriptData SendScriptData;                                /* 12 */
     PFN_SendClientMessage SendClientMessage KALO_PRINTF_FORMAT(3, 4); /* 13 */
-    PFN_SendGameMessage SendGameMessage KALO_PRINTF_FORMAT(3, 4); /* 14 */
+    PFN_SendGameMessage SendGameMessage KALO_PRINTF_FORMAT(3, 4);     /* 14 */
     /* Server and world settings */
-    PFN_SetServerName SetServerName; /* 15 */
-    PFN_GetServerName GetServerName; /* 16 */
-    PFN_SetMaxPlayers SetMaxPlayers; /* 17 */
-    PFN_GetMaxPlayers GetMaxPlayers; /* 18 */
-    PFN_SetServerPassword SetServerPassword; /* 19 */
-    PFN_GetServerPassword GetServerPassword; /* 20 */
-    PFN_SetGameModeText SetGameModeText; /* 21 */
-    PFN_GetGameModeText GetGameModeText; /* 22 */
-    PFN_ShutdownServer ShutdownServer; /* 23 */
-    PFN_SetServerOption SetServerOption; /* 24 */
-    PFN_GetServerOption GetServerOption; /* 25 */
-    PFN_SetWorldBounds SetWorldBounds; /* 26 */
-    PFN_GetWorldBounds GetWorldBounds; /* 27 */
-    PFN_SetSevenWordBlock SetSevenWordBlock; /* 28 */
-    PFN_GetSevenWordBlock GetSevenWordBlock; /* 29 */
-    PFN_SetTimeRate SetTimeRate; /* 30 */
-    PFN_GetTimeRate GetTimeRate; /* 31 */
-    PFN_SetGameHour SetGameHour; /* 32 */
-    PFN_GetGameHour GetGameHour; /* 33 */
-    PFN_SetGameMinute SetGameMinute; /* 34 */
-    PFN_GetGameMinute GetGameMinute; /* 35 */
-    PFN_SetTimeSettingsByte SetTimeSettingsByte; /* 36 */
-    PFN_GetTimeSettingsByte GetTimeSettingsByte; /* 37 */
-    PFN_SetSettingsFloat1 SetSettingsFloat1; /* 38 */
-    PFN_GetSettingsFloat1 GetSettingsFloat1; /* 39 */
-    PFN_SetSettingsFloat2 SetSettingsFloat2; /* 40 */
-    PFN_GetSettingsFloat2 GetSettingsFloat2; /* 41 */
-    PFN_SetSettingsFloat3 SetSettingsFloat3; /* 42 */
-    PFN_GetSettingsFloat3 GetSettingsFloat3; /* 43 */
-    PFN_SetSettingsFloat4 SetSettingsFloat4; /* 44 */
-    PFN_GetSettingsFloat4 GetSettingsFloat4; /* 45 */
-    PFN_SetSettingsByte SetSettingsByte; /* 46 */
-    PFN_GetSettingsByte GetSettingsByte; /* 47 */
+    PFN_SetServerName SetServerName;                     /* 15 */
+    PFN_GetServerName GetServerName;                     /* 16 */
+    PFN_SetMaxPlayers SetMaxPlayers;                     /* 17 */
+    PFN_GetMaxPlayers GetMaxPlayers;                     /* 18 */
+    PFN_SetServerPassword SetServerPassword;             /* 19 */
+    PFN_GetServerPassword GetServerPassword;             /* 20 */
+    PFN_SetGameModeText SetGameModeText;                 /* 21 */
+    PFN_GetGameModeText GetGameModeText;                 /* 22 */
+    PFN_ShutdownServer ShutdownServer;                   /* 23 */
+    PFN_SetServerOption SetServerOption;                 /* 24 */
+    PFN_GetServerOption GetServerOption;                 /* 25 */
+    PFN_SetWorldBounds SetWorldBounds;                   /* 26 */
+    PFN_GetWorldBounds GetWorldBounds;                   /* 27 */
+    PFN_SetSevenWordBlock SetSevenWordBlock;             /* 28 */
+    PFN_GetSevenWordBlock GetSevenWordBlock;             /* 29 */
+    PFN_SetTimeRate SetTimeRate;                         /* 30 */
+    PFN_GetTimeRate GetTimeRate;                         /* 31 */
+    PFN_SetGameHour SetGameHour;                         /* 32 */
+    PFN_GetGameHour GetGameHour;                         /* 33 */
+    PFN_SetGameMinute SetGameMinute;                     /* 34 */
+    PFN_GetGameMinute GetGameMinute;                     /* 35 */
+    PFN_SetTimeSettingsByte SetTimeSettingsByte;         /* 36 */
+    PFN_GetTimeSettingsByte GetTimeSettingsByte;         /* 37 */
+    PFN_SetSettingsFloat1 SetSettingsFloat1;             /* 38 */
+    PFN_GetSettingsFloat1 GetSettingsFloat1;             /* 39 */
+    PFN_SetSettingsFloat2 SetSettingsFloat2;             /* 40 */
+    PFN_GetSettingsFloat2 GetSettingsFloat2;             /* 41 */
+    PFN_SetSettingsFloat3 SetSettingsFloat3;             /* 42 */
+    PFN_GetSettingsFloat3 GetSettingsFloat3;             /* 43 */
+    PFN_SetSettingsFloat4 SetSettingsFloat4;             /* 44 */
+    PFN_GetSettingsFloat4 GetSettingsFloat4;             /* 45 */
+    PFN_SetSettingsByte SetSettingsByte;                 /* 46 */
+    PFN_GetSettingsByte GetSettingsByte;                 /* 47 */
     PFN_SetVehicleRespawnHeight SetVehicleRespawnHeight; /* 48 */
     PFN_GetVehicleRespawnHeight GetVehicleRespawnHeight; /* 49 */
     /* World, weapon data, key binds, markers, named texts, spawn classes */
-    PFN_CreateExplosion CreateExplosion; /* 50 */
-    PFN_SendPositionedNotice SendPositionedNotice; /* 51 */
-    PFN_HideWorldModel HideWorldModel; /* 52 */
-    PFN_ShowWorldModel ShowWorldModel; /* 53 */
-    PFN_ShowAllWorldModels ShowAllWorldModels; /* 54 */
-    PFN_SetWeaponDataValue SetWeaponDataValue; /* 55 */
-    PFN_GetWeaponDataValue GetWeaponDataValue; /* 56 */
-    PFN_ResetWeaponDataValue ResetWeaponDataValue; /* 57 */
-    PFN_IsWeaponDataValueSet IsWeaponDataValueSet; /* 58 */
-    PFN_ResetWeaponData ResetWeaponData; /* 59 */
-    PFN_ResetAllWeaponData ResetAllWeaponData; /* 60 */
-    PFN_GetFreeKeyBindIndex GetFreeKeyBindIndex; /* 61 */
-    PFN_GetKeyBindData GetKeyBindData; /* 62 */
-    PFN_RegisterKeyBind RegisterKeyBind; /* 63 */
-    PFN_RemoveKeyBind RemoveKeyBind; /* 64 */
-    PFN_RemoveAllKeyBinds RemoveAllKeyBinds; /* 65 */
-    PFN_AddMarker AddMarker; /* 66 */
-    PFN_RemoveMarker RemoveMarker; /* 67 */
-    PFN_GetMarkerData GetMarkerData; /* 68 */
-    PFN_SetNamedText SetNamedText; /* 69 */
-    PFN_RemoveNamedText RemoveNamedText; /* 70 */
-    PFN_AddSpawnClass AddSpawnClass; /* 71 */
+    PFN_CreateExplosion CreateExplosion;                           /* 50 */
+    PFN_SendPositionedNotice SendPositionedNotice;                 /* 51 */
+    PFN_HideWorldModel HideWorldModel;                             /* 52 */
+    PFN_ShowWorldModel ShowWorldModel;                             /* 53 */
+    PFN_ShowAllWorldModels ShowAllWorldModels;                     /* 54 */
+    PFN_SetWeaponDataValue SetWeaponDataValue;                     /* 55 */
+    PFN_GetWeaponDataValue GetWeaponDataValue;                     /* 56 */
+    PFN_ResetWeaponDataValue ResetWeaponDataValue;                 /* 57 */
+    PFN_IsWeaponDataValueSet IsWeaponDataValueSet;                 /* 58 */
+    PFN_ResetWeaponData ResetWeaponData;                           /* 59 */
+    PFN_ResetAllWeaponData ResetAllWeaponData;                     /* 60 */
+    PFN_GetFreeKeyBindIndex GetFreeKeyBindIndex;                   /* 61 */
+    PFN_GetKeyBindData GetKeyBindData;                             /* 62 */
+    PFN_RegisterKeyBind RegisterKeyBind;                           /* 63 */
+    PFN_RemoveKeyBind RemoveKeyBind;                               /* 64 */
+    PFN_RemoveAllKeyBinds RemoveAllKeyBinds;                       /* 65 */
+    PFN_AddMarker AddMarker;                                       /* 66 */
+    PFN_RemoveMarker RemoveMarker;                                 /* 67 */
+    PFN_GetMarkerData GetMarkerData;                               /* 68 */
+    PFN_SetNamedText SetNamedText;                                 /* 69 */
+    PFN_RemoveNamedText RemoveNamedText;                           /* 70 */
+    PFN_AddSpawnClass AddSpawnClass;                               /* 71 */
     PFN_SetClassSelectPlayerPosition SetClassSelectPlayerPosition; /* 72 */
     PFN_SetClassSelectCameraPosition SetClassSelectCameraPosition; /* 73 */
-    PFN_SetClassSelectCameraLookAt SetClassSelectCameraLookAt; /* 74 */
+    PFN_SetClassSelectCameraLookAt SetClassSelectCameraLookAt;     /* 74 */
     /* Player identity, administration and attributes */
-    PFN_IsPlayerAdmin IsPlayerAdmin; /* 75 */
-    PFN_SetPlayerAdmin SetPlayerAdmin; /* 76 */
-    PFN_GetPlayerIp GetPlayerIp; /* 77 */
-    PFN_GetPlayerUniqueId GetPlayerUniqueId; /* 78 */
-    PFN_GetPlayerUniqueId2 GetPlayerUniqueId2; /* 79 */
-    PFN_KickPlayer KickPlayer; /* 80 */
-    PFN_BanPlayer BanPlayer; /* 81 */
-    PFN_BanAddress BanAddress; /* 82 */
-    PFN_UnbanAddress UnbanAddress; /* 83 */
-    PFN_IsAddressBanned IsAddressBanned; /* 84 */
-    PFN_FindPlayerByName FindPlayerByName; /* 85 */
-    PFN_IsPlayerConnected IsPlayerConnected; /* 86 */
+    PFN_IsPlayerAdmin IsPlayerAdmin;                         /* 75 */
+    PFN_SetPlayerAdmin SetPlayerAdmin;                       /* 76 */
+    PFN_GetPlayerIp GetPlayerIp;                             /* 77 */
+    PFN_GetPlayerUniqueId GetPlayerUniqueId;                 /* 78 */
+    PFN_GetPlayerUniqueId2 GetPlayerUniqueId2;               /* 79 */
+    PFN_KickPlayer KickPlayer;                               /* 80 */
+    PFN_BanPlayer BanPlayer;                                 /* 81 */
+    PFN_BanAddress BanAddress;                               /* 82 */
+    PFN_UnbanAddress UnbanAddress;                           /* 83 */
+    PFN_IsAddressBanned IsAddressBanned;                     /* 84 */
+    PFN_FindPlayerByName FindPlayerByName;                   /* 85 */
+    PFN_IsPlayerConnected IsPlayerConnected;                 /* 86 */
     PFN_IsPlayerStreamedForPlayer IsPlayerStreamedForPlayer; /* 87 */
-    PFN_GetPlayerId GetPlayerId; /* 88 */
-    PFN_GetPlayerName GetPlayerName; /* 89 */
-    PFN_SetPlayerName SetPlayerName; /* 90 */
-    PFN_GetPlayerState GetPlayerState; /* 91 */
-    PFN_SetPlayerOption SetPlayerOption; /* 92 */
-    PFN_GetPlayerOption GetPlayerOption; /* 93 */
-    PFN_SetPlayerWorld SetPlayerWorld; /* 94 */
-    PFN_GetPlayerWorld GetPlayerWorld; /* 95 */
-    PFN_SetPlayerSecondWorld SetPlayerSecondWorld; /* 96 */
-    PFN_GetPlayerSecondWorld GetPlayerSecondWorld; /* 97 */
-    PFN_GetPlayerPrivateWorld GetPlayerPrivateWorld; /* 98 */
-    PFN_CanPlayerSeeWorld CanPlayerSeeWorld; /* 99 */
-    PFN_GetPlayerClass GetPlayerClass; /* 100 */
-    PFN_SetPlayerClassByte0 SetPlayerClassByte0; /* 101 */
-    PFN_GetPlayerClassByte0 GetPlayerClassByte0; /* 102 */
-    PFN_SetPlayerClassByte1 SetPlayerClassByte1; /* 103 */
-    PFN_GetPlayerClassByte1 GetPlayerClassByte1; /* 104 */
-    PFN_SetPlayerColour SetPlayerColour; /* 105 */
-    PFN_GetPlayerColour GetPlayerColour; /* 106 */
-    PFN_IsPlayerSpawned IsPlayerSpawned; /* 107 */
-    PFN_ForcePlayerSpawn ForcePlayerSpawn; /* 108 */
+    PFN_GetPlayerId GetPlayerId;                             /* 88 */
+    PFN_GetPlayerName GetPlayerName;                         /* 89 */
+    PFN_SetPlayerName SetPlayerName;                         /* 90 */
+    PFN_GetPlayerState GetPlayerState;                       /* 91 */
+    PFN_SetPlayerOption SetPlayerOption;                     /* 92 */
+    PFN_GetPlayerOption GetPlayerOption;                     /* 93 */
+    PFN_SetPlayerWorld SetPlayerWorld;                       /* 94 */
+    PFN_GetPlayerWorld GetPlayerWorld;                       /* 95 */
+    PFN_SetPlayerSecondWorld SetPlayerSecondWorld;           /* 96 */
+    PFN_GetPlayerSecondWorld GetPlayerSecondWorld;           /* 97 */
+    PFN_GetPlayerPrivateWorld GetPlayerPrivateWorld;         /* 98 */
+    PFN_CanPlayerSeeWorld CanPlayerSeeWorld;                 /* 99 */
+    PFN_GetPlayerClass GetPlayerClass;                       /* 100 */
+    PFN_SetPlayerClassByte0 SetPlayerClassByte0;             /* 101 */
+    PFN_GetPlayerClassByte0 GetPlayerClassByte0;             /* 102 */
+    PFN_SetPlayerClassByte1 SetPlayerClassByte1;             /* 103 */
+    PFN_GetPlayerClassByte1 GetPlayerClassByte1;             /* 104 */
+    PFN_SetPlayerColour SetPlayerColour;                     /* 105 */
+    PFN_GetPlayerColour GetPlayerColour;                     /* 106 */
+    PFN_IsPlayerSpawned IsPlayerSpawned;                     /* 107 */
+    PFN_ForcePlayerSpawn ForcePlayerSpawn;                   /* 108 */
     PFN_ForcePlayerClassSelection ForcePlayerClassSelection; /* 109 */
-    PFN_ForceAllClassSelection ForceAllClassSelection; /* 110 */
-    PFN_IsPlayerClientFlagSet IsPlayerClientFlagSet; /* 111 */
-    PFN_AddPlayerValue184 AddPlayerValue184; /* 112 */
-    PFN_SetPlayerValue184 SetPlayerValue184; /* 113 */
-    PFN_GetPlayerValue184 GetPlayerValue184; /* 114 */
-    PFN_SetPlayerScore SetPlayerScore; /* 115 */
-    PFN_GetPlayerScore GetPlayerScore; /* 116 */
-    PFN_SetPlayerValue189 SetPlayerValue189; /* 117 */
-    PFN_GetPlayerValue189 GetPlayerValue189; /* 118 */
-    PFN_GetPlayerPing GetPlayerPing; /* 119 */
-    PFN_GetPlayerClientValue GetPlayerClientValue; /* 120 */
+    PFN_ForceAllClassSelection ForceAllClassSelection;       /* 110 */
+    PFN_IsPlayerClientFlagSet IsPlayerClientFlagSet;         /* 111 */
+    PFN_AddPlayerValue184 AddPlayerValue184;                 /* 112 */
+    PFN_SetPlayerValue184 SetPlayerValue184;                 /* 113 */
+    PFN_GetPlayerValue184 GetPlayerValue184;                 /* 114 */
+    PFN_SetPlayerScore SetPlayerScore;                       /* 115 */
+    PFN_GetPlayerScore GetPlayerScore;                       /* 116 */
+    PFN_SetPlayerValue189 SetPlayerValue189;                 /* 117 */
+    PFN_GetPlayerValue189 GetPlayerValue189;                 /* 118 */
+    PFN_GetPlayerPing GetPlayerPing;                         /* 119 */
+    PFN_GetPlayerClientValue GetPlayerClientValue;           /* 120 */
     /* Player body, vehicle, weapons and camera */
-    PFN_SetPlayerHealth SetPlayerHealth; /* 121 */
-    PFN_GetPlayerHealth GetPlayerHealth; /* 122 */
-    PFN_SetPlayerArmour SetPlayerArmour; /* 123 */
-    PFN_GetPlayerArmour GetPlayerArmour; /* 124 */
-    PFN_SetPlayerOptionByte SetPlayerOptionByte; /* 125 */
-    PFN_GetPlayerOptionByte GetPlayerOptionByte; /* 126 */
-    PFN_SetPlayerPosition SetPlayerPosition; /* 127 */
-    PFN_GetPlayerPosition GetPlayerPosition; /* 128 */
-    PFN_SetPlayerVelocity SetPlayerVelocity; /* 129 */
-    PFN_GetPlayerVelocity GetPlayerVelocity; /* 130 */
-    PFN_AddPlayerSpeed AddPlayerSpeed; /* 131 */
-    PFN_SetPlayerHeading SetPlayerHeading; /* 132 */
-    PFN_GetPlayerHeading GetPlayerHeading; /* 133 */
-    PFN_SetPlayerAlpha SetPlayerAlpha; /* 134 */
-    PFN_GetPlayerAlpha GetPlayerAlpha; /* 135 */
-    PFN_GetPlayerAimVector2 GetPlayerAimVector2; /* 136 */
-    PFN_GetPlayerAimVector1 GetPlayerAimVector1; /* 137 */
-    PFN_IsPlayerSyncFlag0Set IsPlayerSyncFlag0Set; /* 138 */
-    PFN_IsPlayerSyncFlag1Set IsPlayerSyncFlag1Set; /* 139 */
-    PFN_GetPlayerSyncByte GetPlayerSyncByte; /* 140 */
-    PFN_GetPlayerKeys GetPlayerKeys; /* 141 */
-    PFN_PutPlayerInVehicle PutPlayerInVehicle; /* 142 */
-    PFN_RemovePlayerFromVehicle RemovePlayerFromVehicle; /* 143 */
+    PFN_SetPlayerHealth SetPlayerHealth;                       /* 121 */
+    PFN_GetPlayerHealth GetPlayerHealth;                       /* 122 */
+    PFN_SetPlayerArmour SetPlayerArmour;                       /* 123 */
+    PFN_GetPlayerArmour GetPlayerArmour;                       /* 124 */
+    PFN_SetPlayerOptionByte SetPlayerOptionByte;               /* 125 */
+    PFN_GetPlayerOptionByte GetPlayerOptionByte;               /* 126 */
+    PFN_SetPlayerPosition SetPlayerPosition;                   /* 127 */
+    PFN_GetPlayerPosition GetPlayerPosition;                   /* 128 */
+    PFN_SetPlayerVelocity SetPlayerVelocity;                   /* 129 */
+    PFN_GetPlayerVelocity GetPlayerVelocity;                   /* 130 */
+    PFN_AddPlayerSpeed AddPlayerSpeed;                         /* 131 */
+    PFN_SetPlayerHeading SetPlayerHeading;                     /* 132 */
+    PFN_GetPlayerHeading GetPlayerHeading;                     /* 133 */
+    PFN_SetPlayerAlpha SetPlayerAlpha;                         /* 134 */
+    PFN_GetPlayerAlpha GetPlayerAlpha;                         /* 135 */
+    PFN_GetPlayerAimVector2 GetPlayerAimVector2;               /* 136 */
+    PFN_GetPlayerAimVector1 GetPlayerAimVector1;               /* 137 */
+    PFN_IsPlayerSyncFlag0Set IsPlayerSyncFlag0Set;             /* 138 */
+    PFN_IsPlayerSyncFlag1Set IsPlayerSyncFlag1Set;             /* 139 */
+    PFN_GetPlayerSyncByte GetPlayerSyncByte;                   /* 140 */
+    PFN_GetPlayerKeys GetPlayerKeys;                           /* 141 */
+    PFN_PutPlayerInVehicle PutPlayerInVehicle;                 /* 142 */
+    PFN_RemovePlayerFromVehicle RemovePlayerFromVehicle;       /* 143 */
     PFN_GetPlayerVehicleEntryState GetPlayerVehicleEntryState; /* 144 */
-    PFN_GetPlayerSeat GetPlayerSeat; /* 145 */
-    PFN_GetPlayerTargetVehicle GetPlayerTargetVehicle; /* 146 */
-    PFN_GivePlayerWeapon GivePlayerWeapon; /* 147 */
-    PFN_SetPlayerWeapon SetPlayerWeapon; /* 148 */
-    PFN_GetPlayerWeapon GetPlayerWeapon; /* 149 */
-    PFN_GetPlayerWeaponAmmo GetPlayerWeaponAmmo; /* 150 */
-    PFN_SetPlayerWeaponSlot SetPlayerWeaponSlot; /* 151 */
-    PFN_GetPlayerWeaponSlot GetPlayerWeaponSlot; /* 152 */
-    PFN_GetPlayerWeaponInSlot GetPlayerWeaponInSlot; /* 153 */
-    PFN_GetPlayerAmmoInSlot GetPlayerAmmoInSlot; /* 154 */
-    PFN_RemovePlayerWeapon RemovePlayerWeapon; /* 155 */
-    PFN_RemoveAllPlayerWeapons RemoveAllPlayerWeapons; /* 156 */
-    PFN_SetPlayerCamera SetPlayerCamera; /* 157 */
-    PFN_RestorePlayerCamera RestorePlayerCamera; /* 158 */
-    PFN_IsPlayerCameraSet IsPlayerCameraSet; /* 159 */
-    PFN_SendPlayerEvent167 SendPlayerEvent167; /* 160 */
-    PFN_GetPlayerSurfaceVehicle GetPlayerSurfaceVehicle; /* 161 */
-    PFN_GetPlayerSurfaceObject GetPlayerSurfaceObject; /* 162 */
-    PFN_IsPlayerAway IsPlayerAway; /* 163 */
-    PFN_GetPlayerSpectateTarget GetPlayerSpectateTarget; /* 164 */
-    PFN_SetPlayerSpectateTarget SetPlayerSpectateTarget; /* 165 */
-    PFN_SendPlayerFourStrings SendPlayerFourStrings; /* 166 */
+    PFN_GetPlayerSeat GetPlayerSeat;                           /* 145 */
+    PFN_GetPlayerTargetVehicle GetPlayerTargetVehicle;         /* 146 */
+    PFN_GivePlayerWeapon GivePlayerWeapon;                     /* 147 */
+    PFN_SetPlayerWeapon SetPlayerWeapon;                       /* 148 */
+    PFN_GetPlayerWeapon GetPlayerWeapon;                       /* 149 */
+    PFN_GetPlayerWeaponAmmo GetPlayerWeaponAmmo;               /* 150 */
+    PFN_SetPlayerWeaponSlot SetPlayerWeaponSlot;               /* 151 */
+    PFN_GetPlayerWeaponSlot GetPlayerWeaponSlot;               /* 152 */
+    PFN_GetPlayerWeaponInSlot GetPlayerWeaponInSlot;           /* 153 */
+    PFN_GetPlayerAmmoInSlot GetPlayerAmmoInSlot;               /* 154 */
+    PFN_RemovePlayerWeapon RemovePlayerWeapon;                 /* 155 */
+    PFN_RemoveAllPlayerWeapons RemoveAllPlayerWeapons;         /* 156 */
+    PFN_SetPlayerCamera SetPlayerCamera;                       /* 157 */
+    PFN_RestorePlayerCamera RestorePlayerCamera;               /* 158 */
+    PFN_IsPlayerCameraSet IsPlayerCameraSet;                   /* 159 */
+    PFN_SendPlayerEvent167 SendPlayerEvent167;                 /* 160 */
+    PFN_GetPlayerSurfaceVehicle GetPlayerSurfaceVehicle;       /* 161 */
+    PFN_GetPlayerSurfaceObject GetPlayerSurfaceObject;         /* 162 */
+    PFN_IsPlayerAway IsPlayerAway;                             /* 163 */
+    PFN_GetPlayerSpectateTarget GetPlayerSpectateTarget;       /* 164 */
+    PFN_SetPlayerSpectateTarget SetPlayerSpectateTarget;       /* 165 */
+    PFN_SendPlayerFourStrings SendPlayerFourStrings;           /* 166 */
     /* Entity existence, vehicles and handling rules */
-    PFN_IsEntityValid IsEntityValid; /* 167 */
-    PFN_CreateVehicle CreateVehicle; /* 168 */
-    PFN_DeleteVehicle DeleteVehicle; /* 169 */
-    PFN_SetVehicleOption SetVehicleOption; /* 170 */
-    PFN_GetVehicleOption GetVehicleOption; /* 171 */
-    PFN_GetVehicleSyncSource GetVehicleSyncSource; /* 172 */
-    PFN_GetVehicleSyncType GetVehicleSyncType; /* 173 */
-    PFN_IsVehicleStreamedForPlayer IsVehicleStreamedForPlayer; /* 174 */
-    PFN_SetVehicleWorld SetVehicleWorld; /* 175 */
-    PFN_GetVehicleWorld GetVehicleWorld; /* 176 */
-    PFN_GetVehicleModel GetVehicleModel; /* 177 */
-    PFN_GetVehicleOccupant GetVehicleOccupant; /* 178 */
-    PFN_RespawnVehicle RespawnVehicle; /* 179 */
-    PFN_SetVehicleExtraOptionByte SetVehicleExtraOptionByte; /* 180 */
-    PFN_GetVehicleExtraOptionByte GetVehicleExtraOptionByte; /* 181 */
-    PFN_ExplodeVehicle ExplodeVehicle; /* 182 */
-    PFN_IsVehicleWrecked IsVehicleWrecked; /* 183 */
-    PFN_SetVehiclePosition SetVehiclePosition; /* 184 */
-    PFN_GetVehiclePosition GetVehiclePosition; /* 185 */
-    PFN_SetVehicleRotation SetVehicleRotation; /* 186 */
-    PFN_SetVehicleRotationEuler SetVehicleRotationEuler; /* 187 */
-    PFN_GetVehicleRotation GetVehicleRotation; /* 188 */
-    PFN_GetVehicleRotationEuler GetVehicleRotationEuler; /* 189 */
-    PFN_SetVehicleSpeed SetVehicleSpeed; /* 190 */
-    PFN_GetVehicleSpeed GetVehicleSpeed; /* 191 */
-    PFN_SetVehicleTurnSpeed SetVehicleTurnSpeed; /* 192 */
-    PFN_GetVehicleTurnSpeed GetVehicleTurnSpeed; /* 193 */
-    PFN_SetVehicleSpawnPosition SetVehicleSpawnPosition; /* 194 */
-    PFN_GetVehicleSpawnPosition GetVehicleSpawnPosition; /* 195 */
-    PFN_SetVehicleSpawnRotation SetVehicleSpawnRotation; /* 196 */
+    PFN_IsEntityValid IsEntityValid;                               /* 167 */
+    PFN_CreateVehicle CreateVehicle;                               /* 168 */
+    PFN_DeleteVehicle DeleteVehicle;                               /* 169 */
+    PFN_SetVehicleOption SetVehicleOption;                         /* 170 */
+    PFN_GetVehicleOption GetVehicleOption;                         /* 171 */
+    PFN_GetVehicleSyncSource GetVehicleSyncSource;                 /* 172 */
+    PFN_GetVehicleSyncType GetVehicleSyncType;                     /* 173 */
+    PFN_IsVehicleStreamedForPlayer IsVehicleStreamedForPlayer;     /* 174 */
+    PFN_SetVehicleWorld SetVehicleWorld;                           /* 175 */
+    PFN_GetVehicleWorld GetVehicleWorld;                           /* 176 */
+    PFN_GetVehicleModel GetVehicleModel;                           /* 177 */
+    PFN_GetVehicleOccupant GetVehicleOccupant;                     /* 178 */
+    PFN_RespawnVehicle RespawnVehicle;                             /* 179 */
+    PFN_SetVehicleExtraOptionByte SetVehicleExtraOptionByte;       /* 180 */
+    PFN_GetVehicleExtraOptionByte GetVehicleExtraOptionByte;       /* 181 */
+    PFN_ExplodeVehicle ExplodeVehicle;                             /* 182 */
+    PFN_IsVehicleWrecked IsVehicleWrecked;                         /* 183 */
+    PFN_SetVehiclePosition SetVehiclePosition;                     /* 184 */
+    PFN_GetVehiclePosition GetVehiclePosition;                     /* 185 */
+    PFN_SetVehicleRotation SetVehicleRotation;                     /* 186 */
+    PFN_SetVehicleRotationEuler SetVehicleRotationEuler;           /* 187 */
+    PFN_GetVehicleRotation GetVehicleRotation;                     /* 188 */
+    PFN_GetVehicleRotationEuler GetVehicleRotationEuler;           /* 189 */
+    PFN_SetVehicleSpeed SetVehicleSpeed;                           /* 190 */
+    PFN_GetVehicleSpeed GetVehicleSpeed;                           /* 191 */
+    PFN_SetVehicleTurnSpeed SetVehicleTurnSpeed;                   /* 192 */
+    PFN_GetVehicleTurnSpeed GetVehicleTurnSpeed;                   /* 193 */
+    PFN_SetVehicleSpawnPosition SetVehicleSpawnPosition;           /* 194 */
+    PFN_GetVehicleSpawnPosition GetVehicleSpawnPosition;           /* 195 */
+    PFN_SetVehicleSpawnRotation SetVehicleSpawnRotation;           /* 196 */
     PFN_SetVehicleSpawnRotationEuler SetVehicleSpawnRotationEuler; /* 197 */
-    PFN_GetVehicleSpawnRotation GetVehicleSpawnRotation; /* 198 */
+    PFN_GetVehicleSpawnRotation GetVehicleSpawnRotation;           /* 198 */
     PFN_GetVehicleSpawnRotationEuler GetVehicleSpawnRotationEuler; /* 199 */
-    PFN_SetVehicleIdleRespawnTime SetVehicleIdleRespawnTime; /* 200 */
-    PFN_GetVehicleIdleRespawnTime GetVehicleIdleRespawnTime; /* 201 */
-    PFN_SetVehicleHealth SetVehicleHealth; /* 202 */
-    PFN_GetVehicleHealth GetVehicleHealth; /* 203 */
-    PFN_SetVehicleColours SetVehicleColours; /* 204 */
-    PFN_GetVehicleColours GetVehicleColours; /* 205 */
-    PFN_SetVehiclePartStatus SetVehiclePartStatus; /* 206 */
-    PFN_GetVehiclePartStatus GetVehiclePartStatus; /* 207 */
-    PFN_SetVehicleHighPartStatus SetVehicleHighPartStatus; /* 208 */
-    PFN_GetVehicleHighPartStatus GetVehicleHighPartStatus; /* 209 */
-    PFN_SetVehicleDamageData SetVehicleDamageData; /* 210 */
-    PFN_GetVehicleDamageData GetVehicleDamageData; /* 211 */
-    PFN_SetVehicleRadio SetVehicleRadio; /* 212 */
-    PFN_GetVehicleRadio GetVehicleRadio; /* 213 */
-    PFN_GetVehicleSyncValues GetVehicleSyncValues; /* 214 */
-    PFN_ResetAllHandlingRules ResetAllHandlingRules; /* 215 */
-    PFN_IsModelHandlingRuleSet IsModelHandlingRuleSet; /* 216 */
-    PFN_SetModelHandlingRule SetModelHandlingRule; /* 217 */
-    PFN_GetModelHandlingRule GetModelHandlingRule; /* 218 */
-    PFN_ResetModelHandlingRule ResetModelHandlingRule; /* 219 */
-    PFN_ResetModelHandlingRules ResetModelHandlingRules; /* 220 */
-    PFN_IsVehicleHandlingRuleSet IsVehicleHandlingRuleSet; /* 221 */
-    PFN_SetVehicleHandlingRule SetVehicleHandlingRule; /* 222 */
-    PFN_GetVehicleHandlingRule GetVehicleHandlingRule; /* 223 */
-    PFN_ResetVehicleHandlingRule ResetVehicleHandlingRule; /* 224 */
-    PFN_ResetVehicleHandlingRules ResetVehicleHandlingRules; /* 225 */
+    PFN_SetVehicleIdleRespawnTime SetVehicleIdleRespawnTime;       /* 200 */
+    PFN_GetVehicleIdleRespawnTime GetVehicleIdleRespawnTime;       /* 201 */
+    PFN_SetVehicleHealth SetVehicleHealth;                         /* 202 */
+    PFN_GetVehicleHealth GetVehicleHealth;                         /* 203 */
+    PFN_SetVehicleColours SetVehicleColours;                       /* 204 */
+    PFN_GetVehicleColours GetVehicleColours;                       /* 205 */
+    PFN_SetVehiclePartStatus SetVehiclePartStatus;                 /* 206 */
+    PFN_GetVehiclePartStatus GetVehiclePartStatus;                 /* 207 */
+    PFN_SetVehicleHighPartStatus SetVehicleHighPartStatus;         /* 208 */
+    PFN_GetVehicleHighPartStatus GetVehicleHighPartStatus;         /* 209 */
+    PFN_SetVehicleDamageData SetVehicleDamageData;                 /* 210 */
+    PFN_GetVehicleDamageData GetVehicleDamageData;                 /* 211 */
+    PFN_SetVehicleRadio SetVehicleRadio;                           /* 212 */
+    PFN_GetVehicleRadio GetVehicleRadio;                           /* 213 */
+    PFN_GetVehicleSyncValues GetVehicleSyncValues;                 /* 214 */
+    PFN_ResetAllHandlingRules ResetAllHandlingRules;               /* 215 */
+    PFN_IsModelHandlingRuleSet IsModelHandlingRuleSet;             /* 216 */
+    PFN_SetModelHandlingRule SetModelHandlingRule;                 /* 217 */
+    PFN_GetModelHandlingRule GetModelHandlingRule;                 /* 218 */
+    PFN_ResetModelHandlingRule ResetModelHandlingRule;             /* 219 */
+    PFN_ResetModelHandlingRules ResetModelHandlingRules;           /* 220 */
+    PFN_IsVehicleHandlingRuleSet IsVehicleHandlingRuleSet;         /* 221 */
+    PFN_SetVehicleHandlingRule SetVehicleHandlingRule;             /* 222 */
+    PFN_GetVehicleHandlingRule GetVehicleHandlingRule;             /* 223 */
+    PFN_ResetVehicleHandlingRule ResetVehicleHandlingRule;         /* 224 */
+    PFN_ResetVehicleHandlingRules ResetVehicleHandlingRules;       /* 225 */
     /* Pickups, checkpoints and objects */
-    PFN_CreatePickup CreatePickup; /* 226 */
-    PFN_DeletePickup DeletePickup; /* 227 */
-    PFN_IsPickupStreamedForPlayer IsPickupStreamedForPlayer; /* 228 */
-    PFN_SetPickupWorld SetPickupWorld; /* 229 */
-    PFN_GetPickupWorld GetPickupWorld; /* 230 */
-    PFN_SetPickupAlpha SetPickupAlpha; /* 231 */
-    PFN_GetPickupAlpha GetPickupAlpha; /* 232 */
-    PFN_SetPickupAutomatic SetPickupAutomatic; /* 233 */
-    PFN_IsPickupAutomatic IsPickupAutomatic; /* 234 */
-    PFN_SetPickupRespawnTime SetPickupRespawnTime; /* 235 */
-    PFN_GetPickupRespawnTime GetPickupRespawnTime; /* 236 */
-    PFN_RenewPickupId RenewPickupId; /* 237 */
-    PFN_SetPickupPosition SetPickupPosition; /* 238 */
-    PFN_GetPickupPosition GetPickupPosition; /* 239 */
-    PFN_GetPickupModel GetPickupModel; /* 240 */
-    PFN_GetPickupQuantity GetPickupQuantity; /* 241 */
-    PFN_CreateCheckpoint CreateCheckpoint; /* 242 */
-    PFN_DeleteCheckpoint DeleteCheckpoint; /* 243 */
+    PFN_CreatePickup CreatePickup;                                   /* 226 */
+    PFN_DeletePickup DeletePickup;                                   /* 227 */
+    PFN_IsPickupStreamedForPlayer IsPickupStreamedForPlayer;         /* 228 */
+    PFN_SetPickupWorld SetPickupWorld;                               /* 229 */
+    PFN_GetPickupWorld GetPickupWorld;                               /* 230 */
+    PFN_SetPickupAlpha SetPickupAlpha;                               /* 231 */
+    PFN_GetPickupAlpha GetPickupAlpha;                               /* 232 */
+    PFN_SetPickupAutomatic SetPickupAutomatic;                       /* 233 */
+    PFN_IsPickupAutomatic IsPickupAutomatic;                         /* 234 */
+    PFN_SetPickupRespawnTime SetPickupRespawnTime;                   /* 235 */
+    PFN_GetPickupRespawnTime GetPickupRespawnTime;                   /* 236 */
+    PFN_RenewPickupId RenewPickupId;                                 /* 237 */
+    PFN_SetPickupPosition SetPickupPosition;                         /* 238 */
+    PFN_GetPickupPosition GetPickupPosition;                         /* 239 */
+    PFN_GetPickupModel GetPickupModel;                               /* 240 */
+    PFN_GetPickupQuantity GetPickupQuantity;                         /* 241 */
+    PFN_CreateCheckpoint CreateCheckpoint;                           /* 242 */
+    PFN_DeleteCheckpoint DeleteCheckpoint;                           /* 243 */
     PFN_IsCheckpointStreamedForPlayer IsCheckpointStreamedForPlayer; /* 244 */
-    PFN_IsCheckpointSphere IsCheckpointSphere; /* 245 */
-    PFN_SetCheckpointWorld SetCheckpointWorld; /* 246 */
-    PFN_GetCheckpointWorld GetCheckpointWorld; /* 247 */
-    PFN_SetCheckpointColour SetCheckpointColour; /* 248 */
-    PFN_GetCheckpointColour GetCheckpointColour; /* 249 */
-    PFN_SetCheckpointPosition SetCheckpointPosition; /* 250 */
-    PFN_GetCheckpointPosition GetCheckpointPosition; /* 251 */
-    PFN_SetCheckpointRadius SetCheckpointRadius; /* 252 */
-    PFN_GetCheckpointRadius GetCheckpointRadius; /* 253 */
-    PFN_GetCheckpointOwner GetCheckpointOwner; /* 254 */
-    PFN_CreateObject CreateObject; /* 255 */
-    PFN_DeleteObject DeleteObject; /* 256 */
-    PFN_IsObjectStreamedForPlayer IsObjectStreamedForPlayer; /* 257 */
-    PFN_GetObjectModel GetObjectModel; /* 258 */
-    PFN_SetObjectWorld SetObjectWorld; /* 259 */
-    PFN_GetObjectWorld GetObjectWorld; /* 260 */
-    PFN_SetObjectAlpha SetObjectAlpha; /* 261 */
-    PFN_GetObjectAlpha GetObjectAlpha; /* 262 */
-    PFN_MoveObjectTo MoveObjectTo; /* 263 */
-    PFN_MoveObjectBy MoveObjectBy; /* 264 */
-    PFN_SetObjectPosition SetObjectPosition; /* 265 */
-    PFN_GetObjectPosition GetObjectPosition; /* 266 */
-    PFN_RotateObjectTo RotateObjectTo; /* 267 */
-    PFN_RotateObjectToEuler RotateObjectToEuler; /* 268 */
-    PFN_RotateObjectBy RotateObjectBy; /* 269 */
-    PFN_RotateObjectByEuler RotateObjectByEuler; /* 270 */
-    PFN_GetObjectRotation GetObjectRotation; /* 271 */
-    PFN_GetObjectRotationEuler GetObjectRotationEuler; /* 272 */
-    PFN_SetObjectReportFlag1 SetObjectReportFlag1; /* 273 */
-    PFN_IsObjectReportFlag1Set IsObjectReportFlag1Set; /* 274 */
-    PFN_SetObjectReportFlag2 SetObjectReportFlag2; /* 275 */
-    PFN_IsObjectReportFlag2Set IsObjectReportFlag2Set; /* 276 */
+    PFN_IsCheckpointSphere IsCheckpointSphere;                       /* 245 */
+    PFN_SetCheckpointWorld SetCheckpointWorld;                       /* 246 */
+    PFN_GetCheckpointWorld GetCheckpointWorld;                       /* 247 */
+    PFN_SetCheckpointColour SetCheckpointColour;                     /* 248 */
+    PFN_GetCheckpointColour GetCheckpointColour;                     /* 249 */
+    PFN_SetCheckpointPosition SetCheckpointPosition;                 /* 250 */
+    PFN_GetCheckpointPosition GetCheckpointPosition;                 /* 251 */
+    PFN_SetCheckpointRadius SetCheckpointRadius;                     /* 252 */
+    PFN_GetCheckpointRadius GetCheckpointRadius;                     /* 253 */
+    PFN_GetCheckpointOwner GetCheckpointOwner;                       /* 254 */
+    PFN_CreateObject CreateObject;                                   /* 255 */
+    PFN_DeleteObject DeleteObject;                                   /* 256 */
+    PFN_IsObjectStreamedForPlayer IsObjectStreamedForPlayer;         /* 257 */
+    PFN_GetObjectModel GetObjectModel;                               /* 258 */
+    PFN_SetObjectWorld SetObjectWorld;                               /* 259 */
+    PFN_GetObjectWorld GetObjectWorld;                               /* 260 */
+    PFN_SetObjectAlpha SetObjectAlpha;                               /* 261 */
+    PFN_GetObjectAlpha GetObjectAlpha;                               /* 262 */
+    PFN_MoveObjectTo MoveObjectTo;                                   /* 263 */
+    PFN_MoveObjectBy MoveObjectBy;                                   /* 264 */
+    PFN_SetObjectPosition SetObjectPosition;                         /* 265 */
+    PFN_GetObjectPosition GetObjectPosition;                         /* 266 */
+    PFN_RotateObjectTo RotateObjectTo;                               /* 267 */
+    PFN_RotateObjectToEuler RotateObjectToEuler;                     /* 268 */
+    PFN_RotateObjectBy RotateObjectBy;                               /* 269 */
+    PFN_RotateObjectByEuler RotateObjectByEuler;                     /* 270 */
+    PFN_GetObjectRotation GetObjectRotation;                         /* 271 */
+    PFN_GetObjectRotationEuler GetObjectRotationEuler;               /* 272 */
+    PFN_SetObjectReportFlag1 SetObjectReportFlag1;                   /* 273 */
+    PFN_IsObjectReportFlag1Set IsObjectReportFlag1Set;               /* 274 */
+    PFN_SetObjectReportFlag2 SetObjectReportFlag2;                   /* 275 */
+    PFN_IsObjectReportFlag2Set IsObjectReportFlag2Set;               /* 276 */
 } PluginFunctionTable;
 
 /* The entry point every plugin exports: 0 refuses to load. */

@@ -1,10 +1,10 @@
 // Kicks and bans carried out by the server object for a player slot, and the
 // ban list they keep in the transport and in the ban-list file.
+#include "common/NetTransport.h"
 #include "server/core/BanListFile.h"
 #include "server/core/Globals.h"
 #include "server/core/Log.h"
 #include "server/core/Server.h"
-#include "common/NetTransport.h"
 #include "server/players/Player.h"
 #include "server/players/PlayerPool.h"
 

@@ -20,6 +20,6 @@ CVector KeepFinite(const CVector &vecStored, const CVector &vecReported)
 
 CQuaternion KeepFinite(const CQuaternion &stored, const CQuaternion &reported)
 {
-    return CQuaternion(KeepFinite(stored.x, reported.x), KeepFinite(stored.y, reported.y), KeepFinite(stored.z, reported.z),
-                       KeepFinite(stored.w, reported.w));
+    return CQuaternion(KeepFinite(stored.x, reported.x), KeepFinite(stored.y, reported.y),
+                       KeepFinite(stored.z, reported.z), KeepFinite(stored.w, reported.w));
 }

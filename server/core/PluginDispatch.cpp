@@ -141,8 +141,7 @@ bool CPluginHost::OnPluginCommand(uint32_t nCommandId, const char *szText)
     return true;
 }
 
-bool CPluginHost::OnIncomingConnection(char *szName, uint32_t nNameSize, const char *szPassword,
-                                       const char *szAddress)
+bool CPluginHost::OnIncomingConnection(char *szName, uint32_t nNameSize, const char *szPassword, const char *szAddress)
 {
     CEventPass pass;
     return RunPass(&PluginCallbackTable::OnIncomingConnection, pass, szName, nNameSize, szPassword, szAddress);

@@ -4,18 +4,33 @@
 
 // Transcendentals are evaluated in double and rounded back once, so results
 // do not depend on the float overloads of the C library.
-static float WideSqrt(float f) { return static_cast<float>(std::sqrt(static_cast<double>(f))); }
-static float WideSin(float f) { return static_cast<float>(std::sin(static_cast<double>(f))); }
-static float WideCos(float f) { return static_cast<float>(std::cos(static_cast<double>(f))); }
-static float WideAsin(float f) { return static_cast<float>(std::asin(static_cast<double>(f))); }
-static float WideAcos(float f) { return static_cast<float>(std::acos(static_cast<double>(f))); }
+static float WideSqrt(float f)
+{
+    return static_cast<float>(std::sqrt(static_cast<double>(f)));
+}
+static float WideSin(float f)
+{
+    return static_cast<float>(std::sin(static_cast<double>(f)));
+}
+static float WideCos(float f)
+{
+    return static_cast<float>(std::cos(static_cast<double>(f)));
+}
+static float WideAsin(float f)
+{
+    return static_cast<float>(std::asin(static_cast<double>(f)));
+}
+static float WideAcos(float f)
+{
+    return static_cast<float>(std::acos(static_cast<double>(f)));
+}
 static float WideAtan2(float fY, float fX)
 {
     return static_cast<float>(std::atan2(static_cast<double>(fY), static_cast<double>(fX)));
 }
 
 // The rotation matrix of (x, y, z, w) applied to v, without normalising first.
-static CVector RotateByComponents(float x, float y, float z, float w, const CVector& v)
+static CVector RotateByComponents(float x, float y, float z, float w, const CVector &v)
 {
     const float fXX = 1.0f - 2.0f * y * y - 2.0f * z * z;
     const float fXY = 2.0f * x * y - 2.0f * w * z;
@@ -26,8 +41,7 @@ static CVector RotateByComponents(float x, float y, float z, float w, const CVec
     const float fZX = 2.0f * x * z - 2.0f * w * y;
     const float fZY = 2.0f * y * z + 2.0f * w * x;
     const float fZZ = 1.0f - 2.0f * x * x - 2.0f * y * y;
-    return CVector(fXX * v.x + fXY * v.y + fXZ * v.z,
-                   fYX * v.x + fYY * v.y + fYZ * v.z,
+    return CVector(fXX * v.x + fXY * v.y + fXZ * v.z, fYX * v.x + fYY * v.y + fYZ * v.z,
                    fZX * v.x + fZY * v.y + fZZ * v.z);
 }
 
@@ -39,7 +53,7 @@ void CQuaternion::Set(float fX, float fY, float fZ, float fW)
     w = fW;
 }
 
-void CQuaternion::SetEuler(const CVector& vecEuler)
+void CQuaternion::SetEuler(const CVector &vecEuler)
 {
     const float fHalfX = vecEuler.x * 0.5f;
     const float fHalfY = vecEuler.y * 0.5f;
@@ -58,7 +72,7 @@ void CQuaternion::SetIdentity()
     Set(0.0f, 0.0f, 0.0f, 1.0f);
 }
 
-float CQuaternion::Dot(const CQuaternion& a, const CQuaternion& b)
+float CQuaternion::Dot(const CQuaternion &a, const CQuaternion &b)
 {
     return a.x * b.x + a.y * b.y + a.z * b.z + a.w * b.w;
 }
@@ -89,7 +103,7 @@ void CQuaternion::Normalise()
     w /= fLength;
 }
 
-void CQuaternion::Multiply(const CQuaternion& q)
+void CQuaternion::Multiply(const CQuaternion &q)
 {
     const float x1 = x, y1 = y, z1 = z, w1 = w;
     const float x2 = q.x, y2 = q.y, z2 = q.z, w2 = q.w;
@@ -100,7 +114,7 @@ void CQuaternion::Multiply(const CQuaternion& q)
     Normalise();
 }
 
-void CQuaternion::Slerp(const CQuaternion& a, const CQuaternion& b, float t)
+void CQuaternion::Slerp(const CQuaternion &a, const CQuaternion &b, float t)
 {
     float fDot = Dot(a, b);
     CQuaternion qa = a;
@@ -145,24 +159,24 @@ CVector CQuaternion::ToEuler() const
     return e;
 }
 
-CVector& CQuaternion::RotateInPlace(CVector& v) const
+CVector &CQuaternion::RotateInPlace(CVector &v) const
 {
     v = RotateByComponents(x, y, z, w, v);
     return v;
 }
 
-CVector CQuaternion::Rotate(const CVector& v) const
+CVector CQuaternion::Rotate(const CVector &v) const
 {
     return RotateByComponents(x, y, z, w, v);
 }
 
-CVector& CQuaternion::InverseRotateInPlace(CVector& v) const
+CVector &CQuaternion::InverseRotateInPlace(CVector &v) const
 {
     v = RotateByComponents(-x, -y, -z, w, v);
     return v;
 }
 
-CVector CQuaternion::InverseRotate(const CVector& v) const
+CVector CQuaternion::InverseRotate(const CVector &v) const
 {
     return RotateByComponents(-x, -y, -z, w, v);
 }

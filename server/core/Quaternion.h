@@ -18,25 +18,25 @@ public:
 
     CQuaternion() = default;
     CQuaternion(float fX, float fY, float fZ, float fW) : x(fX), y(fY), z(fZ), w(fW) {}
-    explicit CQuaternion(const CVector& vecEuler) { SetEuler(vecEuler); }
+    explicit CQuaternion(const CVector &vecEuler) { SetEuler(vecEuler); }
 
     void Set(float fX, float fY, float fZ, float fW);
-    void SetEuler(const CVector& vecEuler);
+    void SetEuler(const CVector &vecEuler);
     void SetIdentity();
 
-    static float Dot(const CQuaternion& a, const CQuaternion& b);
+    static float Dot(const CQuaternion &a, const CQuaternion &b);
 
     void Conjugate();
     void Scale(float fFactor);
     void Normalise();
     // this := q (x) this: q acts after the rotation held so far.
-    void Multiply(const CQuaternion& q);
-    void Slerp(const CQuaternion& a, const CQuaternion& b, float t);
+    void Multiply(const CQuaternion &q);
+    void Slerp(const CQuaternion &a, const CQuaternion &b, float t);
 
     CVector ToEuler() const;
 
-    CVector& RotateInPlace(CVector& v) const;
-    CVector Rotate(const CVector& v) const;
-    CVector& InverseRotateInPlace(CVector& v) const;
-    CVector InverseRotate(const CVector& v) const;
+    CVector &RotateInPlace(CVector &v) const;
+    CVector Rotate(const CVector &v) const;
+    CVector &InverseRotateInPlace(CVector &v) const;
+    CVector InverseRotate(const CVector &v) const;
 };

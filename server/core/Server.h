@@ -254,7 +254,8 @@ public:
                              uint8_t nExtra);
     // The offset is in the vehicle's frame; a receiver who has the vehicle
     // streamed in places it on his copy, the others get the world point.
-    void NotifyExplosionAtVehicle(uint16_t nVehicle, uint8_t nKind, const CVector &vecOffset, const CPlayer *pResponsible);
+    void NotifyExplosionAtVehicle(uint16_t nVehicle, uint8_t nKind, const CVector &vecOffset,
+                                  const CPlayer *pResponsible);
     // A coordinate that is not a number reaches every player who can see
     // the world, wherever he is.
     void SendPositionedNoticeNear(uint32_t nWorld, uint16_t nValue, float fX, float fY, float fZ);

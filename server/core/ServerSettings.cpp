@@ -3,8 +3,8 @@
 #include "server/core/ServerSettings.h"
 
 #include "common/NetTransport.h"
-#include "common/WireBlock.h"
 #include "common/Utils.h"
+#include "common/WireBlock.h"
 #include "server/core/Globals.h"
 #include "server/core/Log.h"
 #include "server/core/Server.h"
@@ -15,8 +15,8 @@ namespace
 {
 // The option word's bit of each option 0..20; 0 for the byte options.
 constexpr uint32_t g_anOptionBits[SERVER_OPTION_LAST + 1] = {
-    0x1,   0x2,   0x4,    0x8,    0x10,   0x20,   0x40, 0x80, 0x100, 0x200, 0x400,
-    0x4000, 0x800, 0x1000, 0x2000, 0,      0,      0,    0,    0x8000, 0x10000,
+    0x1,    0x2,   0x4,    0x8,    0x10, 0x20, 0x40, 0x80, 0x100,  0x200,   0x400,
+    0x4000, 0x800, 0x1000, 0x2000, 0,    0,    0,    0,    0x8000, 0x10000,
 };
 } // namespace
 
@@ -104,10 +104,22 @@ bool CServer::GetServerOption(int32_t nOption) const
     return nBit != 0 && GetOption(nBit);
 }
 
-void CServer::SetJoinMessages(bool bOn) { m_bJoinMessages = bOn ? 1 : 0; }
-void CServer::SetDeathMessages(bool bOn) { m_bDeathMessages = bOn ? 1 : 0; }
-void CServer::SetOption17(bool bOn) { m_bOption17 = bOn ? 1 : 0; }
-void CServer::SetUseSpawnClasses(bool bOn) { m_bUseSpawnClasses = bOn ? 1 : 0; }
+void CServer::SetJoinMessages(bool bOn)
+{
+    m_bJoinMessages = bOn ? 1 : 0;
+}
+void CServer::SetDeathMessages(bool bOn)
+{
+    m_bDeathMessages = bOn ? 1 : 0;
+}
+void CServer::SetOption17(bool bOn)
+{
+    m_bOption17 = bOn ? 1 : 0;
+}
+void CServer::SetUseSpawnClasses(bool bOn)
+{
+    m_bUseSpawnClasses = bOn ? 1 : 0;
+}
 
 void CServer::SetSettingsFloat(int nIndex, float fValue)
 {
@@ -117,10 +129,22 @@ void CServer::SetSettingsFloat(int nIndex, float fValue)
     SendServerSettings(nullptr);
 }
 
-void CServer::SetSettingsFloat1(float fValue) { SetSettingsFloat(0, fValue); }
-void CServer::SetSettingsFloat2(float fValue) { SetSettingsFloat(1, fValue); }
-void CServer::SetSettingsFloat3(float fValue) { SetSettingsFloat(2, fValue); }
-void CServer::SetSettingsFloat4(float fValue) { SetSettingsFloat(3, fValue); }
+void CServer::SetSettingsFloat1(float fValue)
+{
+    SetSettingsFloat(0, fValue);
+}
+void CServer::SetSettingsFloat2(float fValue)
+{
+    SetSettingsFloat(1, fValue);
+}
+void CServer::SetSettingsFloat3(float fValue)
+{
+    SetSettingsFloat(2, fValue);
+}
+void CServer::SetSettingsFloat4(float fValue)
+{
+    SetSettingsFloat(3, fValue);
+}
 
 void CServer::SetSettingsByte5(uint8_t nValue)
 {

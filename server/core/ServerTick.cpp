@@ -4,25 +4,32 @@
 // tick, and every comparison goes through the wrap-safe helpers of
 // platform/Time.h, so the 49.7-day wrap of the tick count never fires or
 // stalls a timer.
-#include "server/core/Log.h"
+#include "common/NetTransport.h"
 #include "server/core/Globals.h"
+#include "server/core/Log.h"
 #include "server/core/PluginHost.h"
 #include "server/core/Server.h"
-#include "server/world/ObjectPool.h"
-#include "common/NetTransport.h"
 #include "server/network/QuerySnapshot.h"
+#include "server/platform/Time.h"
 #include "server/players/PlayerPool.h"
-#include "server/world/KeyBinds.h"
+#include "server/plugin_api/ServerLines.h"
 #include "server/vehicles/VehiclePool.h"
+#include "server/world/KeyBinds.h"
+#include "server/world/ObjectPool.h"
 #include "server/world/PickupPool.h"
 #include "server/world/Streamer.h"
-#include "server/plugin_api/ServerLines.h"
-#include "server/platform/Time.h"
 
 const char *const g_ProfileSectionNames[PROFILE_SECTION_COUNT] = {
-    "Streaming",          "Vehicle proximity checks", "Processing players", "Processing vehicles",
-    "Processing pickups", "Processing objects",       "Packet processing",  "Plugin frame event",
-    "unused",             "unused",
+    "Streaming",
+    "Vehicle proximity checks",
+    "Processing players",
+    "Processing vehicles",
+    "Processing pickups",
+    "Processing objects",
+    "Packet processing",
+    "Plugin frame event",
+    "unused",
+    "unused",
 };
 
 void CServer::Process()

@@ -2,7 +2,7 @@
 
 #include <cmath>
 
-CVector& CVector::Divide(float fDivisor)
+CVector &CVector::Divide(float fDivisor)
 {
     // -0.0f == 0.0f, so both zeros land here; a NaN divisor divides.
     if (fDivisor == 0.0f)
@@ -18,13 +18,13 @@ CVector CVector::Divided(float fDivisor) const
     return CVector(*this).Divide(fDivisor);
 }
 
-CVector& CVector::CrossInPlace(const CVector& v)
+CVector &CVector::CrossInPlace(const CVector &v)
 {
     *this = Cross(v);
     return *this;
 }
 
-CVector CVector::Cross(const CVector& v) const
+CVector CVector::Cross(const CVector &v) const
 {
     return CVector(y * v.z - z * v.y, z * v.x - x * v.z, x * v.y - y * v.x);
 }

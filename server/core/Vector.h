@@ -13,28 +13,28 @@ public:
     CVector() = default;
     CVector(float fX, float fY, float fZ) : x(fX), y(fY), z(fZ) {}
 
-    CVector& Zero();
-    CVector& SetAll(float fValue);
-    CVector& Assign(const CVector& v);
+    CVector &Zero();
+    CVector &SetAll(float fValue);
+    CVector &Assign(const CVector &v);
 
-    CVector& Add(const CVector& v);
-    CVector Sum(const CVector& v) const;
-    CVector& AddScalar(float fValue);
+    CVector &Add(const CVector &v);
+    CVector Sum(const CVector &v) const;
+    CVector &AddScalar(float fValue);
     CVector SumScalar(float fValue) const;
 
-    CVector& Subtract(const CVector& v);
-    CVector Difference(const CVector& v) const;
-    CVector& SubtractScalar(float fValue);
+    CVector &Subtract(const CVector &v);
+    CVector Difference(const CVector &v) const;
+    CVector &SubtractScalar(float fValue);
     CVector DifferenceScalar(float fValue) const;
 
-    CVector& Scale(float fFactor);
+    CVector &Scale(float fFactor);
     CVector Scaled(float fFactor) const;
     // Division by zero (either sign) yields the zero vector rather than infinities.
-    CVector& Divide(float fDivisor);
+    CVector &Divide(float fDivisor);
     CVector Divided(float fDivisor) const;
 
-    CVector& CrossInPlace(const CVector& v);
-    CVector Cross(const CVector& v) const;
+    CVector &CrossInPlace(const CVector &v);
+    CVector Cross(const CVector &v) const;
 
     CVector Negated() const;
     float LengthSquared() const;
@@ -45,7 +45,7 @@ public:
 // inline it; results are the same, as the build never contracts float
 // operations.
 
-inline CVector& CVector::Zero()
+inline CVector &CVector::Zero()
 {
     x = 0.0f;
     y = 0.0f;
@@ -53,7 +53,7 @@ inline CVector& CVector::Zero()
     return *this;
 }
 
-inline CVector& CVector::SetAll(float fValue)
+inline CVector &CVector::SetAll(float fValue)
 {
     x = fValue;
     y = fValue;
@@ -61,7 +61,7 @@ inline CVector& CVector::SetAll(float fValue)
     return *this;
 }
 
-inline CVector& CVector::Assign(const CVector& v)
+inline CVector &CVector::Assign(const CVector &v)
 {
     x = v.x;
     y = v.y;
@@ -69,7 +69,7 @@ inline CVector& CVector::Assign(const CVector& v)
     return *this;
 }
 
-inline CVector& CVector::Add(const CVector& v)
+inline CVector &CVector::Add(const CVector &v)
 {
     x += v.x;
     y += v.y;
@@ -77,12 +77,12 @@ inline CVector& CVector::Add(const CVector& v)
     return *this;
 }
 
-inline CVector CVector::Sum(const CVector& v) const
+inline CVector CVector::Sum(const CVector &v) const
 {
     return CVector(*this).Add(v);
 }
 
-inline CVector& CVector::AddScalar(float fValue)
+inline CVector &CVector::AddScalar(float fValue)
 {
     x += fValue;
     y += fValue;
@@ -95,7 +95,7 @@ inline CVector CVector::SumScalar(float fValue) const
     return CVector(*this).AddScalar(fValue);
 }
 
-inline CVector& CVector::Subtract(const CVector& v)
+inline CVector &CVector::Subtract(const CVector &v)
 {
     x -= v.x;
     y -= v.y;
@@ -103,12 +103,12 @@ inline CVector& CVector::Subtract(const CVector& v)
     return *this;
 }
 
-inline CVector CVector::Difference(const CVector& v) const
+inline CVector CVector::Difference(const CVector &v) const
 {
     return CVector(*this).Subtract(v);
 }
 
-inline CVector& CVector::SubtractScalar(float fValue)
+inline CVector &CVector::SubtractScalar(float fValue)
 {
     x -= fValue;
     y -= fValue;
@@ -121,7 +121,7 @@ inline CVector CVector::DifferenceScalar(float fValue) const
     return CVector(*this).SubtractScalar(fValue);
 }
 
-inline CVector& CVector::Scale(float fFactor)
+inline CVector &CVector::Scale(float fFactor)
 {
     x *= fFactor;
     y *= fFactor;

@@ -97,7 +97,8 @@ int32_t HandleAdminKick(int32_t nSlot, int32_t, const uint8_t *pPayload, uint32_
     if (pSender == nullptr || g_pServer == nullptr)
         return 0;
     if (CPlayer *pTarget = FindSlotPlayer(nTarget))
-        LogServerLine("Admin '%s' (%d) kicked player '%s' (%d).", pSender->GetName(), nSlot, pTarget->GetName(), nTarget);
+        LogServerLine("Admin '%s' (%d) kicked player '%s' (%d).", pSender->GetName(), nSlot, pTarget->GetName(),
+                      nTarget);
     if (nTarget < MAX_PLAYER_SLOTS)
         g_pServer->KickConnection(nTarget, false);
     return 0;

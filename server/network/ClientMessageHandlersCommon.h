@@ -24,8 +24,7 @@ inline CPlayer *FindSlotPlayer(int64_t nSlot)
 
 // Calls fnCall(player) with the sender's player locked, so that a plugin
 // deleting him during the call only marks him; nothing without a player.
-template <typename TCall>
-void WithSenderLocked(int32_t nSlot, TCall &&fnCall)
+template <typename TCall> void WithSenderLocked(int32_t nSlot, TCall &&fnCall)
 {
     CPlayer *pPlayer = FindSlotPlayer(nSlot);
     if (pPlayer == nullptr)

@@ -173,7 +173,8 @@ int32_t HandleVehicleEntryRequest(int32_t nSlot, int32_t, const uint8_t *pPayloa
     uint8_t nCodeA = reader.ReadUInt8();
     uint8_t nCodeB = reader.ReadUInt8();
     uint8_t nKind = reader.ReadUInt8();
-    WithSenderLocked(nSlot, [&](CPlayer &player) { ApplyVehicleEntryRequest(player, nVehicle, nCodeA, nCodeB, nKind); });
+    WithSenderLocked(nSlot,
+                     [&](CPlayer &player) { ApplyVehicleEntryRequest(player, nVehicle, nCodeA, nCodeB, nKind); });
     return 0;
 }
 

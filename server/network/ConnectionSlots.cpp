@@ -1,10 +1,10 @@
 #include "server/network/ConnectionSlots.h"
 
+#include "common/NetTransport.h"
 #include "common/WireReader.h"
 #include "server/core/Globals.h"
 #include "server/core/Server.h"
 #include "server/network/JoinHandshake.h"
-#include "common/NetTransport.h"
 #include "server/players/Player.h"
 #include "server/players/PlayerPool.h"
 #include "server/plugin_api/ServerLines.h"
@@ -37,7 +37,8 @@ bool DropUnlessAwaitingJoin(int nSlot)
     case CONNECTION_JOINED:
         return DropWithLine(nSlot, "Kicking player ID %d, tried to send join packet when already joined.");
     default:
-        return DropWithLine(nSlot, "Kicking player ID %d, no record of such connection ID exists (when processing join packet).");
+        return DropWithLine(
+            nSlot, "Kicking player ID %d, no record of such connection ID exists (when processing join packet).");
     }
 }
 
@@ -66,7 +67,8 @@ int32_t HandleConnectionLost(int32_t nSlot, int32_t nRawNumber, const uint8_t *,
     if (g_pServer == nullptr || nSlot < 0 || nSlot >= static_cast<int>(PLAYER_POOL_SIZE))
         return 0;
     if (CPlayerPool *pPool = g_pServer->GetPlayerPool())
-        pPool->Delete(static_cast<uint32_t>(nSlot), nRawNumber == RAKNET_NOTICE_DISCONNECTION ? DISCONNECT_QUIT : DISCONNECT_TIMEOUT);
+        pPool->Delete(static_cast<uint32_t>(nSlot),
+                      nRawNumber == RAKNET_NOTICE_DISCONNECTION ? DISCONNECT_QUIT : DISCONNECT_TIMEOUT);
     g_pServer->SetSlotConnection(nSlot, CONNECTION_NONE, 0);
     return 0;
 }
@@ -90,7 +92,8 @@ int32_t HandleQuit(int32_t nSlot, int32_t, const uint8_t *pPayload, uint32_t nLe
     CPlayer *pPlayer = pPool != nullptr ? pPool->Get(static_cast<uint32_t>(nSlot)) : nullptr;
     if (pPlayer == nullptr)
         return 0;
-    LogServerLine("Disconnecting player '%s' at ID %d, sent quit packet with reason %d.", pPlayer->GetName(), nSlot, nReason);
+    LogServerLine("Disconnecting player '%s' at ID %d, sent quit packet with reason %d.", pPlayer->GetName(), nSlot,
+                  nReason);
     pPool->Delete(static_cast<uint32_t>(nSlot), nReason);
     g_pServer->KickConnection(nSlot, false);
     return 0;

@@ -72,8 +72,7 @@ int32_t HandleFileRequest(int32_t nSlot, int32_t, const uint8_t *pPayload, uint3
     CFileSendList List;
     AddRequestedFiles(g_pFileStore, Reader, nCount, List);
     // Handed over even when empty: the flag is left to the end of the push.
-    if (g_pNetTransport != nullptr &&
-        g_pNetTransport->SendFiles(nSetId, nSlot, List) == EFileSendResult::Ignored)
+    if (g_pNetTransport != nullptr && g_pNetTransport->SendFiles(nSetId, nSlot, List) == EFileSendResult::Ignored)
         LogPrintf("Ignoring file requests from %s (id %d): %u files are already waiting to be sent to him.",
                   pPlayer->GetName(), nSlot, g_pNetTransport->GetWaitingFileEntries(nSlot));
     return 0;

@@ -1,14 +1,14 @@
 #include "server/network/JoinHandshake.h"
 
+#include "common/NetTransport.h"
 #include "common/WireReader.h"
-#include "kalo/plugin.h"
 #include "common/WireWriter.h"
+#include "kalo/plugin.h"
 #include "server/core/Globals.h"
 #include "server/core/Log.h"
 #include "server/core/PluginHost.h"
 #include "server/core/Server.h"
 #include "server/network/ConnectionSlots.h"
-#include "common/NetTransport.h"
 #include "server/players/PlayerPool.h"
 #include "server/plugin_api/ServerLines.h"
 
@@ -156,8 +156,9 @@ int32_t HandleJoinRequest(int32_t nSlot, int32_t, const uint8_t *pPayload, uint3
 
     char szAddress[24];
     FormatAddress(g_pNetTransport != nullptr ? g_pNetTransport->GetPlayerIP(nSlot) : 0, szAddress, sizeof(szAddress));
-    bool bAllowed = g_pPluginHost == nullptr ||
-                    g_pPluginHost->OnIncomingConnection(request.m_szName, sizeof(request.m_szName), request.m_szPassword, szAddress);
+    bool bAllowed =
+        g_pPluginHost == nullptr || g_pPluginHost->OnIncomingConnection(request.m_szName, sizeof(request.m_szName),
+                                                                        request.m_szPassword, szAddress);
     // A plugin may have filled the whole buffer: the name ends at its last
     // byte whatever it wrote.
     request.m_szName[sizeof(request.m_szName) - 1] = '\0';
@@ -171,7 +172,8 @@ int32_t HandleJoinRequest(int32_t nSlot, int32_t, const uint8_t *pPayload, uint3
         return 0;
     }
 
-    if (pPool == nullptr || !pPool->New(static_cast<uint32_t>(nSlot), request.m_szName, request.m_szUniqueId1, request.m_szUniqueId2))
+    if (pPool == nullptr ||
+        !pPool->New(static_cast<uint32_t>(nSlot), request.m_szName, request.m_szUniqueId1, request.m_szUniqueId2))
     {
         // A player a plugin removed during his connect event was kicked
         // with notice already; only a creation that failed by itself is

@@ -52,4 +52,3 @@ private:
 // in host order.
 bool HandleServerQuery(RakNet::RakNetSocket2 *pSocket, uint32_t nAddress, uint16_t nPort, const uint8_t *pData,
                        size_t nLength);
-

@@ -46,7 +46,9 @@ static void OnStopSignal(int nSignal)
 
 void InstallConsoleCtrlHandler()
 {
-    struct sigaction action{};
+    struct sigaction action
+    {
+    };
     action.sa_handler = OnStopSignal;
     sigemptyset(&action.sa_mask);
     // No SA_RESTART: the 5 ms sleep returns early so the loop stops at once.

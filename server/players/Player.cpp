@@ -2,14 +2,14 @@
 // others), what his destruction undoes, and his per-tick work.
 #include "server/players/Player.h"
 
+#include "common/NetTransport.h"
+#include "common/Utils.h"
 #include "common/WireWriter.h"
 #include "server/core/Globals.h"
 #include "server/core/Log.h"
 #include "server/core/PluginHost.h"
 #include "server/core/Server.h"
 #include "server/platform/Time.h"
-#include "common/NetTransport.h"
-#include "common/Utils.h"
 #include "server/players/PlayerJoinSteps.h"
 #include "server/players/PlayerPool.h"
 
@@ -206,8 +206,9 @@ bool CPlayer::GetIpText(char *szBuffer, size_t nSize) const
 {
     uint32_t nAddress = g_pNetTransport != nullptr ? g_pNetTransport->GetPlayerIP(m_nSlot) : 0;
     char szText[PLAYER_IP_TEXT_SIZE];
-    snprintf(szText, sizeof(szText), "%d.%d.%d.%d", static_cast<int>(nAddress & 0xFF), static_cast<int>((nAddress >> 8) & 0xFF),
-             static_cast<int>((nAddress >> 16) & 0xFF), static_cast<int>(nAddress >> 24));
+    snprintf(szText, sizeof(szText), "%d.%d.%d.%d", static_cast<int>(nAddress & 0xFF),
+             static_cast<int>((nAddress >> 8) & 0xFF), static_cast<int>((nAddress >> 16) & 0xFF),
+             static_cast<int>(nAddress >> 24));
     return szBuffer != nullptr && CopyBounded(szBuffer, szText, nSize);
 }
 
@@ -220,4 +221,3 @@ void CPlayer::ResetSpeedHistory()
 {
     m_SpeedHistory.Reset();
 }
-

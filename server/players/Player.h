@@ -191,7 +191,10 @@ public:
 
     uint32_t GetLastSyncTime() const { return m_nLastSyncTime; }
     uint32_t GetNextSequence() const { return m_nNextSequence; }
-    uint32_t GetStatSequence(int nStat) const { return nStat >= 0 && nStat < STAT_COUNT ? m_anStatSequences[nStat] : 0; }
+    uint32_t GetStatSequence(int nStat) const
+    {
+        return nStat >= 0 && nStat < STAT_COUNT ? m_anStatSequences[nStat] : 0;
+    }
     uint32_t GetStatSetTime(int nStat) const { return nStat >= 0 && nStat < STAT_COUNT ? m_anStatSetTimes[nStat] : 0; }
 
     SPoolLink &GetPoolLink() { return m_PoolLink; }
@@ -218,8 +221,14 @@ public:
     uint8_t GetCurrentWeapon() const { return m_nCurrentWeapon; }
     uint8_t GetCurrentWeaponSlot() const { return m_nCurrentWeaponSlot; }
     uint16_t GetCurrentAmmo() const { return m_nCurrentAmmo; }
-    uint16_t GetSlotAmmo(int nSlot) const { return nSlot >= 0 && nSlot < PLAYER_WEAPON_SLOTS ? m_anSlotAmmo[nSlot] : 0; }
-    uint8_t GetSlotWeapon(int nSlot) const { return nSlot >= 0 && nSlot < PLAYER_WEAPON_SLOTS ? m_anSlotWeapons[nSlot] : 0; }
+    uint16_t GetSlotAmmo(int nSlot) const
+    {
+        return nSlot >= 0 && nSlot < PLAYER_WEAPON_SLOTS ? m_anSlotAmmo[nSlot] : 0;
+    }
+    uint8_t GetSlotWeapon(int nSlot) const
+    {
+        return nSlot >= 0 && nSlot < PLAYER_WEAPON_SLOTS ? m_anSlotWeapons[nSlot] : 0;
+    }
     SGridLink *GetGridLink() { return &m_GridLink; }
     // Set once his leave has taken him out of streaming; from then on the
     // streamer treats his slot as empty, so that plugin calls from his
@@ -289,7 +298,8 @@ public:
     // 0 when granted, else the refusal code the client was sent; the
     // placement answers above 0 when granted.
     uint8_t RequestVehicleEntry(uint16_t nVehicle, uint8_t nCodeA, uint8_t nCodeB, uint8_t nKind, bool bForced);
-    void SendVehicleEntering(uint32_t nReceiver, uint16_t nVehicle, uint8_t nCodeA, uint8_t nCodeB, uint8_t nKind) const;
+    void SendVehicleEntering(uint32_t nReceiver, uint16_t nVehicle, uint8_t nCodeA, uint8_t nCodeB,
+                             uint8_t nKind) const;
     bool CompleteDriverEntry(CVehicle *pVehicle);
     bool CompletePassengerEntry(CVehicle *pVehicle, uint8_t nSeat);
     int32_t PutInVehicle(CVehicle *pVehicle, int32_t nSeat, uint8_t nEvict, uint8_t nMode);

@@ -5,8 +5,8 @@
 #include "server/players/Player.h"
 
 #include "common/NetTransport.h"
-#include "common/WireWriter.h"
 #include "common/Utils.h"
+#include "common/WireWriter.h"
 #include "server/core/Globals.h"
 #include "server/core/Log.h"
 #include "server/core/PluginHost.h"
@@ -73,7 +73,8 @@ void CPlayer::SetAlpha(int32_t nAlpha, int32_t nDuration)
     if (IsMarkedForDeletion())
         return;
     m_nAlpha = static_cast<uint8_t>(nAlpha < 0 ? 0 : (nAlpha > 255 ? 255 : nAlpha));
-    int32_t nClamped = nDuration < 0 ? 0 : (nDuration > PLAYER_ALPHA_MAX_DURATION_MS ? PLAYER_ALPHA_MAX_DURATION_MS : nDuration);
+    int32_t nClamped =
+        nDuration < 0 ? 0 : (nDuration > PLAYER_ALPHA_MAX_DURATION_MS ? PLAYER_ALPHA_MAX_DURATION_MS : nDuration);
     SAlphaContext context = {this, static_cast<uint16_t>(nClamped)};
     if (g_pServer != nullptr && g_pServer->GetStreamer() != nullptr)
         g_pServer->GetStreamer()->ForEachPlayerObserver(m_nSlot, SendAlphaToObserver, &context);

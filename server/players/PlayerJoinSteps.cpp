@@ -4,11 +4,11 @@
 #include "server/core/Globals.h"
 #include "server/core/Server.h"
 #include "server/players/Player.h"
+#include "server/vehicles/VehiclePool.h"
 #include "server/world/KeyBinds.h"
 #include "server/world/Markers.h"
 #include "server/world/NamedTextPool.h"
 #include "server/world/Streamer.h"
-#include "server/vehicles/VehiclePool.h"
 #include "server/world/WeaponData.h"
 
 void SendHiddenWorldModelsTo(CPlayer *pPlayer)

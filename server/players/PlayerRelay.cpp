@@ -71,7 +71,8 @@ bool CollectRelayObserver(uint32_t nObserver, uint32_t /*nPlayer*/, void *pUser)
 {
     SRelayObservers *pObservers = static_cast<SRelayObservers *>(pUser);
     CStreamer *pStreamer = Streamer();
-    if (pObservers->nVehicle != 0 && pStreamer != nullptr && !pStreamer->IsVehicleStreamed(nObserver, pObservers->nVehicle))
+    if (pObservers->nVehicle != 0 && pStreamer != nullptr &&
+        !pStreamer->IsVehicleStreamed(nObserver, pObservers->nVehicle))
         return true;
     if (pObservers->bHasSurfaceForm && ObserverSeesSurface(nObserver, pObservers->nSurfaceId))
         pObservers->aSurface[pObservers->nSurfaceCount++] = static_cast<int32_t>(nObserver);
@@ -273,5 +274,6 @@ void SendFarPlayersTo(CPlayer *pPlayer)
 void SendPeerOptionsToObservers(const CPlayer *pPlayer)
 {
     if (CStreamer *pStreamer = Streamer())
-        pStreamer->ForEachPlayerObserver(pPlayer->GetIndex(), SendPeerOptionsToObserver, const_cast<CPlayer *>(pPlayer));
+        pStreamer->ForEachPlayerObserver(pPlayer->GetIndex(), SendPeerOptionsToObserver,
+                                         const_cast<CPlayer *>(pPlayer));
 }

@@ -93,8 +93,8 @@ int CPlayer::EnsureSpawnClass()
         return nCount;
     // Through the plugins' own entry, as the server's other default.
     if (g_pPluginFunctions != nullptr && g_pPluginFunctions->AddSpawnClass != nullptr)
-        g_pPluginFunctions->AddSpawnClass(0, DEFAULT_CLASS_COLOUR, 0, DEFAULT_CLASS_X, DEFAULT_CLASS_Y, DEFAULT_CLASS_Z, 0.0f,
-                                          DEFAULT_CLASS_WEAPON, DEFAULT_CLASS_AMMO, 0, 0, 0, 0);
+        g_pPluginFunctions->AddSpawnClass(0, DEFAULT_CLASS_COLOUR, 0, DEFAULT_CLASS_X, DEFAULT_CLASS_Y, DEFAULT_CLASS_Z,
+                                          0.0f, DEFAULT_CLASS_WEAPON, DEFAULT_CLASS_AMMO, 0, 0, 0, 0);
     return g_pServer != nullptr && g_pServer->GetSpawnClassCount() > 0 ? g_pServer->GetSpawnClassCount() : 1;
 }
 
@@ -229,7 +229,8 @@ CPlayer *CPlayer::FindCreditedKiller(uint8_t nKillerSlot) const
 {
     CPlayerPool *pPool = g_pServer != nullptr ? g_pServer->GetPlayerPool() : nullptr;
     CPlayer *pKiller = pPool != nullptr && nKillerSlot < PLAYER_POOL_SIZE ? pPool->Get(nKillerSlot) : nullptr;
-    if (pKiller == nullptr || pKiller->IsMarkedForDeletion() || !pKiller->IsSpawned() || pKiller->GetWorld() != m_nWorld)
+    if (pKiller == nullptr || pKiller->IsMarkedForDeletion() || !pKiller->IsSpawned() ||
+        pKiller->GetWorld() != m_nWorld)
         return nullptr;
     return pKiller;
 }

@@ -174,8 +174,7 @@ namespace
 {
 // Ends the spectating of every other player who watches this one, when the
 // test says so.
-template <typename TTest>
-void ResetSpectatorsWhere(CPlayer *pPlayer, TTest &&fnTest)
+template <typename TTest> void ResetSpectatorsWhere(CPlayer *pPlayer, TTest &&fnTest)
 {
     CPlayerPool *pPool = g_pServer != nullptr ? g_pServer->GetPlayerPool() : nullptr;
     if (pPool == nullptr)

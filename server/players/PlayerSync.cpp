@@ -105,8 +105,8 @@ void CPlayer::ApplyWeaponRule()
     }
     else if (result.eVerdict == WEAPON_RULE_AMMO_INCREASED)
     {
-        LogServerLine("Kicking player '%s' (%d), weapon %d ammo increased from %d to %d.", m_szName, m_nSlot, result.nWeapon,
-                      result.nSlotAmmo, result.nReportedAmmo);
+        LogServerLine("Kicking player '%s' (%d), weapon %d ammo increased from %d to %d.", m_szName, m_nSlot,
+                      result.nWeapon, result.nSlotAmmo, result.nReportedAmmo);
         m_nPendingRemoval = 1;
     }
 }

@@ -180,7 +180,8 @@ uint8_t CPlayer::TryVehicleEntry(uint16_t nVehicle, uint8_t nCodeA, uint8_t nCod
     RemoveFromVehicle(true);
     CVehicle *pVehicle = FindPoolVehicle(nVehicle);
     if (pVehicle == nullptr || pVehicle->IsWrecked() || pVehicle->IsMarkedForDeletion() || IsMarkedForDeletion())
-        return IsMarkedForDeletion() ? static_cast<uint8_t>(ENTRY_PLAYER_DELETED) : static_cast<uint8_t>(ENTRY_NO_VEHICLE);
+        return IsMarkedForDeletion() ? static_cast<uint8_t>(ENTRY_PLAYER_DELETED)
+                                     : static_cast<uint8_t>(ENTRY_NO_VEHICLE);
 
     SEntryRequest request;
     request.nModelClass = pVehicle->GetModelClass();
@@ -399,7 +400,8 @@ int32_t CPlayer::PutInVehicle(CVehicle *pVehicle, int32_t nSeat, uint8_t nEvict,
     SPlacementCodes codes;
     if (!ChoosePlacementCodes(pVehicle->GetModelClass(), nSeat, nMode, codes))
         return 0;
-    return 1 - static_cast<int32_t>(RequestVehicleEntry(pVehicle->GetId(), codes.nCodeA, codes.nCodeB, codes.nKind, true));
+    return 1 -
+           static_cast<int32_t>(RequestVehicleEntry(pVehicle->GetId(), codes.nCodeA, codes.nCodeB, codes.nKind, true));
 }
 
 void CPlayer::RemoveFromVehicle(bool bEvent)
@@ -444,7 +446,8 @@ bool CPlayer::ReleaseVehicleEntries(CVehicle &vehicle)
             ReportBrokenEntry("A9514D");
     }
     bool bSeated = m_nEntryState == ENTRY_STATE_INSIDE;
-    if (m_nEntryState == ENTRY_STATE_NONE || (m_nEntryState == ENTRY_STATE_ENTERING && m_nDoorSlot == PLAYER_NO_DOOR_SLOT))
+    if (m_nEntryState == ENTRY_STATE_NONE ||
+        (m_nEntryState == ENTRY_STATE_ENTERING && m_nDoorSlot == PLAYER_NO_DOOR_SLOT))
         ReportBrokenEntry("X8454X");
     if (m_nSeat != PLAYER_NO_SEAT)
     {

@@ -215,9 +215,11 @@ bool ChoosePlacementCodes(int32_t nModelClass, int32_t nSeat, uint8_t nMode, SPl
     if (nSeat == 0)
     {
         if (nModelClass == 0)
-            codes = bOrdinary ? SPlacementCodes{15, 1, ENTRY_KIND_DRIVER} : SPlacementCodes{0, ENTRY_CODE_DIRECT, ENTRY_KIND_DRIVER};
+            codes = bOrdinary ? SPlacementCodes{15, 1, ENTRY_KIND_DRIVER}
+                              : SPlacementCodes{0, ENTRY_CODE_DIRECT, ENTRY_KIND_DRIVER};
         else if (nModelClass == 1)
-            codes = bOrdinary ? SPlacementCodes{11, 5, ENTRY_KIND_DRIVER} : SPlacementCodes{0, ENTRY_CODE_DIRECT, ENTRY_KIND_DRIVER};
+            codes = bOrdinary ? SPlacementCodes{11, 5, ENTRY_KIND_DRIVER}
+                              : SPlacementCodes{0, ENTRY_CODE_DIRECT, ENTRY_KIND_DRIVER};
         else
             codes = SPlacementCodes{0, 0, ENTRY_KIND_NONE};
         return true;
@@ -234,7 +236,8 @@ bool ChoosePlacementCodes(int32_t nModelClass, int32_t nSeat, uint8_t nMode, SPl
     }
     if (nModelClass == 1 && nSeat == 1)
     {
-        codes = bOrdinary ? SPlacementCodes{12, 10, ENTRY_KIND_PASSENGER} : SPlacementCodes{1, ENTRY_CODE_DIRECT, ENTRY_KIND_PASSENGER};
+        codes = bOrdinary ? SPlacementCodes{12, 10, ENTRY_KIND_PASSENGER}
+                          : SPlacementCodes{1, ENTRY_CODE_DIRECT, ENTRY_KIND_PASSENGER};
         return true;
     }
     return false;

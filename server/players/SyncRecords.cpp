@@ -10,16 +10,14 @@
 
 namespace
 {
-template <typename TRecord>
-void WriteAsBlock(CWireWriter &writer, const TRecord &record)
+template <typename TRecord> void WriteAsBlock(CWireWriter &writer, const TRecord &record)
 {
     CWireBlock block;
     PutRecord(block, record);
     writer.WriteBlock(block);
 }
 
-template <typename TRecord>
-void ReadAsBlock(CWireReader &reader, TRecord &record, size_t nSize)
+template <typename TRecord> void ReadAsBlock(CWireReader &reader, TRecord &record, size_t nSize)
 {
     CWireBlock block;
     reader.ReadBlock(block, nSize);
@@ -147,14 +145,44 @@ void GetRecord(CWireBlock &block, SFarPlayerRecord &record)
     record.nZ = block.GetInt16();
 }
 
-void WriteRecord(CWireWriter &writer, const SOnFootSyncRecord &record) { WriteAsBlock(writer, record); }
-void WriteRecord(CWireWriter &writer, const SAimSyncRecord &record) { WriteAsBlock(writer, record); }
-void WriteRecord(CWireWriter &writer, const SDriverSyncRecord &record) { WriteAsBlock(writer, record); }
-void WriteRecord(CWireWriter &writer, const SPassengerSyncRecord &record) { WriteAsBlock(writer, record); }
-void WriteRecord(CWireWriter &writer, const SFarPlayerRecord &record) { WriteAsBlock(writer, record); }
+void WriteRecord(CWireWriter &writer, const SOnFootSyncRecord &record)
+{
+    WriteAsBlock(writer, record);
+}
+void WriteRecord(CWireWriter &writer, const SAimSyncRecord &record)
+{
+    WriteAsBlock(writer, record);
+}
+void WriteRecord(CWireWriter &writer, const SDriverSyncRecord &record)
+{
+    WriteAsBlock(writer, record);
+}
+void WriteRecord(CWireWriter &writer, const SPassengerSyncRecord &record)
+{
+    WriteAsBlock(writer, record);
+}
+void WriteRecord(CWireWriter &writer, const SFarPlayerRecord &record)
+{
+    WriteAsBlock(writer, record);
+}
 
-void ReadRecord(CWireReader &reader, SOnFootSyncRecord &record) { ReadAsBlock(reader, record, ONFOOT_SYNC_RECORD_SIZE); }
-void ReadRecord(CWireReader &reader, SAimSyncRecord &record) { ReadAsBlock(reader, record, AIM_SYNC_RECORD_SIZE); }
-void ReadRecord(CWireReader &reader, SDriverSyncRecord &record) { ReadAsBlock(reader, record, DRIVER_SYNC_RECORD_SIZE); }
-void ReadRecord(CWireReader &reader, SPassengerSyncRecord &record) { ReadAsBlock(reader, record, PASSENGER_SYNC_RECORD_SIZE); }
-void ReadRecord(CWireReader &reader, SFarPlayerRecord &record) { ReadAsBlock(reader, record, FAR_PLAYER_RECORD_SIZE); }
+void ReadRecord(CWireReader &reader, SOnFootSyncRecord &record)
+{
+    ReadAsBlock(reader, record, ONFOOT_SYNC_RECORD_SIZE);
+}
+void ReadRecord(CWireReader &reader, SAimSyncRecord &record)
+{
+    ReadAsBlock(reader, record, AIM_SYNC_RECORD_SIZE);
+}
+void ReadRecord(CWireReader &reader, SDriverSyncRecord &record)
+{
+    ReadAsBlock(reader, record, DRIVER_SYNC_RECORD_SIZE);
+}
+void ReadRecord(CWireReader &reader, SPassengerSyncRecord &record)
+{
+    ReadAsBlock(reader, record, PASSENGER_SYNC_RECORD_SIZE);
+}
+void ReadRecord(CWireReader &reader, SFarPlayerRecord &record)
+{
+    ReadAsBlock(reader, record, FAR_PLAYER_RECORD_SIZE);
+}

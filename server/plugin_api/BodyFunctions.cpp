@@ -17,7 +17,8 @@ static int32_t SetPlayerHealth(int32_t nPlayer, float fHealth)
 
 static float GetPlayerHealth(int32_t nPlayer)
 {
-    return ReadPluginPlayer<float>(nPlayer, 0.0f, [](CPlayer &player) { return static_cast<float>(player.GetHealth()); });
+    return ReadPluginPlayer<float>(nPlayer, 0.0f,
+                                   [](CPlayer &player) { return static_cast<float>(player.GetHealth()); });
 }
 
 static int32_t SetPlayerArmour(int32_t nPlayer, float fArmour)
@@ -29,7 +30,8 @@ static int32_t SetPlayerArmour(int32_t nPlayer, float fArmour)
 
 static float GetPlayerArmour(int32_t nPlayer)
 {
-    return ReadPluginPlayer<float>(nPlayer, 0.0f, [](CPlayer &player) { return static_cast<float>(player.GetArmour()); });
+    return ReadPluginPlayer<float>(nPlayer, 0.0f,
+                                   [](CPlayer &player) { return static_cast<float>(player.GetArmour()); });
 }
 
 static int32_t SetPlayerOptionByte(int32_t nPlayer, int32_t nValue)
@@ -39,7 +41,8 @@ static int32_t SetPlayerOptionByte(int32_t nPlayer, int32_t nValue)
 
 static int32_t GetPlayerOptionByte(int32_t nPlayer)
 {
-    return ReadPluginPlayer<int32_t>(nPlayer, 0, [](CPlayer &player) { return static_cast<int32_t>(player.GetOptionByte()); });
+    return ReadPluginPlayer<int32_t>(nPlayer, 0,
+                                     [](CPlayer &player) { return static_cast<int32_t>(player.GetOptionByte()); });
 }
 
 static int32_t SetPlayerPosition(int32_t nPlayer, float fX, float fY, float fZ)
@@ -51,7 +54,8 @@ static int32_t SetPlayerPosition(int32_t nPlayer, float fX, float fY, float fZ)
 
 // A vector of an existing player to the outputs that are not null; zeros
 // and code 1 without one.
-static int32_t ReadPlayerVector(int32_t nPlayer, float *pfX, float *pfY, float *pfZ, const CVector &(CPlayer::*pfnGet)() const)
+static int32_t ReadPlayerVector(int32_t nPlayer, float *pfX, float *pfY, float *pfZ,
+                                const CVector &(CPlayer::*pfnGet)() const)
 {
     CPlayer *pPlayer = FindPluginPlayer(nPlayer);
     if (pPlayer == nullptr)
@@ -102,7 +106,8 @@ static int32_t SetPlayerHeading(int32_t nPlayer, float fHeading)
 
 static float GetPlayerHeading(int32_t nPlayer)
 {
-    return ReadPluginPlayer<float>(nPlayer, 0.0f, [](CPlayer &player) { return static_cast<float>(player.GetHeading()); });
+    return ReadPluginPlayer<float>(nPlayer, 0.0f,
+                                   [](CPlayer &player) { return static_cast<float>(player.GetHeading()); });
 }
 
 static int32_t SetPlayerAlpha(int32_t nPlayer, int32_t nAlpha, int32_t nDuration)
@@ -112,7 +117,8 @@ static int32_t SetPlayerAlpha(int32_t nPlayer, int32_t nAlpha, int32_t nDuration
 
 static int32_t GetPlayerAlpha(int32_t nPlayer)
 {
-    return ReadPluginPlayer<int32_t>(nPlayer, 0, [](CPlayer &player) { return static_cast<int32_t>(player.GetAlpha()); });
+    return ReadPluginPlayer<int32_t>(nPlayer, 0,
+                                     [](CPlayer &player) { return static_cast<int32_t>(player.GetAlpha()); });
 }
 
 static int32_t GetPlayerAimVector2(int32_t nPlayer, float *pfX, float *pfY, float *pfZ)
@@ -127,24 +133,26 @@ static int32_t GetPlayerAimVector1(int32_t nPlayer, float *pfX, float *pfY, floa
 
 static uint8_t IsPlayerSyncFlag0Set(int32_t nPlayer)
 {
-    return ReadPluginPlayer<uint8_t>(nPlayer, 0,
-                                     [](CPlayer &player) { return static_cast<uint8_t>(player.GetSyncFlags() & 0x01); });
+    return ReadPluginPlayer<uint8_t>(
+        nPlayer, 0, [](CPlayer &player) { return static_cast<uint8_t>(player.GetSyncFlags() & 0x01); });
 }
 
 static uint8_t IsPlayerSyncFlag1Set(int32_t nPlayer)
 {
-    return ReadPluginPlayer<uint8_t>(nPlayer, 0,
-                                     [](CPlayer &player) { return static_cast<uint8_t>((player.GetSyncFlags() >> 1) & 0x01); });
+    return ReadPluginPlayer<uint8_t>(
+        nPlayer, 0, [](CPlayer &player) { return static_cast<uint8_t>((player.GetSyncFlags() >> 1) & 0x01); });
 }
 
 static int32_t GetPlayerSyncByte(int32_t nPlayer)
 {
-    return ReadPluginPlayer<int32_t>(nPlayer, 0, [](CPlayer &player) { return static_cast<int32_t>(player.GetSyncByte()); });
+    return ReadPluginPlayer<int32_t>(nPlayer, 0,
+                                     [](CPlayer &player) { return static_cast<int32_t>(player.GetSyncByte()); });
 }
 
 static int32_t GetPlayerKeys(int32_t nPlayer)
 {
-    return ReadPluginPlayer<int32_t>(nPlayer, 0, [](CPlayer &player) { return static_cast<int32_t>(player.GetKeys()); });
+    return ReadPluginPlayer<int32_t>(nPlayer, 0,
+                                     [](CPlayer &player) { return static_cast<int32_t>(player.GetKeys()); });
 }
 
 // Code 1 without the player, 4 for a weapon id the server does not know,
@@ -175,13 +183,15 @@ static int32_t SetPlayerWeapon(int32_t nPlayer, int32_t nWeapon, int32_t nAmmo)
 
 static int32_t GetPlayerWeapon(int32_t nPlayer)
 {
-    return ReadPluginPlayer<int32_t>(nPlayer, 0, [](CPlayer &player) { return static_cast<int32_t>(player.GetCurrentWeapon()); });
+    return ReadPluginPlayer<int32_t>(nPlayer, 0,
+                                     [](CPlayer &player) { return static_cast<int32_t>(player.GetCurrentWeapon()); });
 }
 
 static int32_t GetPlayerWeaponAmmo(int32_t nPlayer)
 {
-    return ReadPluginPlayer<int32_t>(nPlayer, 0,
-                                     [](CPlayer &player) { return static_cast<int32_t>(player.GetSlotAmmo(player.GetCurrentWeaponSlot())); });
+    return ReadPluginPlayer<int32_t>(nPlayer, 0, [](CPlayer &player) {
+        return static_cast<int32_t>(player.GetSlotAmmo(player.GetCurrentWeaponSlot()));
+    });
 }
 
 // Plugins may name slot 10, the slot of weapons that have none: it holds
@@ -199,15 +209,15 @@ static int32_t SetPlayerWeaponSlot(int32_t nPlayer, uint32_t nSlot)
 
 static int32_t GetPlayerWeaponSlot(int32_t nPlayer)
 {
-    return ReadPluginPlayer<int32_t>(nPlayer, 0, [](CPlayer &player) { return static_cast<int32_t>(player.GetCurrentWeaponSlot()); });
+    return ReadPluginPlayer<int32_t>(
+        nPlayer, 0, [](CPlayer &player) { return static_cast<int32_t>(player.GetCurrentWeaponSlot()); });
 }
 
 // What one slot holds, read by the getter; code 4 and 0 beyond slot 10.
-template <typename TGet>
-static int32_t ReadPlayerSlot(int32_t nPlayer, uint32_t nSlot, TGet fnGet)
+template <typename TGet> static int32_t ReadPlayerSlot(int32_t nPlayer, uint32_t nSlot, TGet fnGet)
 {
     CPlayer *pPlayer = FindPluginPlayer(nPlayer);
-    int32_t nCode = pPlayer == nullptr ? PLUGIN_ERROR_NO_SUCH_ENTITY
+    int32_t nCode = pPlayer == nullptr                ? PLUGIN_ERROR_NO_SUCH_ENTITY
                     : nSlot > PLUGIN_WEAPON_SLOT_LAST ? PLUGIN_ERROR_OUT_OF_RANGE
                                                       : PLUGIN_ERROR_NONE;
     SetPluginError(nCode);
@@ -234,7 +244,8 @@ static int32_t RemoveAllPlayerWeapons(int32_t nPlayer)
     return ActOnPluginPlayer(nPlayer, [](CPlayer &player) { player.RemoveAllWeapons(true); });
 }
 
-static int32_t SetPlayerCamera(int32_t nPlayer, float fCameraX, float fCameraY, float fCameraZ, float fLookAtX, float fLookAtY, float fLookAtZ)
+static int32_t SetPlayerCamera(int32_t nPlayer, float fCameraX, float fCameraY, float fCameraZ, float fLookAtX,
+                               float fLookAtY, float fLookAtZ)
 {
     if (!AreFiniteArguments(fCameraX, fCameraY, fCameraZ, fLookAtX, fLookAtY, fLookAtZ))
         return SetPluginError(PLUGIN_ERROR_OUT_OF_RANGE);
@@ -259,7 +270,8 @@ static int32_t GetPlayerSurfaceVehicle(int32_t nPlayer)
 {
     return ReadPluginPlayer<int32_t>(nPlayer, 0, [](CPlayer &player) {
         uint16_t nSurface = player.GetSurfaceId();
-        return nSurface >= SURFACE_VEHICLE_FIRST && nSurface <= SURFACE_VEHICLE_LAST ? static_cast<int32_t>(nSurface) : -1;
+        return nSurface >= SURFACE_VEHICLE_FIRST && nSurface <= SURFACE_VEHICLE_LAST ? static_cast<int32_t>(nSurface)
+                                                                                     : -1;
     });
 }
 
@@ -267,7 +279,9 @@ static int32_t GetPlayerSurfaceObject(int32_t nPlayer)
 {
     return ReadPluginPlayer<int32_t>(nPlayer, 0, [](CPlayer &player) {
         uint16_t nSurface = player.GetSurfaceId();
-        return nSurface >= SURFACE_OBJECT_FIRST && nSurface <= SURFACE_OBJECT_LAST ? static_cast<int32_t>(nSurface - SURFACE_OBJECT_FIRST) : -1;
+        return nSurface >= SURFACE_OBJECT_FIRST && nSurface <= SURFACE_OBJECT_LAST
+                   ? static_cast<int32_t>(nSurface - SURFACE_OBJECT_FIRST)
+                   : -1;
     });
 }
 

@@ -2,11 +2,11 @@
 // entity by handle, calls the entity's own operation (which sends its
 // messages to the players who have it streamed in) and writes the last error
 // as its last step.
+#include "server/players/Player.h"
 #include "server/plugin_api/FunctionTable.h"
 #include "server/plugin_api/PlayerLookup.h"
 #include "server/plugin_api/PluginError.h"
 #include "server/plugin_api/SharedChecks.h"
-#include "server/players/Player.h"
 #include "server/world/CheckpointPool.h"
 #include "server/world/EntityObservers.h"
 #include "server/world/ObjectPool.h"
@@ -25,8 +25,7 @@ CObject *FindPluginObject(int32_t nObject)
 
 // An action on an entity found by its handle: code 1 when there is none,
 // else the action, then code 0 (written after any event it raised).
-template <typename TEntity, typename TAct>
-int32_t ActOn(TEntity *pEntity, TAct &&fnAct)
+template <typename TEntity, typename TAct> int32_t ActOn(TEntity *pEntity, TAct &&fnAct)
 {
     if (pEntity == nullptr)
         return SetPluginError(PLUGIN_ERROR_NO_SUCH_ENTITY);
@@ -47,8 +46,7 @@ TValue ReadFrom(TEntity *pEntity, TValue failure, TGet &&fnGet)
     return value;
 }
 
-template <typename TValue>
-void WriteOutput(TValue *pOutput, TValue value)
+template <typename TValue> void WriteOutput(TValue *pOutput, TValue value)
 {
     if (pOutput != nullptr)
         *pOutput = value;
@@ -90,9 +88,9 @@ static int32_t CreateCheckpoint(int32_t nPlayer, int32_t nWorld, int32_t bSphere
         SetPluginError(PLUGIN_ERROR_NO_SUCH_ENTITY);
         return -1;
     }
-    const int32_t nId = pPool->Create(pOwner, IsTrueArgument(bSphere) ? 1 : 0, static_cast<uint16_t>(nWorld), fX, fY, fZ,
-                                      ColourByte(nRed), ColourByte(nGreen), ColourByte(nBlue), ColourByte(nAlpha),
-                                      fRadius);
+    const int32_t nId =
+        pPool->Create(pOwner, IsTrueArgument(bSphere) ? 1 : 0, static_cast<uint16_t>(nWorld), fX, fY, fZ,
+                      ColourByte(nRed), ColourByte(nGreen), ColourByte(nBlue), ColourByte(nAlpha), fRadius);
     SetPluginError(nId < 0 ? PLUGIN_ERROR_CREATION_FAILED : PLUGIN_ERROR_NONE);
     return nId;
 }
@@ -154,7 +152,8 @@ static int32_t SetCheckpointPosition(int32_t nCheckpoint, float fX, float fY, fl
 {
     if (!AreFiniteArguments(fX, fY, fZ))
         return SetPluginError(PLUGIN_ERROR_OUT_OF_RANGE);
-    return ActOn(FindPluginCheckpoint(nCheckpoint), [&](CCheckpoint &checkpoint) { checkpoint.SetPosition(fX, fY, fZ); });
+    return ActOn(FindPluginCheckpoint(nCheckpoint),
+                 [&](CCheckpoint &checkpoint) { checkpoint.SetPosition(fX, fY, fZ); });
 }
 
 static int32_t GetCheckpointPosition(int32_t nCheckpoint, float *pfX, float *pfY, float *pfZ)
@@ -235,7 +234,8 @@ static uint8_t IsObjectStreamedForPlayer(int32_t nObject, int32_t nPlayer)
 
 static int32_t GetObjectModel(int32_t nObject)
 {
-    return ReadFrom(FindPluginObject(nObject), int32_t{0}, [](CObject &object) { return static_cast<int32_t>(object.GetModel()); });
+    return ReadFrom(FindPluginObject(nObject), int32_t{0},
+                    [](CObject &object) { return static_cast<int32_t>(object.GetModel()); });
 }
 
 static int32_t SetObjectWorld(int32_t nObject, int32_t nWorld)
@@ -245,7 +245,8 @@ static int32_t SetObjectWorld(int32_t nObject, int32_t nWorld)
 
 static int32_t GetObjectWorld(int32_t nObject)
 {
-    return ReadFrom(FindPluginObject(nObject), int32_t{0}, [](CObject &object) { return static_cast<int32_t>(object.GetWorld()); });
+    return ReadFrom(FindPluginObject(nObject), int32_t{0},
+                    [](CObject &object) { return static_cast<int32_t>(object.GetWorld()); });
 }
 
 static int32_t SetObjectAlpha(int32_t nObject, int32_t nAlpha, int32_t nFadeMs)
@@ -257,7 +258,8 @@ static int32_t SetObjectAlpha(int32_t nObject, int32_t nAlpha, int32_t nFadeMs)
 
 static int32_t GetObjectAlpha(int32_t nObject)
 {
-    return ReadFrom(FindPluginObject(nObject), int32_t{0}, [](CObject &object) { return static_cast<int32_t>(object.GetAlpha()); });
+    return ReadFrom(FindPluginObject(nObject), int32_t{0},
+                    [](CObject &object) { return static_cast<int32_t>(object.GetAlpha()); });
 }
 
 static int32_t MoveObjectTo(int32_t nObject, float fX, float fY, float fZ, int32_t nDurationMs)
@@ -354,8 +356,9 @@ static int32_t SetReportFlagOf(int32_t nObject, uint8_t nBit, int32_t bOn)
 
 static uint8_t IsReportFlagOfSet(int32_t nObject, uint8_t nBit)
 {
-    return ReadFrom(FindPluginObject(nObject), uint8_t{0},
-                    [&](CObject &object) { return static_cast<uint8_t>((object.GetReportFlags() & nBit) != 0 ? 1 : 0); });
+    return ReadFrom(FindPluginObject(nObject), uint8_t{0}, [&](CObject &object) {
+        return static_cast<uint8_t>((object.GetReportFlags() & nBit) != 0 ? 1 : 0);
+    });
 }
 
 static int32_t SetObjectReportFlag1(int32_t nObject, int32_t bOn)

@@ -32,8 +32,7 @@ CPickup *FindPluginPickup(int32_t nPickup)
     return pPool->Get(static_cast<uint32_t>(nPickup));
 }
 
-template <typename TValue, typename TGet>
-TValue ReadPluginPickup(int32_t nPickup, TGet fnGet)
+template <typename TValue, typename TGet> TValue ReadPluginPickup(int32_t nPickup, TGet fnGet)
 {
     CPickup *pPickup = FindPluginPickup(nPickup);
     if (pPickup == nullptr)
@@ -46,8 +45,7 @@ TValue ReadPluginPickup(int32_t nPickup, TGet fnGet)
 }
 
 // Pickup setters raise no events, so nothing needs to be locked here.
-template <typename TAct>
-int32_t ActOnPluginPickup(int32_t nPickup, TAct &&fnAct)
+template <typename TAct> int32_t ActOnPluginPickup(int32_t nPickup, TAct &&fnAct)
 {
     CPickup *pPickup = FindPluginPickup(nPickup);
     if (pPickup == nullptr)
@@ -125,7 +123,8 @@ static int32_t SetPickupAutomatic(int32_t nPickup, int32_t bAutomatic)
 
 static uint8_t IsPickupAutomatic(int32_t nPickup)
 {
-    return ReadPluginPickup<uint8_t>(nPickup, [](CPickup &pickup) { return static_cast<uint8_t>(pickup.IsAutomatic()); });
+    return ReadPluginPickup<uint8_t>(nPickup,
+                                     [](CPickup &pickup) { return static_cast<uint8_t>(pickup.IsAutomatic()); });
 }
 
 static int32_t SetPickupRespawnTime(int32_t nPickup, uint32_t nMilliseconds)

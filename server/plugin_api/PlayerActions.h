@@ -7,8 +7,7 @@
 #include "server/plugin_api/PlayerLookup.h"
 #include "server/plugin_api/PluginError.h"
 
-template <typename TAct>
-int32_t ActOnPluginPlayer(int32_t nPlayer, TAct &&fnAct)
+template <typename TAct> int32_t ActOnPluginPlayer(int32_t nPlayer, TAct &&fnAct)
 {
     CPlayer *pPlayer = FindPluginPlayer(nPlayer);
     if (pPlayer == nullptr)

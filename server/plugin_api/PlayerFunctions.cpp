@@ -32,7 +32,8 @@ static int32_t SetPlayerAdmin(int32_t nPlayer, int32_t bAdmin)
 
 // The buffer is emptied before the look-up, so a missing player leaves an
 // empty text.
-static int32_t CopyPlayerText(int32_t nPlayer, char *szBuffer, uint32_t nSize, const char *(*pfnText)(CPlayer &, char *, size_t))
+static int32_t CopyPlayerText(int32_t nPlayer, char *szBuffer, uint32_t nSize,
+                              const char *(*pfnText)(CPlayer &, char *, size_t))
 {
     if (szBuffer == nullptr)
         return SetPluginError(PLUGIN_ERROR_NULL_ARGUMENT);
@@ -47,20 +48,23 @@ static int32_t CopyPlayerText(int32_t nPlayer, char *szBuffer, uint32_t nSize, c
 
 static int32_t GetPlayerIp(int32_t nPlayer, char *szBuffer, uint32_t nSize)
 {
-    return CopyPlayerText(nPlayer, szBuffer, nSize, [](CPlayer &player, char *szText, size_t nTextSize) -> const char * {
-        player.GetIpText(szText, nTextSize);
-        return szText;
-    });
+    return CopyPlayerText(nPlayer, szBuffer, nSize,
+                          [](CPlayer &player, char *szText, size_t nTextSize) -> const char * {
+                              player.GetIpText(szText, nTextSize);
+                              return szText;
+                          });
 }
 
 static int32_t GetPlayerUniqueId(int32_t nPlayer, char *szBuffer, uint32_t nSize)
 {
-    return CopyPlayerText(nPlayer, szBuffer, nSize, [](CPlayer &player, char *, size_t) { return player.GetUniqueIdV1(); });
+    return CopyPlayerText(nPlayer, szBuffer, nSize,
+                          [](CPlayer &player, char *, size_t) { return player.GetUniqueIdV1(); });
 }
 
 static int32_t GetPlayerUniqueId2(int32_t nPlayer, char *szBuffer, uint32_t nSize)
 {
-    return CopyPlayerText(nPlayer, szBuffer, nSize, [](CPlayer &player, char *, size_t) { return player.GetUniqueIdV2(); });
+    return CopyPlayerText(nPlayer, szBuffer, nSize,
+                          [](CPlayer &player, char *, size_t) { return player.GetUniqueIdV2(); });
 }
 
 // The player is removed before the call returns (his disconnect event
@@ -199,7 +203,8 @@ static int32_t SetPlayerName(int32_t nPlayer, const char *szName)
 
 static int32_t GetPlayerState(int32_t nPlayer)
 {
-    return ReadPluginPlayer<int32_t>(nPlayer, 0, [](CPlayer &player) { return static_cast<int32_t>(player.GetState()); });
+    return ReadPluginPlayer<int32_t>(nPlayer, 0,
+                                     [](CPlayer &player) { return static_cast<int32_t>(player.GetState()); });
 }
 
 // The option-flag bit behind each plugin option; option 8 is on while its
@@ -226,7 +231,8 @@ static int32_t SetPlayerOption(int32_t nPlayer, uint32_t nOption, int32_t bOn)
     if (nOption >= PLAYER_OPTION_COUNT)
         return SetPluginError(PLUGIN_ERROR_OUT_OF_RANGE);
     const SPlayerOptionBit &bit = PLAYER_OPTION_BITS[nOption];
-    return ActOnPluginPlayer(nPlayer, [&](CPlayer &player) { player.SetOption(bit.nMask, IsTrueArgument(bOn) != bit.bInverted); });
+    return ActOnPluginPlayer(
+        nPlayer, [&](CPlayer &player) { player.SetOption(bit.nMask, IsTrueArgument(bOn) != bit.bInverted); });
 }
 
 static uint8_t GetPlayerOption(int32_t nPlayer, uint32_t nOption)
@@ -261,7 +267,8 @@ static int32_t SetPlayerWorld(int32_t nPlayer, int32_t nWorld)
 
 static int32_t GetPlayerWorld(int32_t nPlayer)
 {
-    return ReadPluginPlayer<int32_t>(nPlayer, 0, [](CPlayer &player) { return static_cast<int32_t>(player.GetWorld()); });
+    return ReadPluginPlayer<int32_t>(nPlayer, 0,
+                                     [](CPlayer &player) { return static_cast<int32_t>(player.GetWorld()); });
 }
 
 static int32_t SetPlayerSecondWorld(int32_t nPlayer, int32_t nWorld)
@@ -271,46 +278,54 @@ static int32_t SetPlayerSecondWorld(int32_t nPlayer, int32_t nWorld)
 
 static int32_t GetPlayerSecondWorld(int32_t nPlayer)
 {
-    return ReadPluginPlayer<int32_t>(nPlayer, 0, [](CPlayer &player) { return static_cast<int32_t>(player.GetSecondWorld()); });
+    return ReadPluginPlayer<int32_t>(nPlayer, 0,
+                                     [](CPlayer &player) { return static_cast<int32_t>(player.GetSecondWorld()); });
 }
 
 static int32_t GetPlayerPrivateWorld(int32_t nPlayer)
 {
-    return ReadPluginPlayer<int32_t>(nPlayer, 0, [](CPlayer &player) { return static_cast<int32_t>(player.GetPrivateWorld()); });
+    return ReadPluginPlayer<int32_t>(nPlayer, 0,
+                                     [](CPlayer &player) { return static_cast<int32_t>(player.GetPrivateWorld()); });
 }
 
 static uint8_t CanPlayerSeeWorld(int32_t nPlayer, uint32_t nWorld)
 {
-    return ReadPluginPlayer<uint8_t>(nPlayer, 0, [nWorld](CPlayer &player) { return player.CanSeeWorld(nWorld) ? 1 : 0; });
+    return ReadPluginPlayer<uint8_t>(nPlayer, 0,
+                                     [nWorld](CPlayer &player) { return player.CanSeeWorld(nWorld) ? 1 : 0; });
 }
 
 static int32_t GetPlayerClass(int32_t nPlayer)
 {
-    return ReadPluginPlayer<int32_t>(nPlayer, 0, [](CPlayer &player) { return static_cast<int32_t>(player.GetClassIndex()); });
+    return ReadPluginPlayer<int32_t>(nPlayer, 0,
+                                     [](CPlayer &player) { return static_cast<int32_t>(player.GetClassIndex()); });
 }
 
 static int32_t SetPlayerClassByte0(int32_t nPlayer, int32_t nValue)
 {
     if (static_cast<uint32_t>(nValue) > 254)
         return SetPluginError(PLUGIN_ERROR_OUT_OF_RANGE);
-    return ActOnPluginPlayer(nPlayer, [&](CPlayer &player) { player.SetClassByte0(static_cast<uint8_t>(nValue), true); });
+    return ActOnPluginPlayer(nPlayer,
+                             [&](CPlayer &player) { player.SetClassByte0(static_cast<uint8_t>(nValue), true); });
 }
 
 static int32_t GetPlayerClassByte0(int32_t nPlayer)
 {
-    return ReadPluginPlayer<int32_t>(nPlayer, 0, [](CPlayer &player) { return static_cast<int32_t>(player.GetClassByte0()); });
+    return ReadPluginPlayer<int32_t>(nPlayer, 0,
+                                     [](CPlayer &player) { return static_cast<int32_t>(player.GetClassByte0()); });
 }
 
 static int32_t SetPlayerClassByte1(int32_t nPlayer, int32_t nValue)
 {
     if (static_cast<uint32_t>(nValue) > 254)
         return SetPluginError(PLUGIN_ERROR_OUT_OF_RANGE);
-    return ActOnPluginPlayer(nPlayer, [&](CPlayer &player) { player.SetClassByte1(static_cast<uint8_t>(nValue), true); });
+    return ActOnPluginPlayer(nPlayer,
+                             [&](CPlayer &player) { player.SetClassByte1(static_cast<uint8_t>(nValue), true); });
 }
 
 static int32_t GetPlayerClassByte1(int32_t nPlayer)
 {
-    return ReadPluginPlayer<int32_t>(nPlayer, 0, [](CPlayer &player) { return static_cast<int32_t>(player.GetClassByte1()); });
+    return ReadPluginPlayer<int32_t>(nPlayer, 0,
+                                     [](CPlayer &player) { return static_cast<int32_t>(player.GetClassByte1()); });
 }
 
 static int32_t SetPlayerColour(int32_t nPlayer, uint32_t nColour)
@@ -320,12 +335,14 @@ static int32_t SetPlayerColour(int32_t nPlayer, uint32_t nColour)
 
 static uint32_t GetPlayerColour(int32_t nPlayer)
 {
-    return ReadPluginPlayer<uint32_t>(nPlayer, 0, [](CPlayer &player) { return static_cast<uint32_t>(player.GetColour()); });
+    return ReadPluginPlayer<uint32_t>(nPlayer, 0,
+                                      [](CPlayer &player) { return static_cast<uint32_t>(player.GetColour()); });
 }
 
 static uint8_t IsPlayerSpawned(int32_t nPlayer)
 {
-    return ReadPluginPlayer<uint8_t>(nPlayer, 0, [](CPlayer &player) { return static_cast<uint8_t>(player.IsSpawned() ? 1 : 0); });
+    return ReadPluginPlayer<uint8_t>(nPlayer, 0,
+                                     [](CPlayer &player) { return static_cast<uint8_t>(player.IsSpawned() ? 1 : 0); });
 }
 
 static int32_t ForcePlayerSpawn(int32_t nPlayer)
@@ -374,7 +391,8 @@ static int32_t SetPlayerValue184(int32_t nPlayer, int32_t nValue)
 
 static int32_t GetPlayerValue184(int32_t nPlayer)
 {
-    return ReadPluginPlayer<int32_t>(nPlayer, 0, [](CPlayer &player) { return static_cast<int32_t>(player.GetValue184()); });
+    return ReadPluginPlayer<int32_t>(nPlayer, 0,
+                                     [](CPlayer &player) { return static_cast<int32_t>(player.GetValue184()); });
 }
 
 // Clients read scores from the scoreboard, so a plugin's score goes out
@@ -386,7 +404,8 @@ static int32_t SetPlayerScore(int32_t nPlayer, int32_t nScore)
 
 static int32_t GetPlayerScore(int32_t nPlayer)
 {
-    return ReadPluginPlayer<int32_t>(nPlayer, 0, [](CPlayer &player) { return static_cast<int32_t>(player.GetScore()); });
+    return ReadPluginPlayer<int32_t>(nPlayer, 0,
+                                     [](CPlayer &player) { return static_cast<int32_t>(player.GetScore()); });
 }
 
 static int32_t SetPlayerValue189(int32_t nPlayer, int32_t nValue)
@@ -396,7 +415,8 @@ static int32_t SetPlayerValue189(int32_t nPlayer, int32_t nValue)
 
 static int32_t GetPlayerValue189(int32_t nPlayer)
 {
-    return ReadPluginPlayer<int32_t>(nPlayer, 0, [](CPlayer &player) { return static_cast<int32_t>(player.GetValue189()); });
+    return ReadPluginPlayer<int32_t>(nPlayer, 0,
+                                     [](CPlayer &player) { return static_cast<int32_t>(player.GetValue189()); });
 }
 
 static int32_t GetPlayerPing(int32_t nPlayer)
@@ -408,7 +428,8 @@ static int32_t GetPlayerPing(int32_t nPlayer)
 
 static double GetPlayerClientValue(int32_t nPlayer)
 {
-    return ReadPluginPlayer<double>(nPlayer, 0.0, [](CPlayer &player) { return static_cast<double>(player.GetClientValue64()); });
+    return ReadPluginPlayer<double>(nPlayer, 0.0,
+                                    [](CPlayer &player) { return static_cast<double>(player.GetClientValue64()); });
 }
 
 void FillPlayerFunctions(PluginFunctionTable &table)

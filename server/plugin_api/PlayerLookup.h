@@ -13,8 +13,7 @@ class CPlayer;
 // while there is no player pool (entry points, shut-down).
 CPlayer *FindPluginPlayer(int32_t nPlayer);
 
-template <typename TValue, typename TGet>
-TValue ReadPluginPlayer(int32_t nPlayer, TValue failure, TGet fnGet)
+template <typename TValue, typename TGet> TValue ReadPluginPlayer(int32_t nPlayer, TValue failure, TGet fnGet)
 {
     CPlayer *pPlayer = FindPluginPlayer(nPlayer);
     if (pPlayer == nullptr)

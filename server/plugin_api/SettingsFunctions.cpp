@@ -46,8 +46,7 @@ static int32_t StoreSettingText(const char *szText, bool (CServer::*pfnSet)(cons
 
 // A getter of a plain setting: its value, or 0 while the server object is
 // not published (entry points, shut-down).
-template <typename TValue>
-static TValue ReadSetting(TValue (CServer::*pfnGetter)() const)
+template <typename TValue> static TValue ReadSetting(TValue (CServer::*pfnGetter)() const)
 {
     if (g_pServer == nullptr)
     {
@@ -178,16 +177,17 @@ static int32_t GetWorldBounds(float *pfBound1, float *pfBound2, float *pfBound3,
     return SetPluginError(PLUGIN_ERROR_NONE);
 }
 
-static int32_t SetSevenWordBlock(int32_t nWord1, int32_t nWord2, float fWord3, float fWord4, int32_t nWord5, int32_t nWord6, int32_t nWord7)
+static int32_t SetSevenWordBlock(int32_t nWord1, int32_t nWord2, float fWord3, float fWord4, int32_t nWord5,
+                                 int32_t nWord6, int32_t nWord7)
 {
     if (!AreFiniteArguments(fWord3, fWord4))
         return SetPluginError(PLUGIN_ERROR_OUT_OF_RANGE);
     if (g_pServer == nullptr)
         return SetPluginError(PLUGIN_ERROR_UNAVAILABLE);
     // Words 3 and 4 are stored by their bits.
-    uint32_t anWords[SEVEN_WORD_BLOCK_WORDS] = {static_cast<uint32_t>(nWord1), static_cast<uint32_t>(nWord2), 0, 0,
-                                                static_cast<uint32_t>(nWord5), static_cast<uint32_t>(nWord6),
-                                                static_cast<uint32_t>(nWord7)};
+    uint32_t anWords[SEVEN_WORD_BLOCK_WORDS] = {
+        static_cast<uint32_t>(nWord1), static_cast<uint32_t>(nWord2), 0, 0, static_cast<uint32_t>(nWord5),
+        static_cast<uint32_t>(nWord6), static_cast<uint32_t>(nWord7)};
     memcpy(&anWords[2], &fWord3, sizeof(anWords[2]));
     memcpy(&anWords[3], &fWord4, sizeof(anWords[3]));
     g_pServer->SetSevenWordBlock(anWords);

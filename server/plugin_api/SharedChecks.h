@@ -26,15 +26,13 @@ inline int32_t ClampArgument(int32_t nValue, int32_t nLow, int32_t nHigh)
 // A NaN or infinite number must never reach a client, and a stored one
 // would come back from every getter: a call given one fails with the
 // out-of-range code before it stores or sends anything.
-template <typename... TValues>
-bool AreFiniteArguments(TValues... values)
+template <typename... TValues> bool AreFiniteArguments(TValues... values)
 {
     return (std::isfinite(static_cast<double>(values)) && ...);
 }
 
 // Writes 0 to every output that is not null.
-template <typename... TOutputs>
-void ZeroOutputs(TOutputs *...pOutputs)
+template <typename... TOutputs> void ZeroOutputs(TOutputs *...pOutputs)
 {
     ((pOutputs != nullptr ? static_cast<void>(*pOutputs = 0) : static_cast<void>(0)), ...);
 }

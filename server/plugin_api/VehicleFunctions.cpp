@@ -30,8 +30,7 @@ CVehiclePool *GetPluginVehiclePool()
 
 // The change may raise events that delete the vehicle: nothing touches it
 // afterwards, and the code is written last.
-template <typename TChange>
-int32_t ChangeVehicle(int32_t nVehicle, TChange fnChange)
+template <typename TChange> int32_t ChangeVehicle(int32_t nVehicle, TChange fnChange)
 {
     CVehicle *pVehicle = FindPluginVehicle(nVehicle);
     if (pVehicle == nullptr)
@@ -40,8 +39,8 @@ int32_t ChangeVehicle(int32_t nVehicle, TChange fnChange)
     return SetPluginError(PLUGIN_ERROR_NONE);
 }
 
-int32_t ReadVehicleVector(int32_t nVehicle, float *pfX, float *pfY, float *pfZ, const CVector &(CVehicle::*pfnGet)() const,
-                          bool bRelative)
+int32_t ReadVehicleVector(int32_t nVehicle, float *pfX, float *pfY, float *pfZ,
+                          const CVector &(CVehicle::*pfnGet)() const, bool bRelative)
 {
     ZeroOutputs(pfX, pfY, pfZ);
     CVehicle *pVehicle = FindPluginVehicle(nVehicle);
@@ -218,8 +217,8 @@ static uint8_t IsEntityValid(uint32_t nKind, int32_t nId)
     return bExists ? 1 : 0;
 }
 
-static int32_t CreateVehicle(int32_t nModel, int32_t nWorld, float fX, float fY, float fZ, float fAngle, int32_t nColour1,
-                             int32_t nColour2)
+static int32_t CreateVehicle(int32_t nModel, int32_t nWorld, float fX, float fY, float fZ, float fAngle,
+                             int32_t nColour1, int32_t nColour2)
 {
     if (!AreFiniteArguments(fX, fY, fZ, fAngle))
     {
@@ -313,15 +312,15 @@ static int32_t GetVehicleExtraOptionByte(int32_t nVehicle)
 
 static uint8_t IsVehicleWrecked(int32_t nVehicle)
 {
-    return ReadPluginVehicle(nVehicle, static_cast<uint8_t>(0), [](CVehicle &v) { return static_cast<uint8_t>(v.IsWrecked() ? 1 : 0); });
+    return ReadPluginVehicle(nVehicle, static_cast<uint8_t>(0),
+                             [](CVehicle &v) { return static_cast<uint8_t>(v.IsWrecked() ? 1 : 0); });
 }
 
 static int32_t SetVehiclePosition(int32_t nVehicle, float fX, float fY, float fZ, int32_t bEject)
 {
     if (!AreFiniteArguments(fX, fY, fZ))
         return SetPluginError(PLUGIN_ERROR_OUT_OF_RANGE);
-    return ChangeVehicle(nVehicle,
-                         [=](CVehicle &v) { v.SetPosition(fX, fY, fZ, IsTrueArgument(bEject), true); });
+    return ChangeVehicle(nVehicle, [=](CVehicle &v) { v.SetPosition(fX, fY, fZ, IsTrueArgument(bEject), true); });
 }
 
 static int32_t GetVehiclePosition(int32_t nVehicle, float *pfX, float *pfY, float *pfZ)
@@ -442,9 +441,8 @@ static float GetVehicleHealth(int32_t nVehicle)
 
 static int32_t SetVehicleColours(int32_t nVehicle, int32_t nColour1, int32_t nColour2)
 {
-    return ChangeVehicle(nVehicle, [=](CVehicle &v) {
-        v.SetColours(static_cast<uint8_t>(nColour1), static_cast<uint8_t>(nColour2));
-    });
+    return ChangeVehicle(
+        nVehicle, [=](CVehicle &v) { v.SetColours(static_cast<uint8_t>(nColour1), static_cast<uint8_t>(nColour2)); });
 }
 
 // Both outputs are required: the null test comes before the look-up.
@@ -498,9 +496,8 @@ static uint32_t GetVehicleDamageData(int32_t nVehicle)
 // station rather than whatever its low byte happens to be.
 static int32_t SetVehicleRadio(int32_t nVehicle, int32_t nStation)
 {
-    return ChangeVehicle(nVehicle, [=](CVehicle &v) {
-        v.SetRadio(static_cast<uint8_t>(ClampArgument(nStation, 0, 255)), nullptr);
-    });
+    return ChangeVehicle(
+        nVehicle, [=](CVehicle &v) { v.SetRadio(static_cast<uint8_t>(ClampArgument(nStation, 0, 255)), nullptr); });
 }
 
 static int32_t GetVehicleRadio(int32_t nVehicle)

@@ -13,8 +13,7 @@ class CVehicle;
 // outside 1..1000, an empty slot or while there is no vehicle pool.
 CVehicle *FindPluginVehicle(int32_t nVehicle);
 
-template <typename TValue, typename TGet>
-TValue ReadPluginVehicle(int32_t nVehicle, TValue failure, TGet fnGet)
+template <typename TValue, typename TGet> TValue ReadPluginVehicle(int32_t nVehicle, TValue failure, TGet fnGet)
 {
     CVehicle *pVehicle = FindPluginVehicle(nVehicle);
     if (pVehicle == nullptr)

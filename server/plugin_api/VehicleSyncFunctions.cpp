@@ -52,7 +52,8 @@ int32_t RemovePlayerFromVehicle(int32_t nPlayer)
 
 int32_t GetPlayerVehicleEntryState(int32_t nPlayer)
 {
-    return ReadPluginPlayer<int32_t>(nPlayer, 0, [](CPlayer &player) { return static_cast<int32_t>(player.GetVehicleEntryState()); });
+    return ReadPluginPlayer<int32_t>(
+        nPlayer, 0, [](CPlayer &player) { return static_cast<int32_t>(player.GetVehicleEntryState()); });
 }
 
 int32_t GetPlayerSeat(int32_t nPlayer)
@@ -66,12 +67,14 @@ int32_t GetPlayerSeat(int32_t nPlayer)
 
 int32_t GetPlayerTargetVehicle(int32_t nPlayer)
 {
-    return ReadPluginPlayer<int32_t>(nPlayer, 0, [](CPlayer &player) { return static_cast<int32_t>(player.GetTargetVehicleId()); });
+    return ReadPluginPlayer<int32_t>(nPlayer, 0,
+                                     [](CPlayer &player) { return static_cast<int32_t>(player.GetTargetVehicleId()); });
 }
 
 int32_t GetVehicleSyncSource(int32_t nVehicle)
 {
-    return ReadPluginVehicle<int32_t>(nVehicle, 0, [](CVehicle &vehicle) { return static_cast<int32_t>(vehicle.GetSyncSource()); });
+    return ReadPluginVehicle<int32_t>(nVehicle, 0,
+                                      [](CVehicle &vehicle) { return static_cast<int32_t>(vehicle.GetSyncSource()); });
 }
 
 int32_t GetVehicleSyncType(int32_t nVehicle)

@@ -57,7 +57,8 @@ static int32_t GetFreeKeyBindIndex()
 }
 
 // Outputs are written only for a valid index, an empty bind giving zeros.
-static int32_t GetKeyBindData(uint32_t nIndex, uint8_t *pbFireOnRelease, int32_t *pnKey1, int32_t *pnKey2, int32_t *pnKey3)
+static int32_t GetKeyBindData(uint32_t nIndex, uint8_t *pbFireOnRelease, int32_t *pnKey1, int32_t *pnKey2,
+                              int32_t *pnKey3)
 {
     SKeyBind bind{};
     if (!GetKeyBind(nIndex, bind))
@@ -98,14 +99,16 @@ static int32_t RemoveAllKeyBinds()
 }
 
 // Every refusal, a bad index as well as a full table, is a failed creation.
-static int32_t AddMarker(int32_t nIndex, int32_t nWorld, float fX, float fY, float fZ, int32_t nAttributeA, int32_t nAttributeB, int32_t nAttributeC)
+static int32_t AddMarker(int32_t nIndex, int32_t nWorld, float fX, float fY, float fZ, int32_t nAttributeA,
+                         int32_t nAttributeB, int32_t nAttributeC)
 {
     if (!AreFiniteArguments(fX, fY, fZ))
     {
         SetPluginError(PLUGIN_ERROR_OUT_OF_RANGE);
         return -1;
     }
-    int32_t nUsed = CreateMarker(nIndex, static_cast<uint32_t>(nWorld), CVector(fX, fY, fZ), nAttributeA, nAttributeB, nAttributeC);
+    int32_t nUsed =
+        CreateMarker(nIndex, static_cast<uint32_t>(nWorld), CVector(fX, fY, fZ), nAttributeA, nAttributeB, nAttributeC);
     SetPluginError(nUsed < 0 ? PLUGIN_ERROR_CREATION_FAILED : PLUGIN_ERROR_NONE);
     return nUsed;
 }
@@ -116,7 +119,8 @@ static int32_t RemoveMarker(int32_t nIndex)
 }
 
 // Without a marker the outputs are left as they are.
-static int32_t GetMarkerData(int32_t nIndex, int32_t *pnWorld, float *pfX, float *pfY, float *pfZ, int32_t *pnAttributeA, int32_t *pnAttributeB, int32_t *pnAttributeC)
+static int32_t GetMarkerData(int32_t nIndex, int32_t *pnWorld, float *pfX, float *pfY, float *pfZ,
+                             int32_t *pnAttributeA, int32_t *pnAttributeB, int32_t *pnAttributeC)
 {
     const SMarker *pMarker = GetMarker(nIndex);
     if (pMarker == nullptr)
@@ -167,7 +171,8 @@ static int32_t RemoveNamedText(uint32_t nId)
 
 // The five byte arguments are tested in this order; the first above 254
 // (as an unsigned number) ends the call.
-static bool AreClassBytesInRange(int32_t nClassByte0, int32_t nClassByte1, int32_t nWeapon1, int32_t nWeapon2, int32_t nWeapon3)
+static bool AreClassBytesInRange(int32_t nClassByte0, int32_t nClassByte1, int32_t nWeapon1, int32_t nWeapon2,
+                                 int32_t nWeapon3)
 {
     for (int32_t nValue : {nClassByte0, nClassByte1, nWeapon1, nWeapon2, nWeapon3})
     {
@@ -182,7 +187,9 @@ static uint16_t ClampAmmo(int32_t nAmmo)
     return static_cast<uint16_t>(nAmmo < 0 ? 0 : (nAmmo > 65535 ? 65535 : nAmmo));
 }
 
-static int32_t AddSpawnClass(int32_t nClassByte0, uint32_t nColour, int32_t nClassByte1, float fX, float fY, float fZ, float fHeading, int32_t nWeapon1, int32_t nAmmo1, int32_t nWeapon2, int32_t nAmmo2, int32_t nWeapon3, int32_t nAmmo3)
+static int32_t AddSpawnClass(int32_t nClassByte0, uint32_t nColour, int32_t nClassByte1, float fX, float fY, float fZ,
+                             float fHeading, int32_t nWeapon1, int32_t nAmmo1, int32_t nWeapon2, int32_t nAmmo2,
+                             int32_t nWeapon3, int32_t nAmmo3)
 {
     if (!AreFiniteArguments(fX, fY, fZ, fHeading))
     {

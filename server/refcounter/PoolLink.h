@@ -26,8 +26,7 @@ void Unlink(SPoolLink &link);
 // the visit may delete either of them (or raise events that do) and the
 // walk still never reaches freed memory. Entities linked during the walk
 // sit before the visited one and are not visited.
-template <typename TVisit>
-void WalkPoolList(SPoolLink &sentinel, TVisit &&fnVisit)
+template <typename TVisit> void WalkPoolList(SPoolLink &sentinel, TVisit &&fnVisit)
 {
     SPoolLink *pLink = sentinel.m_pNext;
     if (pLink != &sentinel)

@@ -169,7 +169,8 @@ uint8_t CVehicle::GetPassenger(int nSeat) const
 
 uint8_t CVehicle::GetPassengerState(int nSeat) const
 {
-    return nSeat >= 0 && nSeat < VEHICLE_PASSENGER_SEATS ? m_aucPassengerState[nSeat] : static_cast<uint8_t>(VEHICLE_SEAT_EMPTY);
+    return nSeat >= 0 && nSeat < VEHICLE_PASSENGER_SEATS ? m_aucPassengerState[nSeat]
+                                                         : static_cast<uint8_t>(VEHICLE_SEAT_EMPTY);
 }
 
 uint8_t CVehicle::GetDoorState(int nDoor) const

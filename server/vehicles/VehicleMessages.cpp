@@ -116,8 +116,7 @@ void CVehicle::WriteDamageData(CWireWriter &writer) const
     writer.WriteUInt32(m_uDamage);
 }
 
-template <typename TWrite>
-static void SendWritten(uint32_t nPlayer, TWrite fnWrite)
+template <typename TWrite> static void SendWritten(uint32_t nPlayer, TWrite fnWrite)
 {
     CWireWriter writer;
     fnWrite(writer);

@@ -14,8 +14,7 @@ constexpr int32_t kMissingBuiltInModels[] = {165, 180, 181};
 constexpr int32_t kClass2Models[] = {136, 160, 176, 182, 183, 184, 190, 202, 203, 214, 223};
 constexpr int32_t kClass1Models[] = {166, 178, 191, 192, 193, 198};
 
-template <size_t N>
-bool IsListed(const int32_t (&aList)[N], int32_t nId)
+template <size_t N> bool IsListed(const int32_t (&aList)[N], int32_t nId)
 {
     for (int32_t nListed : aList)
     {

@@ -44,7 +44,8 @@ bool SendExplosionToNearPlayer(void *pOwner, void *pUser)
         return true;
     }
     const CVector &vecPoint = pNotice->vecPoint;
-    pPlayer->SendExplosion(pNotice->nKind, vecPoint.x, vecPoint.y, vecPoint.z, pNotice->pResponsible, pNotice->nExtra, 0);
+    pPlayer->SendExplosion(pNotice->nKind, vecPoint.x, vecPoint.y, vecPoint.z, pNotice->pResponsible, pNotice->nExtra,
+                           0);
     return true;
 }
 
@@ -87,8 +88,8 @@ void CServer::NotifyExplosionAtVehicle(uint16_t nVehicle, uint8_t nKind, const C
         return;
     const CVector vecPoint = vehicle.rotation.Rotate(vecOffset).Sum(vehicle.vecPosition);
     SExplosionNotice notice = {vehicle.nWorld, nKind, vecPoint, pResponsible, 0, &vehicle, vecOffset};
-    m_pStreamer->GetPlayerGrid()->ForEachNear(vecPoint.x, vecPoint.y, EXPLOSION_NOTICE_RADIUS, SendExplosionToNearPlayer,
-                                              &notice);
+    m_pStreamer->GetPlayerGrid()->ForEachNear(vecPoint.x, vecPoint.y, EXPLOSION_NOTICE_RADIUS,
+                                              SendExplosionToNearPlayer, &notice);
 }
 
 void CServer::SendPositionedNoticeNear(uint32_t nWorld, uint16_t nValue, float fX, float fY, float fZ)
@@ -107,7 +108,8 @@ void CServer::SendPositionedNoticeNear(uint32_t nWorld, uint16_t nValue, float f
     }
     SPositionedNotice notice = {nWorld, nValue, CVector(fX, fY, fZ)};
     if (m_pStreamer != nullptr)
-        m_pStreamer->GetPlayerGrid()->ForEachNear(fX, fY, POSITIONED_NOTICE_RADIUS, SendPositionedNoticeToPlayer, &notice);
+        m_pStreamer->GetPlayerGrid()->ForEachNear(fX, fY, POSITIONED_NOTICE_RADIUS, SendPositionedNoticeToPlayer,
+                                                  &notice);
 }
 
 bool FindNoticeVehicle(int32_t nVehicle, SNoticeVehicle &out)

@@ -37,7 +37,12 @@ bool IsIntegerHandlingRule(int32_t nRule)
 {
     switch (nRule)
     {
-    case 12: case 15: case 16: case 28: case 29: case 30:
+    case 12:
+    case 15:
+    case 16:
+    case 28:
+    case 29:
+    case 30:
         return true;
     default:
         return false;

@@ -70,9 +70,8 @@ void CHandlingRules::ResetVehicleRules(CVehicle &vehicle)
 
 void CHandlingRules::ResetAll(CVehiclePool &pool)
 {
-    WalkPoolList(*pool.GetLiveList(), [](IRefCounter *pEntity) {
-        static_cast<CVehicle *>(pEntity)->GetHandlingRules().clear();
-    });
+    WalkPoolList(*pool.GetLiveList(),
+                 [](IRefCounter *pEntity) { static_cast<CVehicle *>(pEntity)->GetHandlingRules().clear(); });
     ResetModelMap();
 }
 

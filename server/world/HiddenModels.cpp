@@ -41,7 +41,8 @@ void SendKeysInBatches(const std::set<uint64_t> &keys, uint8_t nMode, int32_t nS
     auto it = keys.begin();
     while (nRemaining > 0)
     {
-        uint8_t nCount = static_cast<uint8_t>(nRemaining < HIDDEN_MODELS_PER_MESSAGE ? nRemaining : HIDDEN_MODELS_PER_MESSAGE);
+        uint8_t nCount =
+            static_cast<uint8_t>(nRemaining < HIDDEN_MODELS_PER_MESSAGE ? nRemaining : HIDDEN_MODELS_PER_MESSAGE);
         CWireWriter writer(PKT_HIDDEN_MODELS);
         writer.WriteUInt8(nMode);
         writer.WriteUInt8(nCount);

@@ -42,7 +42,8 @@ void CNamedTextPool::Set(uint32_t nId, const char *szName, const char *szText, b
     entry.m_bFlag = bFlag ? 1 : 0;
     Send(nId, -1);
     if (g_pPluginHost != nullptr)
-        g_pPluginHost->OnEntityPoolChange(ENTITY_POOL_NAMED_TEXT, static_cast<int32_t>(nId - NAMED_TEXT_FIRST_ID), false);
+        g_pPluginHost->OnEntityPoolChange(ENTITY_POOL_NAMED_TEXT, static_cast<int32_t>(nId - NAMED_TEXT_FIRST_ID),
+                                          false);
 }
 
 bool CNamedTextPool::Remove(uint32_t nId)
@@ -54,7 +55,8 @@ bool CNamedTextPool::Remove(uint32_t nId)
     entry.m_szText = nullptr;
     Send(nId, -1);
     if (g_pPluginHost != nullptr)
-        g_pPluginHost->OnEntityPoolChange(ENTITY_POOL_NAMED_TEXT, static_cast<int32_t>(nId - NAMED_TEXT_FIRST_ID), true);
+        g_pPluginHost->OnEntityPoolChange(ENTITY_POOL_NAMED_TEXT, static_cast<int32_t>(nId - NAMED_TEXT_FIRST_ID),
+                                          true);
     return true;
 }
 

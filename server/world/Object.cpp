@@ -306,7 +306,8 @@ void CObject::Process()
     if (IsMarkedForDeletion())
         return;
     const uint32_t nNow = GetServerTickTime();
-    if (IsMoving() && (HasMoreThanElapsed(nNow, m_nMoveUpdateTime, OBJECT_MOVE_REFRESH_MS) || IsTimeAtOrPast(nNow, m_nMoveEndTime)))
+    if (IsMoving() &&
+        (HasMoreThanElapsed(nNow, m_nMoveUpdateTime, OBJECT_MOVE_REFRESH_MS) || IsTimeAtOrPast(nNow, m_nMoveEndTime)))
         GetPosition();
     // A rotation moves no grid cell: it is only finished here, never
     // interpolated by the tick.

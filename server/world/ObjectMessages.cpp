@@ -44,8 +44,8 @@ void CObject::SendCreateTo(uint32_t nViewer)
     GetPosition();
     GetRotation();
     const uint32_t nNow = GetServerTickTime();
-    const uint8_t nMotion = static_cast<uint8_t>((IsMoving() ? OBJECT_CREATE_MOVING : 0) |
-                                                 (IsRotating() ? OBJECT_CREATE_ROTATING : 0));
+    const uint8_t nMotion =
+        static_cast<uint8_t>((IsMoving() ? OBJECT_CREATE_MOVING : 0) | (IsRotating() ? OBJECT_CREATE_ROTATING : 0));
     CWireWriter writer(PKT_OBJECT_CREATE);
     writer.WriteUInt16(m_nId);
     writer.WriteUInt16(m_nModel);

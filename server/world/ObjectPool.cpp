@@ -12,7 +12,8 @@
 // The streamer's object table and the object surfaces hold one entry per
 // slot of this pool.
 static_assert(CStreamer::kMaxObjects == OBJECT_POOL_SIZE);
-static_assert(SURFACE_OBJECT_FIRST == SURFACE_VEHICLE_LAST + 1 && SURFACE_OBJECT_LAST - SURFACE_OBJECT_FIRST + 1 == OBJECT_POOL_SIZE);
+static_assert(SURFACE_OBJECT_FIRST == SURFACE_VEHICLE_LAST + 1 &&
+              SURFACE_OBJECT_LAST - SURFACE_OBJECT_FIRST + 1 == OBJECT_POOL_SIZE);
 
 CObjectPool::~CObjectPool()
 {
@@ -69,8 +70,7 @@ CObjectStreamSource g_ObjectStreamSource;
 
 // The reporter is locked by the handler; the object is locked here, so a
 // plugin deleting it from the event only marks it.
-template <typename TReport>
-void WithObjectLocked(uint16_t nObject, TReport &&fnReport)
+template <typename TReport> void WithObjectLocked(uint16_t nObject, TReport &&fnReport)
 {
     CObject *pObject = FindServerObject(nObject);
     if (pObject == nullptr)

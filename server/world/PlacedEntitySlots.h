@@ -8,8 +8,7 @@
 
 #include <cstdint>
 
-template <typename TEntity, uint32_t nSize>
-class CPlacedEntitySlots
+template <typename TEntity, uint32_t nSize> class CPlacedEntitySlots
 {
 public:
     static constexpr uint32_t kSize = nSize;

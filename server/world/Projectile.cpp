@@ -140,7 +140,8 @@ int CPlayer::FindLiveProjectile(int32_t nProjectile) const
     return -1;
 }
 
-void CPlayer::FireProjectile(uint8_t nWeapon, CVector &vecStart, const CVector &vecVelocity, const CQuaternion &rotation)
+void CPlayer::FireProjectile(uint8_t nWeapon, CVector &vecStart, const CVector &vecVelocity,
+                             const CQuaternion &rotation)
 {
     if (!IsSpawned())
         return;
@@ -193,7 +194,8 @@ void CPlayer::DetonateProjectile(int32_t nProjectile, float fX, float fY, float 
         // an offset in that vehicle's frame.
         CStreamer *pStreamer = g_pServer->GetStreamer();
         SNoticeVehicle vehicle;
-        if (pStreamer == nullptr || !FindNoticeVehicle(nVehicle, vehicle) || !pStreamer->IsVehicleStreamed(m_nSlot, vehicle.nId))
+        if (pStreamer == nullptr || !FindNoticeVehicle(nVehicle, vehicle) ||
+            !pStreamer->IsVehicleStreamed(m_nSlot, vehicle.nId))
             return;
         const CVector vecOffset = KeepFinite(CVector(), CVector(fX, fY, fZ));
         if (IsNearShotStart(vecStart, vehicle.rotation.Rotate(vecOffset).Sum(vehicle.vecPosition)))

@@ -91,7 +91,7 @@ int32_t CSpatialGrid::CellY(float y) const
     return CellIndex(y, m_fMinY, m_fCellHeight, m_nCellsY);
 }
 
-SGridLink* CSpatialGrid::Cell(int32_t nColumn, int32_t nRow) const
+SGridLink *CSpatialGrid::Cell(int32_t nColumn, int32_t nRow) const
 {
     if (m_pCells == nullptr)
         return nullptr;
@@ -106,7 +106,7 @@ SGridLink* CSpatialGrid::Cell(int32_t nColumn, int32_t nRow) const
     return &m_pCells[nColumn + nRow * m_nCellsX];
 }
 
-void CSpatialGrid::LinkFront(SGridLink* pHead, void* pOwner, SGridLink* pLink)
+void CSpatialGrid::LinkFront(SGridLink *pHead, void *pOwner, SGridLink *pLink)
 {
     pLink->pOwner = pOwner;
     pLink->pPrev = pHead;
@@ -115,7 +115,7 @@ void CSpatialGrid::LinkFront(SGridLink* pHead, void* pOwner, SGridLink* pLink)
     pHead->pNext = pLink;
 }
 
-void CSpatialGrid::Insert(void* pOwner, SGridLink* pLink, float x, float y)
+void CSpatialGrid::Insert(void *pOwner, SGridLink *pLink, float x, float y)
 {
     if (m_pCells == nullptr)
         return;
@@ -124,7 +124,7 @@ void CSpatialGrid::Insert(void* pOwner, SGridLink* pLink, float x, float y)
     LinkFront(Cell(CellX(x), CellY(y)), pOwner, pLink);
 }
 
-void CSpatialGrid::Remove(SGridLink* pLink)
+void CSpatialGrid::Remove(SGridLink *pLink)
 {
     if (m_pCells == nullptr || pLink->pOwner == nullptr)
         return;
@@ -135,12 +135,12 @@ void CSpatialGrid::Remove(SGridLink* pLink)
     pLink->pPrev = nullptr;
 }
 
-void CSpatialGrid::Move(void* pOwner, SGridLink* pLink, float x, float y)
+void CSpatialGrid::Move(void *pOwner, SGridLink *pLink, float x, float y)
 {
     Insert(pOwner, pLink, x, y);
 }
 
-void CSpatialGrid::ForEachNear(float x, float y, float r, NearCallback pfnCallback, void* pUser) const
+void CSpatialGrid::ForEachNear(float x, float y, float r, NearCallback pfnCallback, void *pUser) const
 {
     if (m_pCells == nullptr)
         return;
@@ -152,12 +152,12 @@ void CSpatialGrid::ForEachNear(float x, float y, float r, NearCallback pfnCallba
     {
         for (int32_t nRow = nFirstRow; nRow <= nLastRow; ++nRow)
         {
-            SGridLink* pHead = &m_pCells[nColumn + nRow * m_nCellsX];
-            SGridLink* pLink = pHead->pNext;
+            SGridLink *pHead = &m_pCells[nColumn + nRow * m_nCellsX];
+            SGridLink *pLink = pHead->pNext;
             while (pLink != pHead)
             {
                 // Read on before the callback: it may unlink the entity it is given.
-                SGridLink* pNext = pLink->pNext;
+                SGridLink *pNext = pLink->pNext;
                 pfnCallback(pLink->pOwner, pUser);
                 pLink = pNext;
             }

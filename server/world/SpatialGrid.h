@@ -11,9 +11,9 @@
 // head, whose owner is null; a link in no cell has a null owner.
 struct SGridLink
 {
-    void* pOwner = nullptr;
-    SGridLink* pNext = nullptr;
-    SGridLink* pPrev = nullptr;
+    void *pOwner = nullptr;
+    SGridLink *pNext = nullptr;
+    SGridLink *pPrev = nullptr;
 };
 
 class CSpatialGrid
@@ -21,7 +21,7 @@ class CSpatialGrid
 public:
     // The callback's answer is ignored; it may remove or move the entity it
     // was given, never another entity of the same grid.
-    using NearCallback = bool (*)(void* pOwner, void* pUser);
+    using NearCallback = bool (*)(void *pOwner, void *pUser);
 
     static constexpr float kDefaultMinX = -2400.0f;
     static constexpr float kDefaultMinY = -2000.0f;
@@ -33,19 +33,19 @@ public:
 
     CSpatialGrid() = default;
     ~CSpatialGrid();
-    CSpatialGrid(const CSpatialGrid&) = delete;
-    CSpatialGrid& operator=(const CSpatialGrid&) = delete;
+    CSpatialGrid(const CSpatialGrid &) = delete;
+    CSpatialGrid &operator=(const CSpatialGrid &) = delete;
 
     void Init(float fMinX, float fMinY, float fMaxX, float fMaxY, int32_t nCellsX, int32_t nCellsY);
 
     int32_t CellX(float x) const;
     int32_t CellY(float y) const;
-    SGridLink* Cell(int32_t nColumn, int32_t nRow) const;
+    SGridLink *Cell(int32_t nColumn, int32_t nRow) const;
 
-    void Insert(void* pOwner, SGridLink* pLink, float x, float y);
-    void Remove(SGridLink* pLink);
-    void Move(void* pOwner, SGridLink* pLink, float x, float y);
-    void ForEachNear(float x, float y, float r, NearCallback pfnCallback, void* pUser) const;
+    void Insert(void *pOwner, SGridLink *pLink, float x, float y);
+    void Remove(SGridLink *pLink);
+    void Move(void *pOwner, SGridLink *pLink, float x, float y);
+    void ForEachNear(float x, float y, float r, NearCallback pfnCallback, void *pUser) const;
 
     float GetMinX() const { return m_fMinX; }
     float GetMinY() const { return m_fMinY; }
@@ -58,7 +58,7 @@ public:
 
 private:
     static int32_t CellIndex(float fCoord, float fMin, float fCellSize, int32_t nCells);
-    void LinkFront(SGridLink* pHead, void* pOwner, SGridLink* pLink);
+    void LinkFront(SGridLink *pHead, void *pOwner, SGridLink *pLink);
 
     float m_fMinX = 0.0f;
     float m_fMinY = 0.0f;
@@ -68,5 +68,5 @@ private:
     float m_fCellHeight = 0.0f;
     int32_t m_nCellsX = 0;
     int32_t m_nCellsY = 0;
-    SGridLink* m_pCells = nullptr;
+    SGridLink *m_pCells = nullptr;
 };

@@ -6,13 +6,14 @@
 
 // Until a module hands over its source, its kind is empty: nothing exists,
 // so nothing is ever streamed in.
-namespace {
+namespace
+{
 
 class CEmptyPlayerSource final : public IStreamPlayerSource
 {
 public:
     bool Exists(uint32_t) override { return false; }
-    uint32_t SlotOfGridOwner(void*) override { return kStreamNoPlayer; }
+    uint32_t SlotOfGridOwner(void *) override { return kStreamNoPlayer; }
     bool IsSpawned(uint32_t) override { return false; }
     CVector GetPosition(uint32_t) override { return CVector(); }
     CVector GetAverageSpeed(uint32_t) override { return CVector(); }
@@ -29,7 +30,7 @@ class CEmptyVehicleSource final : public IStreamVehicleSource
 {
 public:
     bool Exists(uint32_t) override { return false; }
-    uint32_t IndexOfGridOwner(void*) override { return 0; }
+    uint32_t IndexOfGridOwner(void *) override { return 0; }
     CVector GetPosition(uint32_t) override { return CVector(); }
     uint32_t GetWorld(uint32_t) override { return 0; }
     void SendCreate(uint32_t, uint32_t) override {}
@@ -74,14 +75,14 @@ constexpr SKindShape kKindShapes[STREAM_KIND_COUNT] = {
     {63, 0, CStreamer::kMaxCheckpoints, CStreamer::kCheckpointStreamIn, CStreamer::kCheckpointStreamOut},
 };
 
-void MakeEmpty(SStreamNode* pHead)
+void MakeEmpty(SStreamNode *pHead)
 {
     pHead->nIndex = -1;
     pHead->pNext = pHead;
     pHead->pPrev = pHead;
 }
 
-void LinkFront(SStreamNode* pHead, SStreamNode* pNode)
+void LinkFront(SStreamNode *pHead, SStreamNode *pNode)
 {
     pNode->pPrev = pHead;
     pNode->pNext = pHead->pNext;
@@ -89,7 +90,7 @@ void LinkFront(SStreamNode* pHead, SStreamNode* pNode)
     pHead->pNext = pNode;
 }
 
-void Unlink(SStreamNode* pNode)
+void Unlink(SStreamNode *pNode)
 {
     pNode->pPrev->pNext = pNode->pNext;
     pNode->pNext->pPrev = pNode->pPrev;
@@ -97,7 +98,7 @@ void Unlink(SStreamNode* pNode)
 
 } // namespace
 
-void CStreamer::SKindTable::ClearRow(uint32_t* pBits, uint32_t nRow)
+void CStreamer::SKindTable::ClearRow(uint32_t *pBits, uint32_t nRow)
 {
     std::memset(&pBits[nRow * nWords], 0, nWords * sizeof(uint32_t));
 }
@@ -112,7 +113,7 @@ CStreamer::CStreamer(uint32_t nPlayerPassInterval, uint32_t nVehiclePassInterval
     {
         m_Grids[k].Init(CSpatialGrid::kDefaultMinX, CSpatialGrid::kDefaultMinY, CSpatialGrid::kDefaultMaxX,
                         CSpatialGrid::kDefaultMaxY, 50, 50);
-        SKindTable& table = m_Tables[k];
+        SKindTable &table = m_Tables[k];
         table.nWords = kKindShapes[k].nWords;
         table.nFirst = kKindShapes[k].nFirst;
         table.nEnd = kKindShapes[k].nEnd;
@@ -120,7 +121,7 @@ CStreamer::CStreamer(uint32_t nPlayerPassInterval, uint32_t nVehiclePassInterval
         // at start-up, where running out of memory has no way on.
         table.pStreamed.reset(new uint32_t[kMaxPlayers * table.nWords]());
         table.pListed.reset(new uint32_t[kMaxPlayers * table.nWords]());
-        for (SStreamNode& head : table.heads)
+        for (SStreamNode &head : table.heads)
             MakeEmpty(&head);
     }
     MakeEmpty(&m_FreeList);
@@ -129,32 +130,32 @@ CStreamer::CStreamer(uint32_t nPlayerPassInterval, uint32_t nVehiclePassInterval
 // The node blocks go with the streamer; the grids free their cells.
 CStreamer::~CStreamer() = default;
 
-void CStreamer::SetPlayerSource(IStreamPlayerSource* pSource)
+void CStreamer::SetPlayerSource(IStreamPlayerSource *pSource)
 {
     m_pPlayers = pSource ? pSource : &g_EmptyPlayers;
 }
 
-void CStreamer::SetVehicleSource(IStreamVehicleSource* pSource)
+void CStreamer::SetVehicleSource(IStreamVehicleSource *pSource)
 {
     m_pVehicles = pSource ? pSource : &g_EmptyEntities;
 }
 
-void CStreamer::SetPickupSource(IStreamEntitySource* pSource)
+void CStreamer::SetPickupSource(IStreamEntitySource *pSource)
 {
     m_pPickups = pSource ? pSource : &g_EmptyEntities;
 }
 
-void CStreamer::SetObjectSource(IStreamEntitySource* pSource)
+void CStreamer::SetObjectSource(IStreamEntitySource *pSource)
 {
     m_pObjects = pSource ? pSource : &g_EmptyEntities;
 }
 
-void CStreamer::SetCheckpointSource(IStreamEntitySource* pSource)
+void CStreamer::SetCheckpointSource(IStreamEntitySource *pSource)
 {
     m_pCheckpoints = pSource ? pSource : &g_EmptyEntities;
 }
 
-void CStreamer::SetClock(IStreamerClock* pClock)
+void CStreamer::SetClock(IStreamerClock *pClock)
 {
     m_pClock = pClock ? pClock : &g_StoppedClock;
 }
@@ -186,16 +187,16 @@ bool CStreamer::RefillFreeList()
     return true;
 }
 
-SStreamNode* CStreamer::AllocNode()
+SStreamNode *CStreamer::AllocNode()
 {
     if (m_FreeList.pNext == &m_FreeList && !RefillFreeList())
         return nullptr;
-    SStreamNode* pNode = m_FreeList.pNext;
+    SStreamNode *pNode = m_FreeList.pNext;
     Unlink(pNode);
     return pNode;
 }
 
-void CStreamer::FreeNode(SStreamNode* pNode)
+void CStreamer::FreeNode(SStreamNode *pNode)
 {
     pNode->nIndex = -1;
     LinkFront(&m_FreeList, pNode);
@@ -204,7 +205,7 @@ void CStreamer::FreeNode(SStreamNode* pNode)
 uint32_t CStreamer::GetFreeNodeCount() const
 {
     uint32_t nCount = 0;
-    for (const SStreamNode* p = m_FreeList.pNext; p != &m_FreeList; p = p->pNext)
+    for (const SStreamNode *p = m_FreeList.pNext; p != &m_FreeList; p = p->pNext)
         ++nCount;
     return nCount;
 }
@@ -220,7 +221,7 @@ CStreamer::SPairRef CStreamer::PairOf(EStreamKind eKind, uint32_t nPlayer, uint3
 
 bool CStreamer::HasNodeFor(EStreamKind eKind, uint32_t nPlayer, uint32_t nEntity) const
 {
-    const SKindTable& table = m_Tables[eKind];
+    const SKindTable &table = m_Tables[eKind];
     const SPairRef ref = PairOf(eKind, nPlayer, nEntity);
     return table.Test(table.pStreamed.get(), ref.nStreamedRow, ref.nStreamedBit) ||
            table.Test(table.pListed.get(), ref.nListRow, ref.nListBit);
@@ -240,7 +241,7 @@ bool CStreamer::CanMark(EStreamKind eKind, uint32_t nPlayer, uint32_t nEntity)
 
 void CStreamer::Mark(EStreamKind eKind, uint32_t nPlayer, uint32_t nEntity)
 {
-    SKindTable& table = m_Tables[eKind];
+    SKindTable &table = m_Tables[eKind];
     if (nPlayer >= kMaxPlayers || !table.InRange(nEntity))
         return;
     const SPairRef ref = PairOf(eKind, nPlayer, nEntity);
@@ -252,7 +253,7 @@ void CStreamer::Mark(EStreamKind eKind, uint32_t nPlayer, uint32_t nEntity)
         table.Set(table.pStreamed.get(), ref.nStreamedRow, ref.nStreamedBit);
         return;
     }
-    SStreamNode* pNode = AllocNode();
+    SStreamNode *pNode = AllocNode();
     if (pNode == nullptr)
         return;
     pNode->nIndex = static_cast<int32_t>(ref.nListBit);
@@ -263,7 +264,7 @@ void CStreamer::Mark(EStreamKind eKind, uint32_t nPlayer, uint32_t nEntity)
 
 void CStreamer::Clear(EStreamKind eKind, uint32_t nPlayer, uint32_t nEntity)
 {
-    SKindTable& table = m_Tables[eKind];
+    SKindTable &table = m_Tables[eKind];
     if (nPlayer >= kMaxPlayers || !table.InRange(nEntity))
         return;
     const SPairRef ref = PairOf(eKind, nPlayer, nEntity);
@@ -279,22 +280,22 @@ bool CStreamer::NodeIsLive(EStreamKind eKind, uint32_t nListRow, uint32_t nIndex
     return SourceOf(eKind)->Exists(nIndex) && IsStreamed(eKind, nListRow, nIndex);
 }
 
-uint32_t CStreamer::Purge(EStreamKind eKind, uint32_t nPlayer, uint16_t* pLive)
+uint32_t CStreamer::Purge(EStreamKind eKind, uint32_t nPlayer, uint16_t *pLive)
 {
     if (nPlayer >= kMaxPlayers)
         return 0;
     uint32_t nLive = 0;
-    SKindTable& table = m_Tables[eKind];
-    SStreamNode* pHead = &table.heads[nPlayer];
-    SStreamNode* pNode = pHead->pNext;
+    SKindTable &table = m_Tables[eKind];
+    SStreamNode *pHead = &table.heads[nPlayer];
+    SStreamNode *pNode = pHead->pNext;
     while (pNode != pHead)
     {
-        SStreamNode* pNext = pNode->pNext;
+        SStreamNode *pNext = pNode->pNext;
         const uint32_t nIndex = static_cast<uint32_t>(pNode->nIndex);
         if (!NodeIsLive(eKind, nPlayer, nIndex))
         {
-            const SPairRef ref = eKind == STREAM_KIND_PLAYER ? PairOf(eKind, nIndex, nPlayer)
-                                                             : PairOf(eKind, nPlayer, nIndex);
+            const SPairRef ref =
+                eKind == STREAM_KIND_PLAYER ? PairOf(eKind, nIndex, nPlayer) : PairOf(eKind, nPlayer, nIndex);
             table.Reset(table.pStreamed.get(), ref.nStreamedRow, ref.nStreamedBit);
             table.Reset(table.pListed.get(), ref.nListRow, ref.nListBit);
             Unlink(pNode);
@@ -309,22 +310,22 @@ uint32_t CStreamer::Purge(EStreamKind eKind, uint32_t nPlayer, uint16_t* pLive)
     return nLive;
 }
 
-uint32_t CStreamer::SnapshotList(EStreamKind eKind, uint32_t nPlayer, uint16_t* pOut) const
+uint32_t CStreamer::SnapshotList(EStreamKind eKind, uint32_t nPlayer, uint16_t *pOut) const
 {
-    const SStreamNode* pHead = &m_Tables[eKind].heads[nPlayer];
+    const SStreamNode *pHead = &m_Tables[eKind].heads[nPlayer];
     uint32_t nCount = 0;
-    for (const SStreamNode* p = pHead->pNext; p != pHead; p = p->pNext)
+    for (const SStreamNode *p = pHead->pNext; p != pHead; p = p->pNext)
         pOut[nCount++] = static_cast<uint16_t>(p->nIndex);
     return nCount;
 }
 
 void CStreamer::FreeList(EStreamKind eKind, uint32_t nPlayer)
 {
-    SStreamNode* pHead = &m_Tables[eKind].heads[nPlayer];
-    SStreamNode* pNode = pHead->pNext;
+    SStreamNode *pHead = &m_Tables[eKind].heads[nPlayer];
+    SStreamNode *pNode = pHead->pNext;
     while (pNode != pHead)
     {
-        SStreamNode* pNext = pNode->pNext;
+        SStreamNode *pNext = pNode->pNext;
         FreeNode(pNode);
         pNode = pNext;
     }
@@ -333,7 +334,7 @@ void CStreamer::FreeList(EStreamKind eKind, uint32_t nPlayer)
 
 void CStreamer::ClearRows(EStreamKind eKind, uint32_t nPlayer)
 {
-    SKindTable& table = m_Tables[eKind];
+    SKindTable &table = m_Tables[eKind];
     table.ClearRow(table.pStreamed.get(), nPlayer);
     table.ClearRow(table.pListed.get(), nPlayer);
 }
@@ -342,9 +343,9 @@ uint32_t CStreamer::GetListLength(EStreamKind eKind, uint32_t nPlayer) const
 {
     if (eKind >= STREAM_KIND_COUNT || nPlayer >= kMaxPlayers)
         return 0;
-    const SStreamNode* pHead = &m_Tables[eKind].heads[nPlayer];
+    const SStreamNode *pHead = &m_Tables[eKind].heads[nPlayer];
     uint32_t nCount = 0;
-    for (const SStreamNode* p = pHead->pNext; p != pHead; p = p->pNext)
+    for (const SStreamNode *p = pHead->pNext; p != pHead; p = p->pNext)
         ++nCount;
     return nCount;
 }
@@ -353,7 +354,7 @@ bool CStreamer::IsListed(EStreamKind eKind, uint32_t nPlayer, uint32_t nIndex) c
 {
     if (eKind >= STREAM_KIND_COUNT || nPlayer >= kMaxPlayers || !m_Tables[eKind].InRange(nIndex))
         return false;
-    const SKindTable& table = m_Tables[eKind];
+    const SKindTable &table = m_Tables[eKind];
     return table.Test(table.pListed.get(), nPlayer, nIndex);
 }
 
@@ -384,29 +385,68 @@ bool CStreamer::IsCheckpointStreamed(uint32_t nPlayer, uint32_t nCheckpoint) con
     return IsStreamed(STREAM_KIND_CHECKPOINT, nPlayer, nCheckpoint);
 }
 
-void CStreamer::MarkPlayerStreamed(uint32_t nViewer, uint32_t nPlayer) { Mark(STREAM_KIND_PLAYER, nViewer, nPlayer); }
-void CStreamer::MarkVehicleStreamed(uint32_t nPlayer, uint32_t nVehicle) { Mark(STREAM_KIND_VEHICLE, nPlayer, nVehicle); }
-void CStreamer::MarkPickupStreamed(uint32_t nPlayer, uint32_t nPickup) { Mark(STREAM_KIND_PICKUP, nPlayer, nPickup); }
-void CStreamer::MarkObjectStreamed(uint32_t nPlayer, uint32_t nObject) { Mark(STREAM_KIND_OBJECT, nPlayer, nObject); }
+void CStreamer::MarkPlayerStreamed(uint32_t nViewer, uint32_t nPlayer)
+{
+    Mark(STREAM_KIND_PLAYER, nViewer, nPlayer);
+}
+void CStreamer::MarkVehicleStreamed(uint32_t nPlayer, uint32_t nVehicle)
+{
+    Mark(STREAM_KIND_VEHICLE, nPlayer, nVehicle);
+}
+void CStreamer::MarkPickupStreamed(uint32_t nPlayer, uint32_t nPickup)
+{
+    Mark(STREAM_KIND_PICKUP, nPlayer, nPickup);
+}
+void CStreamer::MarkObjectStreamed(uint32_t nPlayer, uint32_t nObject)
+{
+    Mark(STREAM_KIND_OBJECT, nPlayer, nObject);
+}
 void CStreamer::MarkCheckpointStreamed(uint32_t nPlayer, uint32_t nCheckpoint)
 {
     Mark(STREAM_KIND_CHECKPOINT, nPlayer, nCheckpoint);
 }
 
-void CStreamer::ClearPlayerStreamed(uint32_t nViewer, uint32_t nPlayer) { Clear(STREAM_KIND_PLAYER, nViewer, nPlayer); }
-void CStreamer::ClearVehicleStreamed(uint32_t nPlayer, uint32_t nVehicle) { Clear(STREAM_KIND_VEHICLE, nPlayer, nVehicle); }
-void CStreamer::ClearPickupStreamed(uint32_t nPlayer, uint32_t nPickup) { Clear(STREAM_KIND_PICKUP, nPlayer, nPickup); }
-void CStreamer::ClearObjectStreamed(uint32_t nPlayer, uint32_t nObject) { Clear(STREAM_KIND_OBJECT, nPlayer, nObject); }
+void CStreamer::ClearPlayerStreamed(uint32_t nViewer, uint32_t nPlayer)
+{
+    Clear(STREAM_KIND_PLAYER, nViewer, nPlayer);
+}
+void CStreamer::ClearVehicleStreamed(uint32_t nPlayer, uint32_t nVehicle)
+{
+    Clear(STREAM_KIND_VEHICLE, nPlayer, nVehicle);
+}
+void CStreamer::ClearPickupStreamed(uint32_t nPlayer, uint32_t nPickup)
+{
+    Clear(STREAM_KIND_PICKUP, nPlayer, nPickup);
+}
+void CStreamer::ClearObjectStreamed(uint32_t nPlayer, uint32_t nObject)
+{
+    Clear(STREAM_KIND_OBJECT, nPlayer, nObject);
+}
 void CStreamer::ClearCheckpointStreamed(uint32_t nPlayer, uint32_t nCheckpoint)
 {
     Clear(STREAM_KIND_CHECKPOINT, nPlayer, nCheckpoint);
 }
 
-void CStreamer::PurgeObserverList(uint32_t nPlayer) { Purge(STREAM_KIND_PLAYER, nPlayer); }
-void CStreamer::PurgeVehicleList(uint32_t nPlayer) { Purge(STREAM_KIND_VEHICLE, nPlayer); }
-void CStreamer::PurgePickupList(uint32_t nPlayer) { Purge(STREAM_KIND_PICKUP, nPlayer); }
-void CStreamer::PurgeObjectList(uint32_t nPlayer) { Purge(STREAM_KIND_OBJECT, nPlayer); }
-void CStreamer::PurgeCheckpointList(uint32_t nPlayer) { Purge(STREAM_KIND_CHECKPOINT, nPlayer); }
+void CStreamer::PurgeObserverList(uint32_t nPlayer)
+{
+    Purge(STREAM_KIND_PLAYER, nPlayer);
+}
+void CStreamer::PurgeVehicleList(uint32_t nPlayer)
+{
+    Purge(STREAM_KIND_VEHICLE, nPlayer);
+}
+void CStreamer::PurgePickupList(uint32_t nPlayer)
+{
+    Purge(STREAM_KIND_PICKUP, nPlayer);
+}
+void CStreamer::PurgeObjectList(uint32_t nPlayer)
+{
+    Purge(STREAM_KIND_OBJECT, nPlayer);
+}
+void CStreamer::PurgeCheckpointList(uint32_t nPlayer)
+{
+    Purge(STREAM_KIND_CHECKPOINT, nPlayer);
+}
 
 // --- stream in and out of one player and one entity ---
 
@@ -434,7 +474,7 @@ void CStreamer::StreamOutPlayer(uint32_t nViewer, uint32_t nPlayer)
 
 void CStreamer::StreamInEntity(EStreamKind eKind, uint32_t nPlayer, uint32_t nEntity)
 {
-    IStreamEntitySource* pSource = SourceOf(eKind);
+    IStreamEntitySource *pSource = SourceOf(eKind);
     if (!PlayerExists(nPlayer) || !m_Tables[eKind].InRange(nEntity) || !pSource->Exists(nEntity))
         return;
     if (!CanMark(eKind, nPlayer, nEntity))
@@ -445,7 +485,7 @@ void CStreamer::StreamInEntity(EStreamKind eKind, uint32_t nPlayer, uint32_t nEn
 
 void CStreamer::StreamOutEntity(EStreamKind eKind, uint32_t nPlayer, uint32_t nEntity)
 {
-    IStreamEntitySource* pSource = SourceOf(eKind);
+    IStreamEntitySource *pSource = SourceOf(eKind);
     if (!PlayerExists(nPlayer) || !m_Tables[eKind].InRange(nEntity) || !pSource->Exists(nEntity))
         return;
     pSource->SendDestroy(nEntity, nPlayer);
@@ -471,10 +511,22 @@ void CStreamer::StreamOutVehicle(uint32_t nPlayer, uint32_t nVehicle)
     StreamOutEntity(STREAM_KIND_VEHICLE, nPlayer, nVehicle);
 }
 
-void CStreamer::StreamInPickup(uint32_t nPlayer, uint32_t nPickup) { StreamInEntity(STREAM_KIND_PICKUP, nPlayer, nPickup); }
-void CStreamer::StreamOutPickup(uint32_t nPlayer, uint32_t nPickup) { StreamOutEntity(STREAM_KIND_PICKUP, nPlayer, nPickup); }
-void CStreamer::StreamInObject(uint32_t nPlayer, uint32_t nObject) { StreamInEntity(STREAM_KIND_OBJECT, nPlayer, nObject); }
-void CStreamer::StreamOutObject(uint32_t nPlayer, uint32_t nObject) { StreamOutEntity(STREAM_KIND_OBJECT, nPlayer, nObject); }
+void CStreamer::StreamInPickup(uint32_t nPlayer, uint32_t nPickup)
+{
+    StreamInEntity(STREAM_KIND_PICKUP, nPlayer, nPickup);
+}
+void CStreamer::StreamOutPickup(uint32_t nPlayer, uint32_t nPickup)
+{
+    StreamOutEntity(STREAM_KIND_PICKUP, nPlayer, nPickup);
+}
+void CStreamer::StreamInObject(uint32_t nPlayer, uint32_t nObject)
+{
+    StreamInEntity(STREAM_KIND_OBJECT, nPlayer, nObject);
+}
+void CStreamer::StreamOutObject(uint32_t nPlayer, uint32_t nObject)
+{
+    StreamOutEntity(STREAM_KIND_OBJECT, nPlayer, nObject);
+}
 void CStreamer::StreamInCheckpoint(uint32_t nPlayer, uint32_t nCheckpoint)
 {
     StreamInEntity(STREAM_KIND_CHECKPOINT, nPlayer, nCheckpoint);
@@ -486,7 +538,7 @@ void CStreamer::StreamOutCheckpoint(uint32_t nPlayer, uint32_t nCheckpoint)
 
 // --- observer walks ---
 
-void CStreamer::ForEachPlayerObserver(uint32_t nPlayer, StreamObserverCallback pfnCallback, void* pUser)
+void CStreamer::ForEachPlayerObserver(uint32_t nPlayer, StreamObserverCallback pfnCallback, void *pUser)
 {
     if (nPlayer >= kMaxPlayers)
         return;
@@ -504,7 +556,7 @@ void CStreamer::ForEachPlayerObserver(uint32_t nPlayer, StreamObserverCallback p
 }
 
 void CStreamer::ForEachEntityObserver(EStreamKind eKind, uint32_t nEntity, StreamObserverCallback pfnCallback,
-                                      void* pUser)
+                                      void *pUser)
 {
     if (!m_Tables[eKind].InRange(nEntity))
         return;
@@ -515,22 +567,22 @@ void CStreamer::ForEachEntityObserver(EStreamKind eKind, uint32_t nEntity, Strea
     }
 }
 
-void CStreamer::ForEachVehicleObserver(uint32_t nVehicle, StreamObserverCallback pfnCallback, void* pUser)
+void CStreamer::ForEachVehicleObserver(uint32_t nVehicle, StreamObserverCallback pfnCallback, void *pUser)
 {
     ForEachEntityObserver(STREAM_KIND_VEHICLE, nVehicle, pfnCallback, pUser);
 }
 
-void CStreamer::ForEachPickupObserver(uint32_t nPickup, StreamObserverCallback pfnCallback, void* pUser)
+void CStreamer::ForEachPickupObserver(uint32_t nPickup, StreamObserverCallback pfnCallback, void *pUser)
 {
     ForEachEntityObserver(STREAM_KIND_PICKUP, nPickup, pfnCallback, pUser);
 }
 
-void CStreamer::ForEachObjectObserver(uint32_t nObject, StreamObserverCallback pfnCallback, void* pUser)
+void CStreamer::ForEachObjectObserver(uint32_t nObject, StreamObserverCallback pfnCallback, void *pUser)
 {
     ForEachEntityObserver(STREAM_KIND_OBJECT, nObject, pfnCallback, pUser);
 }
 
-void CStreamer::ForEachCheckpointObserver(uint32_t nCheckpoint, StreamObserverCallback pfnCallback, void* pUser)
+void CStreamer::ForEachCheckpointObserver(uint32_t nCheckpoint, StreamObserverCallback pfnCallback, void *pUser)
 {
     ForEachEntityObserver(STREAM_KIND_CHECKPOINT, nCheckpoint, pfnCallback, pUser);
 }

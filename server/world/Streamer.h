@@ -35,16 +35,16 @@ enum EStreamKind : uint32_t
 struct SStreamNode
 {
     int32_t nIndex = -1;
-    SStreamNode* pNext = nullptr;
-    SStreamNode* pPrev = nullptr;
+    SStreamNode *pNext = nullptr;
+    SStreamNode *pPrev = nullptr;
 };
 
 // (observer slot, entity index, user value); the answer is ignored.
 // Callbacks send messages; they must not stream anything in or out.
-using StreamObserverCallback = bool (*)(uint32_t nObserver, uint32_t nEntity, void* pUser);
+using StreamObserverCallback = bool (*)(uint32_t nObserver, uint32_t nEntity, void *pUser);
 
 // All three axes count: (b.y - a.y)^2 + (b.x - a.x)^2 + (b.z - a.z)^2, in that order.
-inline float GetDistanceSquared(const CVector& a, const CVector& b)
+inline float GetDistanceSquared(const CVector &a, const CVector &b)
 {
     const float dx = b.x - a.x;
     const float dy = b.y - a.y;
@@ -52,7 +52,7 @@ inline float GetDistanceSquared(const CVector& a, const CVector& b)
     return dy * dy + dx * dx + dz * dz;
 }
 
-inline float GetDistance(const CVector& a, const CVector& b)
+inline float GetDistance(const CVector &a, const CVector &b)
 {
     return static_cast<float>(std::sqrt(static_cast<double>(GetDistanceSquared(a, b))));
 }
@@ -87,22 +87,22 @@ public:
 
     CStreamer(uint32_t nPlayerPassInterval = 1000, uint32_t nVehiclePassInterval = 1000);
     ~CStreamer();
-    CStreamer(const CStreamer&) = delete;
-    CStreamer& operator=(const CStreamer&) = delete;
+    CStreamer(const CStreamer &) = delete;
+    CStreamer &operator=(const CStreamer &) = delete;
 
     // Entity modules plug in here; null makes the kind empty again.
-    void SetPlayerSource(IStreamPlayerSource* pSource);
-    void SetVehicleSource(IStreamVehicleSource* pSource);
-    void SetPickupSource(IStreamEntitySource* pSource);
-    void SetObjectSource(IStreamEntitySource* pSource);
-    void SetCheckpointSource(IStreamEntitySource* pSource);
-    void SetClock(IStreamerClock* pClock);
+    void SetPlayerSource(IStreamPlayerSource *pSource);
+    void SetVehicleSource(IStreamVehicleSource *pSource);
+    void SetPickupSource(IStreamEntitySource *pSource);
+    void SetObjectSource(IStreamEntitySource *pSource);
+    void SetCheckpointSource(IStreamEntitySource *pSource);
+    void SetClock(IStreamerClock *pClock);
 
-    CSpatialGrid* GetPlayerGrid() { return &m_Grids[STREAM_KIND_PLAYER]; }
-    CSpatialGrid* GetVehicleGrid() { return &m_Grids[STREAM_KIND_VEHICLE]; }
-    CSpatialGrid* GetPickupGrid() { return &m_Grids[STREAM_KIND_PICKUP]; }
-    CSpatialGrid* GetObjectGrid() { return &m_Grids[STREAM_KIND_OBJECT]; }
-    CSpatialGrid* GetCheckpointGrid() { return &m_Grids[STREAM_KIND_CHECKPOINT]; }
+    CSpatialGrid *GetPlayerGrid() { return &m_Grids[STREAM_KIND_PLAYER]; }
+    CSpatialGrid *GetVehicleGrid() { return &m_Grids[STREAM_KIND_VEHICLE]; }
+    CSpatialGrid *GetPickupGrid() { return &m_Grids[STREAM_KIND_PICKUP]; }
+    CSpatialGrid *GetObjectGrid() { return &m_Grids[STREAM_KIND_OBJECT]; }
+    CSpatialGrid *GetCheckpointGrid() { return &m_Grids[STREAM_KIND_CHECKPOINT]; }
 
     // --- queries ---
     bool IsPlayerStreamed(uint32_t nViewer, uint32_t nPlayer) const;
@@ -111,11 +111,11 @@ public:
     bool IsObjectStreamed(uint32_t nPlayer, uint32_t nObject) const;
     bool IsCheckpointStreamed(uint32_t nPlayer, uint32_t nCheckpoint) const;
 
-    void ForEachPlayerObserver(uint32_t nPlayer, StreamObserverCallback pfnCallback, void* pUser);
-    void ForEachVehicleObserver(uint32_t nVehicle, StreamObserverCallback pfnCallback, void* pUser);
-    void ForEachPickupObserver(uint32_t nPickup, StreamObserverCallback pfnCallback, void* pUser);
-    void ForEachObjectObserver(uint32_t nObject, StreamObserverCallback pfnCallback, void* pUser);
-    void ForEachCheckpointObserver(uint32_t nCheckpoint, StreamObserverCallback pfnCallback, void* pUser);
+    void ForEachPlayerObserver(uint32_t nPlayer, StreamObserverCallback pfnCallback, void *pUser);
+    void ForEachVehicleObserver(uint32_t nVehicle, StreamObserverCallback pfnCallback, void *pUser);
+    void ForEachPickupObserver(uint32_t nPickup, StreamObserverCallback pfnCallback, void *pUser);
+    void ForEachObjectObserver(uint32_t nObject, StreamObserverCallback pfnCallback, void *pUser);
+    void ForEachCheckpointObserver(uint32_t nCheckpoint, StreamObserverCallback pfnCallback, void *pUser);
 
     // --- the bookkeeping half of stream-in and stream-out ---
     void MarkPlayerStreamed(uint32_t nViewer, uint32_t nPlayer);
@@ -149,9 +149,9 @@ public:
     void PurgeCheckpointList(uint32_t nPlayer);
 
     // --- range tests ---
-    bool IsInOwnRange(uint32_t nPlayer, const CVector& vecPoint, float r);
-    bool IsInSpectateRange(uint32_t nPlayer, const CVector& vecPoint, float r);
-    bool IsInStreamRange(uint32_t nPlayer, const CVector& vecPoint, float r);
+    bool IsInOwnRange(uint32_t nPlayer, const CVector &vecPoint, float r);
+    bool IsInSpectateRange(uint32_t nPlayer, const CVector &vecPoint, float r);
+    bool IsInStreamRange(uint32_t nPlayer, const CVector &vecPoint, float r);
 
     // --- the tick's streaming step ---
     // One player's streaming pass and one vehicle's proximity check, each
@@ -186,7 +186,7 @@ public:
     void ShowAllWorldModels();
     // The whole set to a joining player.
     void SendHiddenWorldModels(uint32_t nPlayer);
-    const std::set<uint64_t>& GetHiddenWorldModels() const { return m_HiddenModels; }
+    const std::set<uint64_t> &GetHiddenWorldModels() const { return m_HiddenModels; }
 
     // --- for tests and diagnostics ---
     // Nodes in the list of one player (for players: his observer list).
@@ -211,19 +211,19 @@ private:
         SStreamNode heads[kMaxPlayers];
 
         bool InRange(uint32_t nIndex) const { return nIndex >= nFirst && nIndex < nEnd; }
-        bool Test(const uint32_t* pBits, uint32_t nRow, uint32_t nIndex) const
+        bool Test(const uint32_t *pBits, uint32_t nRow, uint32_t nIndex) const
         {
             return (pBits[nRow * nWords + nIndex / 32] >> (nIndex % 32)) & 1u;
         }
-        void Set(uint32_t* pBits, uint32_t nRow, uint32_t nIndex)
+        void Set(uint32_t *pBits, uint32_t nRow, uint32_t nIndex)
         {
             pBits[nRow * nWords + nIndex / 32] |= 1u << (nIndex % 32);
         }
-        void Reset(uint32_t* pBits, uint32_t nRow, uint32_t nIndex)
+        void Reset(uint32_t *pBits, uint32_t nRow, uint32_t nIndex)
         {
             pBits[nRow * nWords + nIndex / 32] &= ~(1u << (nIndex % 32));
         }
-        void ClearRow(uint32_t* pBits, uint32_t nRow);
+        void ClearRow(uint32_t *pBits, uint32_t nRow);
     };
 
     // Where the bits of one (player, entity) pair live. For the entity kinds
@@ -246,23 +246,22 @@ private:
     void Clear(EStreamKind eKind, uint32_t nPlayer, uint32_t nEntity);
     // When pLive is given (room for the whole list), the indexes of the
     // nodes that stay are copied into it in list order; answers how many.
-    uint32_t Purge(EStreamKind eKind, uint32_t nPlayer, uint16_t* pLive = nullptr);
+    uint32_t Purge(EStreamKind eKind, uint32_t nPlayer, uint16_t *pLive = nullptr);
     bool NodeIsLive(EStreamKind eKind, uint32_t nListRow, uint32_t nIndex);
-    void ForEachEntityObserver(EStreamKind eKind, uint32_t nEntity, StreamObserverCallback pfnCallback,
-                               void* pUser);
-    uint32_t SnapshotList(EStreamKind eKind, uint32_t nPlayer, uint16_t* pOut) const;
+    void ForEachEntityObserver(EStreamKind eKind, uint32_t nEntity, StreamObserverCallback pfnCallback, void *pUser);
+    uint32_t SnapshotList(EStreamKind eKind, uint32_t nPlayer, uint16_t *pOut) const;
     void FreeList(EStreamKind eKind, uint32_t nPlayer);
     void ClearRows(EStreamKind eKind, uint32_t nPlayer);
 
     void StreamInEntity(EStreamKind eKind, uint32_t nPlayer, uint32_t nEntity);
     void StreamOutEntity(EStreamKind eKind, uint32_t nPlayer, uint32_t nEntity);
 
-    SStreamNode* AllocNode();
-    void FreeNode(SStreamNode* pNode);
+    SStreamNode *AllocNode();
+    void FreeNode(SStreamNode *pNode);
     bool RefillFreeList();
 
     bool PlayerExists(uint32_t nSlot);
-    IStreamEntitySource* SourceOf(EStreamKind eKind);
+    IStreamEntitySource *SourceOf(EStreamKind eKind);
     float StreamInDistance(EStreamKind eKind) const;
     float StreamOutDistance(EStreamKind eKind) const;
 
@@ -279,14 +278,14 @@ private:
     };
     SRangeView MakeRangeView(uint32_t nPlayer);
     // IsInStreamRange on the view: the same tests on the same values.
-    static bool IsInViewRange(const SRangeView& view, const CVector& vecPoint, float r);
+    static bool IsInViewRange(const SRangeView &view, const CVector &vecPoint, float r);
 
     // Passes and hooks (StreamingPasses.cpp).
     void StreamOutOfRange(EStreamKind eKind, uint32_t nPlayer);
     void UpdateVehicleList(uint32_t nPlayer);
     void UpdateObserverList(uint32_t nPlayer);
     void StreamInAround(uint32_t nPlayer, uint32_t nCentre, bool bSpectating);
-    void StreamInKindAround(EStreamKind eKind, uint32_t nPlayer, const CVector& vecCentre, bool bSpectating);
+    void StreamInKindAround(EStreamKind eKind, uint32_t nPlayer, const CVector &vecCentre, bool bSpectating);
     bool WantsStreamIn(EStreamKind eKind, uint32_t nPlayer, uint32_t nEntity, bool bSpectating);
     void UpdateEntity(EStreamKind eKind, uint32_t nEntity);
     void RemoveEntity(EStreamKind eKind, uint32_t nEntity);
@@ -307,13 +306,13 @@ private:
     SStreamNode m_FreeList;
     std::vector<std::unique_ptr<SStreamNode[]>> m_NodeBlocks;
 
-    IStreamPlayerSource* m_pPlayers;
-    IStreamVehicleSource* m_pVehicles;
-    IStreamEntitySource* m_pPickups;
-    IStreamEntitySource* m_pObjects;
-    IStreamEntitySource* m_pCheckpoints;
-    IStreamerClock* m_pClock;
-    IStreamEntitySource* m_pNoEntities; // answers for the players kind: nothing exists
+    IStreamPlayerSource *m_pPlayers;
+    IStreamVehicleSource *m_pVehicles;
+    IStreamEntitySource *m_pPickups;
+    IStreamEntitySource *m_pObjects;
+    IStreamEntitySource *m_pCheckpoints;
+    IStreamerClock *m_pClock;
+    IStreamEntitySource *m_pNoEntities; // answers for the players kind: nothing exists
 
     // Ascending by the packed key, the order the clients are sent them in.
     std::set<uint64_t> m_HiddenModels;
@@ -322,7 +321,7 @@ private:
 // Asked for every candidate of every query: inline.
 inline bool CStreamer::IsStreamed(EStreamKind eKind, uint32_t nPlayer, uint32_t nEntity) const
 {
-    const SKindTable& table = m_Tables[eKind];
+    const SKindTable &table = m_Tables[eKind];
     if (nPlayer >= kMaxPlayers || !table.InRange(nEntity))
         return false;
     return table.Test(table.pStreamed.get(), nPlayer, nEntity);
@@ -333,7 +332,7 @@ inline bool CStreamer::PlayerExists(uint32_t nSlot)
     return nSlot < kMaxPlayers && m_pPlayers->Exists(nSlot);
 }
 
-inline IStreamEntitySource* CStreamer::SourceOf(EStreamKind eKind)
+inline IStreamEntitySource *CStreamer::SourceOf(EStreamKind eKind)
 {
     switch (eKind)
     {

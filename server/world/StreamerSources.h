@@ -34,7 +34,7 @@ public:
     // one marked for deletion and one being destroyed.
     virtual bool Exists(uint32_t nSlot) = 0;
     // The slot of the player whose grid link carries this owner pointer.
-    virtual uint32_t SlotOfGridOwner(void* pOwner) = 0;
+    virtual uint32_t SlotOfGridOwner(void *pOwner) = 0;
 
     virtual bool IsSpawned(uint32_t nSlot) = 0;
     virtual CVector GetPosition(uint32_t nSlot) = 0;
@@ -63,7 +63,7 @@ public:
     virtual ~IStreamEntitySource() = default;
 
     virtual bool Exists(uint32_t nIndex) = 0;
-    virtual uint32_t IndexOfGridOwner(void* pOwner) = 0;
+    virtual uint32_t IndexOfGridOwner(void *pOwner) = 0;
     // Objects bring a timed move up to date first. Runs no plugin code: the
     // stream-out walk reads the player once for all his entities.
     virtual CVector GetPosition(uint32_t nIndex) = 0;

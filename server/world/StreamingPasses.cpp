@@ -12,7 +12,8 @@
 
 #include <cmath>
 
-namespace {
+namespace
+{
 
 constexpr uint32_t kMaxListLength = CStreamer::kMaxObjects; // the longest list of any kind
 
@@ -24,18 +25,18 @@ struct SCandidates
 
 struct SCollectContext
 {
-    SCandidates* pCandidates;
-    IStreamPlayerSource* pPlayers; // set for the player grid
-    IStreamEntitySource* pSource;  // set for the other grids
+    SCandidates *pCandidates;
+    IStreamPlayerSource *pPlayers; // set for the player grid
+    IStreamEntitySource *pSource;  // set for the other grids
     uint32_t nEnd;
 };
 
-bool CollectCandidate(void* pOwner, void* pUser)
+bool CollectCandidate(void *pOwner, void *pUser)
 {
-    SCollectContext* pContext = static_cast<SCollectContext*>(pUser);
-    const uint32_t nIndex = pContext->pPlayers ? pContext->pPlayers->SlotOfGridOwner(pOwner)
-                                               : pContext->pSource->IndexOfGridOwner(pOwner);
-    SCandidates* pCandidates = pContext->pCandidates;
+    SCollectContext *pContext = static_cast<SCollectContext *>(pUser);
+    const uint32_t nIndex =
+        pContext->pPlayers ? pContext->pPlayers->SlotOfGridOwner(pOwner) : pContext->pSource->IndexOfGridOwner(pOwner);
+    SCandidates *pCandidates = pContext->pCandidates;
     if (nIndex < pContext->nEnd && pCandidates->nCount < kMaxListLength)
         pCandidates->aIndexes[pCandidates->nCount++] = static_cast<uint16_t>(nIndex);
     return true;
@@ -45,7 +46,7 @@ bool CollectCandidate(void* pOwner, void* pUser)
 
 // --- range tests ---
 
-bool CStreamer::IsInOwnRange(uint32_t nPlayer, const CVector& vecPoint, float r)
+bool CStreamer::IsInOwnRange(uint32_t nPlayer, const CVector &vecPoint, float r)
 {
     if (!PlayerExists(nPlayer) || !m_pPlayers->IsSpawned(nPlayer))
         return false;
@@ -59,7 +60,7 @@ bool CStreamer::IsInOwnRange(uint32_t nPlayer, const CVector& vecPoint, float r)
     return GetDistanceSquared(vecPredicted, vecPoint) <= fRangeSquared;
 }
 
-bool CStreamer::IsInSpectateRange(uint32_t nPlayer, const CVector& vecPoint, float r)
+bool CStreamer::IsInSpectateRange(uint32_t nPlayer, const CVector &vecPoint, float r)
 {
     if (!PlayerExists(nPlayer))
         return false;
@@ -69,7 +70,7 @@ bool CStreamer::IsInSpectateRange(uint32_t nPlayer, const CVector& vecPoint, flo
     return IsInOwnRange(nTarget, vecPoint, r);
 }
 
-bool CStreamer::IsInStreamRange(uint32_t nPlayer, const CVector& vecPoint, float r)
+bool CStreamer::IsInStreamRange(uint32_t nPlayer, const CVector &vecPoint, float r)
 {
     return IsInOwnRange(nPlayer, vecPoint, r) || IsInSpectateRange(nPlayer, vecPoint, r);
 }
@@ -77,7 +78,7 @@ bool CStreamer::IsInStreamRange(uint32_t nPlayer, const CVector& vecPoint, float
 CStreamer::SRangeView CStreamer::MakeRangeView(uint32_t nPlayer)
 {
     SRangeView view;
-    auto take = [this](uint32_t nSlot, CVector& vecPosition, CVector& vecPredicted) {
+    auto take = [this](uint32_t nSlot, CVector &vecPosition, CVector &vecPredicted) {
         if (!PlayerExists(nSlot) || !m_pPlayers->IsSpawned(nSlot))
             return false;
         vecPosition = m_pPlayers->GetPosition(nSlot);
@@ -93,7 +94,7 @@ CStreamer::SRangeView CStreamer::MakeRangeView(uint32_t nPlayer)
     return view;
 }
 
-bool CStreamer::IsInViewRange(const SRangeView& view, const CVector& vecPoint, float r)
+bool CStreamer::IsInViewRange(const SRangeView &view, const CVector &vecPoint, float r)
 {
     const float fRangeSquared = r * r;
     if (view.bOwn && (GetDistanceSquared(view.vecOwn, vecPoint) <= fRangeSquared ||
@@ -146,7 +147,7 @@ void CStreamer::UpdatePlayerStreaming(uint32_t nPlayer)
 // read once, and each world's answer is kept for the next entity in it.
 void CStreamer::StreamOutOfRange(EStreamKind eKind, uint32_t nPlayer)
 {
-    IStreamEntitySource* pSource = SourceOf(eKind);
+    IStreamEntitySource *pSource = SourceOf(eKind);
     const float fRange = StreamOutDistance(eKind);
     // The purge walks the list once and leaves the copy of what stays.
     SCandidates list;
@@ -241,7 +242,7 @@ void CStreamer::StreamInAround(uint32_t nPlayer, uint32_t nCentre, bool bSpectat
     }
 }
 
-void CStreamer::StreamInKindAround(EStreamKind eKind, uint32_t nPlayer, const CVector& vecCentre, bool bSpectating)
+void CStreamer::StreamInKindAround(EStreamKind eKind, uint32_t nPlayer, const CVector &vecCentre, bool bSpectating)
 {
     SCandidates candidates;
     SCollectContext context{&candidates, eKind == STREAM_KIND_PLAYER ? m_pPlayers : nullptr, SourceOf(eKind),
@@ -321,7 +322,7 @@ void CStreamer::UpdateCheckpoint(uint32_t nCheckpoint)
 
 void CStreamer::UpdateEntity(EStreamKind eKind, uint32_t nEntity)
 {
-    IStreamEntitySource* pSource = SourceOf(eKind);
+    IStreamEntitySource *pSource = SourceOf(eKind);
     if (!m_Tables[eKind].InRange(nEntity) || !pSource->Exists(nEntity))
         return;
     // An owned checkpoint is its owner's alone.
@@ -524,7 +525,7 @@ void CStreamer::StreamOutListsOutOfSpectateRange(uint32_t nPlayer)
                                              STREAM_KIND_CHECKPOINT};
     for (EStreamKind eKind : kKinds)
     {
-        IStreamEntitySource* pSource = SourceOf(eKind);
+        IStreamEntitySource *pSource = SourceOf(eKind);
         SCandidates list;
         list.nCount = SnapshotList(eKind, nPlayer, list.aIndexes);
         for (uint32_t i = 0; i < list.nCount; ++i)
@@ -600,21 +601,22 @@ void CStreamer::StepVehiclePass()
     m_nVehiclePassCursor = 1;
 }
 
-namespace {
+namespace
+{
 
 struct SNearestContext
 {
-    CStreamer* pStreamer;
-    IStreamPlayerSource* pPlayers;
+    CStreamer *pStreamer;
+    IStreamPlayerSource *pPlayers;
     uint32_t nVehicle;
     CVector vecPosition;
     float fBest;
     uint32_t nNearest;
 };
 
-bool ConsiderNearest(void* pOwner, void* pUser)
+bool ConsiderNearest(void *pOwner, void *pUser)
 {
-    SNearestContext* pContext = static_cast<SNearestContext*>(pUser);
+    SNearestContext *pContext = static_cast<SNearestContext *>(pUser);
     const uint32_t nSlot = pContext->pPlayers->SlotOfGridOwner(pOwner);
     if (!pContext->pStreamer->IsVehicleStreamed(nSlot, pContext->nVehicle) || !pContext->pPlayers->Exists(nSlot))
         return true;
@@ -639,10 +641,14 @@ void CStreamer::UpdateVehicleNearestPlayer(uint32_t nVehicle)
     const uint32_t nSyncType = m_pVehicles->GetSyncType(nVehicle);
     if (nSyncType != kSyncTypeNone && nSyncType != kSyncTypeNearest)
         return;
-    SNearestContext context{this, m_pPlayers, nVehicle, m_pVehicles->GetPosition(nVehicle),
-                            kNearestPlayerRadius * kNearestPlayerRadius, kStreamNoPlayer};
-    GetPlayerGrid()->ForEachNear(context.vecPosition.x, context.vecPosition.y, kNearestPlayerRadius,
-                                 ConsiderNearest, &context);
+    SNearestContext context{this,
+                            m_pPlayers,
+                            nVehicle,
+                            m_pVehicles->GetPosition(nVehicle),
+                            kNearestPlayerRadius * kNearestPlayerRadius,
+                            kStreamNoPlayer};
+    GetPlayerGrid()->ForEachNear(context.vecPosition.x, context.vecPosition.y, kNearestPlayerRadius, ConsiderNearest,
+                                 &context);
     if (context.nNearest == kStreamNoPlayer)
     {
         m_pVehicles->OfferNearestPlayer(nVehicle, kStreamNoPlayer, kNearestPlayerRadius);

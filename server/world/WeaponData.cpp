@@ -31,7 +31,16 @@ bool CWeaponData::IsIntegerField(int32_t nField)
 {
     switch (nField)
     {
-    case 1: case 3: case 4: case 5: case 6: case 14: case 22: case 23: case 24: case 25:
+    case 1:
+    case 3:
+    case 4:
+    case 5:
+    case 6:
+    case 14:
+    case 22:
+    case 23:
+    case 24:
+    case 25:
         return true;
     default:
         return false;
@@ -136,11 +145,12 @@ void CWeaponData::SendAllTo(const CPlayer *pPlayer) const
     std::vector<SWeaponDataEntry> vecEntries;
     vecEntries.reserve(m_Values.size());
     for (const auto &[key, nWord] : m_Values)
-        vecEntries.push_back(SWeaponDataEntry{static_cast<uint8_t>(key.first), static_cast<uint8_t>(key.second), nWord});
+        vecEntries.push_back(
+            SWeaponDataEntry{static_cast<uint8_t>(key.first), static_cast<uint8_t>(key.second), nWord});
     for (size_t nStart = 0; nStart < vecEntries.size(); nStart += WEAPON_DATA_ENTRIES_PER_MESSAGE)
     {
-        const uint32_t nCount = static_cast<uint32_t>(
-            std::min<size_t>(WEAPON_DATA_ENTRIES_PER_MESSAGE, vecEntries.size() - nStart));
+        const uint32_t nCount =
+            static_cast<uint32_t>(std::min<size_t>(WEAPON_DATA_ENTRIES_PER_MESSAGE, vecEntries.size() - nStart));
         CWireWriter writer;
         WriteMessage(writer, &vecEntries[nStart], nCount);
         SendMessage(pPlayer, writer);

@@ -53,12 +53,9 @@ TEST(AreaNotices, ExplosionsByWorldAndPlace)
         std::vector<int> vecReceivers;
     };
     const SCase aCases[] = {
-        {"explode 1 11 0 0 10 -1 300", 0, {0}},
-        {"explode 0 3 0 0 10 1 0", 0, {0, 1}},
-        {"explode 3 3 0 0 10 -1 0", 0, {}},
-        {"explode 1 3 1000 0 10 -1 0", 0, {2}},
-        {"explode 1 12 0 0 10 -1 0", 4, {}},
-        {"explode 1 3 0 0 10 7 0", 1, {}},
+        {"explode 1 11 0 0 10 -1 300", 0, {0}}, {"explode 0 3 0 0 10 1 0", 0, {0, 1}},
+        {"explode 3 3 0 0 10 -1 0", 0, {}},     {"explode 1 3 1000 0 10 -1 0", 0, {2}},
+        {"explode 1 12 0 0 10 -1 0", 4, {}},    {"explode 1 3 0 0 10 7 0", 1, {}},
     };
     for (const SCase &c : aCases)
     {
@@ -67,7 +64,8 @@ TEST(AreaNotices, ExplosionsByWorldAndPlace)
         ASSERT_TRUE(server.WaitForPluginLine("command 0 " + std::string(c.szCommand)));
         std::vector<SReceivedMessage> vecMessages;
         EXPECT_EQ(places.Receivers(201, &vecMessages), c.vecReceivers);
-        EXPECT_EQ(LinesStartingWith(server.ChatLog(), "explode-code ").back(), "explode-code " + std::to_string(c.nCode));
+        EXPECT_EQ(LinesStartingWith(server.ChatLog(), "explode-code ").back(),
+                  "explode-code " + std::to_string(c.nCode));
     }
     // The first case's message: kind, point, nobody responsible, the
     // extra's low byte and no vehicle.

@@ -114,8 +114,8 @@ TEST(PrivateMessage, ReachesOnlyItsRecipient)
     {
         int nRecipient;
         const char *szText;
-        int nReceiver;          // -1: no 206 anywhere
-        bool bNoRecipientLine;  // the sender is told the slot is empty
+        int nReceiver;         // -1: no 206 anywhere
+        bool bNoRecipientLine; // the sender is told the slot is empty
         bool bAsksPlugin;
     };
     const SCase aCases[] = {
@@ -305,9 +305,23 @@ TEST(FourStrings, LengthBytesAndAbsentTexts)
         {"all", Join({{3}, Bytes("one"), number, {3}, Bytes("two"), {5}, Bytes("three"), {4}, Bytes("four")})},
         {"no3", Join({{3}, Bytes("one"), number, {3}, Bytes("two"), {0}, {4}, Bytes("four")})},
         {"no4", Join({{3}, Bytes("one"), number, {3}, Bytes("two"), {5}, Bytes("three"), {0}})},
-        {"long", Join({{255}, Bytes(std::string(255, 'L')), number, {3}, Bytes("two"), {5}, Bytes("three"), {4},
+        {"long", Join({{255},
+                       Bytes(std::string(255, 'L')),
+                       number,
+                       {3},
+                       Bytes("two"),
+                       {5},
+                       Bytes("three"),
+                       {4},
                        Bytes("four")})},
-        {"256", Join({{255}, Bytes(std::string(255, 'L')), number, {3}, Bytes("two"), {5}, Bytes("three"), {4},
+        {"256", Join({{255},
+                      Bytes(std::string(255, 'L')),
+                      number,
+                      {3},
+                      Bytes("two"),
+                      {5},
+                      Bytes("three"),
+                      {4},
                       Bytes("four")})},
     };
     for (const SCase &c : aCases)

@@ -29,7 +29,10 @@ public:
     }
     uint16_t GetPort() const { return m_nPort; }
     CServerProcess &Process() { return m_Server; }
-    bool WaitForLine(const std::string &strLine, int nTimeoutMs = 10000) { return m_Server.WaitForOutput(strLine, nTimeoutMs); }
+    bool WaitForLine(const std::string &strLine, int nTimeoutMs = 10000)
+    {
+        return m_Server.WaitForOutput(strLine, nTimeoutMs);
+    }
     std::string ChatLog() const { return m_Server.ReadFile("chat_rules.log"); }
     // Waits until the chat plugin's log holds the whole line.
     bool WaitForPluginLine(const std::string &strLine, int nTimeoutMs = 10000) const

@@ -101,7 +101,8 @@ TEST(ClientFlag, NonFiniteValueKeepsTheStoredOne)
         ASSERT_TRUE(SendTalk(client, 163, "value"));
         ++nAnswers;
         auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
-        while (LinesStartingWith(server.ChatLog(), "value ").size() < nAnswers && std::chrono::steady_clock::now() < deadline)
+        while (LinesStartingWith(server.ChatLog(), "value ").size() < nAnswers &&
+               std::chrono::steady_clock::now() < deadline)
             std::this_thread::yield();
         ASSERT_EQ(LinesStartingWith(server.ChatLog(), "value ").size(), nAnswers);
     }
@@ -121,7 +122,8 @@ TEST(ClientFlag, PlayerRemovedInsideTheClearedEvent)
     ASSERT_TRUE(kicked.SendMessage(155));
     ASSERT_TRUE(kicked.SendMessage(156));
     ASSERT_TRUE(server.WaitForPluginLine("disconnect 0 2"));
-    EXPECT_EQ(LinesStartingWith(server.ChatLog(), "flag"), (std::vector<std::string>{"flagset 0 0", "flagcleared 0 1"}));
+    EXPECT_EQ(LinesStartingWith(server.ChatLog(), "flag"),
+              (std::vector<std::string>{"flagset 0 0", "flagcleared 0 1"}));
     EXPECT_NE(kicked.WaitForDisconnect(), ETestDisconnect::None);
     EXPECT_FALSE(TakeUntilScoreboard(other).empty());
 }

@@ -16,9 +16,9 @@
 #include <chrono>
 #include <filesystem>
 #include <functional>
-#include <memory>
 #include <gtest/gtest.h>
 #include <map>
+#include <memory>
 #include <set>
 #include <string>
 #include <thread>
@@ -161,7 +161,8 @@ protected:
             std::filesystem::create_directories(m_Server.PathOf("store"));
         for (const auto &File : vecFiles)
         {
-            std::filesystem::create_directories(std::filesystem::path(m_Server.PathOf("store/" + File.first)).parent_path());
+            std::filesystem::create_directories(
+                std::filesystem::path(m_Server.PathOf("store/" + File.first)).parent_path());
             m_Server.WriteFile("store/" + File.first, File.second);
         }
         m_nPort = CServerProcess::FindFreeUdpPort();
@@ -232,7 +233,8 @@ TEST_F(DownloadTest, MixedRequestDeletedFileAndAThreePartFile)
     EXPECT_TRUE(Downloader.Rx.m_Files.at("big/three.bin") == strBig);
     EXPECT_EQ(Downloader.Rx.m_Files.at("small.txt"), "small");
     EXPECT_EQ(Downloader.Rx.m_Parts.at("big/three.bin"), (std::set<unsigned>{0, 1048576, 2097152}));
-    EXPECT_TRUE(m_Server.WaitForOutput("Not sending store file gone.txt: it is missing or has changed since start-up."));
+    EXPECT_TRUE(
+        m_Server.WaitForOutput("Not sending store file gone.txt: it is missing or has changed since start-up."));
 
     // Asking again, after the end of that push and after a request of count
     // 0, still sends the file: each request is its own set.

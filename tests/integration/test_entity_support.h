@@ -57,10 +57,7 @@ public:
     }
 
     // The first number of the answer (the result).
-    int RunForResult(const std::string &strCommand)
-    {
-        return std::atoi(Run(strCommand).c_str());
-    }
+    int RunForResult(const std::string &strCommand) { return std::atoi(Run(strCommand).c_str()); }
 
     std::string Log() const { return m_Server.ReadFile("entity_script.log"); }
 
@@ -76,8 +73,7 @@ public:
 
     // Polls the condition every few milliseconds until it holds or the
     // deadline passed: files give no event to wait on.
-    template <typename TCondition>
-    static bool WaitUntil(TCondition &&fnCondition, int nTimeoutMs = 10000)
+    template <typename TCondition> static bool WaitUntil(TCondition &&fnCondition, int nTimeoutMs = 10000)
     {
         const auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(nTimeoutMs);
         while (!fnCondition())
@@ -139,10 +135,7 @@ inline SVec ReadVector(CWireReader &reader)
 struct SQuat
 {
     float x = 0.0f, y = 0.0f, z = 0.0f, w = 0.0f;
-    bool operator==(const SQuat &other) const
-    {
-        return x == other.x && y == other.y && z == other.z && w == other.w;
-    }
+    bool operator==(const SQuat &other) const { return x == other.x && y == other.y && z == other.z && w == other.w; }
 };
 
 inline SQuat ReadQuat(CWireReader &reader)

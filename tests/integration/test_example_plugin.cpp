@@ -22,10 +22,10 @@ constexpr uint32_t COLOUR_ERROR = 0xFF6666FF;
 std::vector<uint8_t> ClientMessageBytes(uint32_t nColour, const std::string &strText)
 {
     const uint32_t nLength = static_cast<uint32_t>(strText.size());
-    std::vector<uint8_t> vecBytes = {
-        static_cast<uint8_t>(nColour >> 24), static_cast<uint8_t>(nColour >> 16), static_cast<uint8_t>(nColour >> 8),
-        static_cast<uint8_t>(nColour),       static_cast<uint8_t>(nLength >> 24), static_cast<uint8_t>(nLength >> 16),
-        static_cast<uint8_t>(nLength >> 8),  static_cast<uint8_t>(nLength)};
+    std::vector<uint8_t> vecBytes = {static_cast<uint8_t>(nColour >> 24), static_cast<uint8_t>(nColour >> 16),
+                                     static_cast<uint8_t>(nColour >> 8),  static_cast<uint8_t>(nColour),
+                                     static_cast<uint8_t>(nLength >> 24), static_cast<uint8_t>(nLength >> 16),
+                                     static_cast<uint8_t>(nLength >> 8),  static_cast<uint8_t>(nLength)};
     vecBytes.insert(vecBytes.end(), strText.begin(), strText.end());
     return vecBytes;
 }
@@ -162,13 +162,15 @@ TEST(ExamplePlugin, InstalledServerRunsTheExampleBuiltAgainstTheInstalledHeader)
     ASSERT_TRUE(RunCommand({KALO_CMAKE_COMMAND, "--install", KALO_BUILD_DIR, "--prefix", prefix.Path()}));
     for (const char *szFile : {"bin/kalo-server", "include/kalo/plugin.h", "share/kalo-server/server.cfg.sample"})
         EXPECT_TRUE(fs::is_regular_file(prefix.Path() + "/" + szFile)) << szFile;
-    EXPECT_EQ(fs::status(prefix.Path() + "/bin/kalo-server").permissions() & fs::perms::owner_exec, fs::perms::owner_exec);
+    EXPECT_EQ(fs::status(prefix.Path() + "/bin/kalo-server").permissions() & fs::perms::owner_exec,
+              fs::perms::owner_exec);
 
     // No include path into the source tree: the installed header must be
     // enough, and the example must build without a warning.
     const std::string strPlugin = prefix.Path() + "/freeroam.so";
-    ASSERT_TRUE(RunCommand({KALO_C_COMPILER, "-shared", "-fPIC", "-O2", "-Wall", "-Wextra", "-Werror", "-I" + prefix.Path() + "/include",
-                     "-o", strPlugin, std::string(KALO_EXAMPLE_SOURCE_DIR) + "/freeroam.c"}));
+    ASSERT_TRUE(RunCommand({KALO_C_COMPILER, "-shared", "-fPIC", "-O2", "-Wall", "-Wextra", "-Werror",
+                            "-I" + prefix.Path() + "/include", "-o", strPlugin,
+                            std::string(KALO_EXAMPLE_SOURCE_DIR) + "/freeroam.c"}));
 
     CServerProcess server;
     server.SetBinary(prefix.Path() + "/bin/kalo-server");

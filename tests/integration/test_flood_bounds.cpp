@@ -82,7 +82,8 @@ TEST_F(FloodBoundsTest, FileRequestsOfOnePlayerWaitInABoundedList)
         const long nBeforeKiB = ResidentKiB();
         for (uint16_t nSet = 0; nSet < 1000; ++nSet)
             ASSERT_TRUE(flooder.RequestRaw(nSet, {digest}));
-        const std::string strLine = "Ignoring file requests from " + strName + " (id 0): 255 files are already "
+        const std::string strLine = "Ignoring file requests from " + strName +
+                                    " (id 0): 255 files are already "
                                     "waiting to be sent to him.";
         ASSERT_TRUE(m_Server.WaitForOutput(strLine, 20000)) << m_Server.GetOutput();
         // What the acknowledgements could make the server read it reads

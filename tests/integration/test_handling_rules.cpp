@@ -24,8 +24,7 @@ uint32_t FloatWord(float fValue)
 
 // Everything received, in arrival order, until fnDone holds for it (or the
 // deadline passed).
-template <typename TDone>
-std::vector<SReceivedMessage> ReceiveUntil(CTestClient &client, TDone fnDone)
+template <typename TDone> std::vector<SReceivedMessage> ReceiveUntil(CTestClient &client, TDone fnDone)
 {
     std::vector<SReceivedMessage> vecAll;
     const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
@@ -214,13 +213,13 @@ TEST_F(VehicleRulesTest, AVehicleReadsItsOwnRuleThenItsModelsThenTheDefault)
          "vehicle_get 7 1;vehicle_set 7 1 1;vehicle_reset 7 1;vehicle_reset_rules 7;vehicle_isset 7 1;"
          "vehicle_set 1 2 5;rules_reset_all;vehicle_isset 1 2;vehicle_get 1 1");
     EXPECT_EQ(CallLines(m_Server),
-              (std::vector<std::string>{"vehicle_create 1 0", "vehicle_get 1700 0", "model_set 0 0", "vehicle_get 1500 0",
-                                        "vehicle_set 0 0", "vehicle_get 900 0", "vehicle_isset 1 0", "vehicle_reset 0 0",
-                                        "vehicle_get 1500 0", "vehicle_isset 0 0", "vehicle_set 0 0", "vehicle_get 0 4",
-                                        "vehicle_isset 0 4", "vehicle_reset 4 4", "vehicle_get 0 4", "vehicle_get 0 1",
-                                        "vehicle_set 1 1", "vehicle_reset 1 1", "vehicle_reset_rules 1 1",
-                                        "vehicle_isset 0 1", "vehicle_set 0 0", "rules_reset_all 0 0",
-                                        "vehicle_isset 0 0", "vehicle_get 1700 0"}));
+              (std::vector<std::string>{
+                  "vehicle_create 1 0", "vehicle_get 1700 0",  "model_set 0 0",           "vehicle_get 1500 0",
+                  "vehicle_set 0 0",    "vehicle_get 900 0",   "vehicle_isset 1 0",       "vehicle_reset 0 0",
+                  "vehicle_get 1500 0", "vehicle_isset 0 0",   "vehicle_set 0 0",         "vehicle_get 0 4",
+                  "vehicle_isset 0 4",  "vehicle_reset 4 4",   "vehicle_get 0 4",         "vehicle_get 0 1",
+                  "vehicle_set 1 1",    "vehicle_reset 1 1",   "vehicle_reset_rules 1 1", "vehicle_isset 0 1",
+                  "vehicle_set 0 0",    "rules_reset_all 0 0", "vehicle_isset 0 0",       "vehicle_get 1700 0"}));
 }
 
 // Custom models have no defaults and take no model rules, though the getter
@@ -229,17 +228,17 @@ TEST(HandlingRules, ACustomModelReadsZeroForEveryRule)
 {
     CJoinServer server;
     server.Process().WriteFile("store/vehicles/v6400_t0_p1_car.7z", "custom car");
-    server.Process().WriteFile("rule_calls.cfg",
-                               "init server_option 7 1\ninit model_set 6400 1 1\ninit model_get 6400 1\n"
-                               "init model_get 6401 1\ninit model_reset 6400 1\ninit model_reset_rules 6400\n"
-                               "init model_reset_rules 6401\ninit model_get 130 31\ninit vehicle_create 6400 0 10 0 10\n"
-                               "init vehicle_get 1 1\ninit vehicle_get 1 31\ninit vehicle_get 1 33\n");
+    server.Process().WriteFile(
+        "rule_calls.cfg", "init server_option 7 1\ninit model_set 6400 1 1\ninit model_get 6400 1\n"
+                          "init model_get 6401 1\ninit model_reset 6400 1\ninit model_reset_rules 6400\n"
+                          "init model_reset_rules 6401\ninit model_get 130 31\ninit vehicle_create 6400 0 10 0 10\n"
+                          "init vehicle_get 1 1\ninit vehicle_get 1 31\ninit vehicle_get 1 33\n");
     ASSERT_TRUE(server.Start("", {"rule_calls"}));
     ASSERT_TRUE(server.Process().WaitForFileText("rule_calls.log", "call vehicle_get 0 0\ncall vehicle_get 0 0\n"
                                                                    "call vehicle_get 0 0\n"));
-    EXPECT_EQ(CallLines(server), (std::vector<std::string>{"server_option 0 0", "model_set 4 4", "model_get 0 0",
-                                                           "model_get 0 4", "model_reset 0 0", "model_reset_rules 0 0",
-                                                           "model_reset_rules 4 4", "model_get 1 0",
-                                                           "vehicle_create 1 0", "vehicle_get 0 0", "vehicle_get 0 0",
-                                                           "vehicle_get 0 0"}));
+    EXPECT_EQ(
+        CallLines(server),
+        (std::vector<std::string>{"server_option 0 0", "model_set 4 4", "model_get 0 0", "model_get 0 4",
+                                  "model_reset 0 0", "model_reset_rules 0 0", "model_reset_rules 4 4", "model_get 1 0",
+                                  "vehicle_create 1 0", "vehicle_get 0 0", "vehicle_get 0 0", "vehicle_get 0 0"}));
 }

@@ -5,11 +5,11 @@
 // by more than a few megabytes, and it must still stop cleanly (in the
 // sanitizer build that includes the leak check at exit).
 #include "harness/ServerProcess.h"
-#include "tools/querytool/QueryFlood.h"
 #include "test_sync_support.h"
-#include "tools/testclient/TestClient.h"
+#include "tools/querytool/QueryFlood.h"
 #include "tools/rakattack/RakAttacks.h"
 #include "tools/rakattack/RakSession.h"
+#include "tools/testclient/TestClient.h"
 
 #include "MessageIdentifiers.h"
 #include "RakPeerInterface.h"
@@ -23,8 +23,8 @@
 #include <memory>
 #include <poll.h>
 #include <string>
-#include <tuple>
 #include <sys/wait.h>
+#include <tuple>
 #include <unistd.h>
 
 namespace
@@ -110,10 +110,7 @@ public:
         return -1;
     }
 
-    long ResidentKb() const
-    {
-        return RakResidentKbOf(Pid());
-    }
+    long ResidentKb() const { return RakResidentKbOf(Pid()); }
 
     uint16_t Port() const { return m_nPort; }
     pid_t Pid() const { return m_eTarget == ETarget::KaloServer ? m_Server.GetPid() : m_nPid; }
@@ -258,8 +255,9 @@ TEST_P(HostileDatagrams, ServerKeepsServingWithBoundedMemory)
     EXPECT_TRUE(ClientIsServed(target, CLIENT_TIMEOUT_MS));
     long nAfterKb = target.ResidentKb();
     printf("%s on %s: resident %ld kB before, %ld kB after\n", strAttack.c_str(), TargetName(target.Kind()), nBeforeKb,
-        nAfterKb);
-    EXPECT_LT(nAfterKb - nBeforeKb, MAX_GROWTH_KB) << "resident " << nBeforeKb << " kB before, " << nAfterKb << " kB after";
+           nAfterKb);
+    EXPECT_LT(nAfterKb - nBeforeKb, MAX_GROWTH_KB)
+        << "resident " << nBeforeKb << " kB before, " << nAfterKb << " kB after";
     EXPECT_EQ(target.Stop(), 0);
 }
 
@@ -272,13 +270,15 @@ std::vector<std::string> AttackNames()
 }
 
 INSTANTIATE_TEST_SUITE_P(Attacks, HostileDatagrams,
-    ::testing::Combine(::testing::Values(ETarget::KaloServer, ETarget::RakTarget), ::testing::ValuesIn(AttackNames())),
-    [](const ::testing::TestParamInfo<std::tuple<ETarget, std::string>> &info) {
-        std::string strName = std::string(TargetName(std::get<0>(info.param))) + "_" + std::get<1>(info.param);
-        for (char &c : strName)
-            c = c == '-' ? '_' : c;
-        return strName;
-    });
+                         ::testing::Combine(::testing::Values(ETarget::KaloServer, ETarget::RakTarget),
+                                            ::testing::ValuesIn(AttackNames())),
+                         [](const ::testing::TestParamInfo<std::tuple<ETarget, std::string>> &info) {
+                             std::string strName =
+                                 std::string(TargetName(std::get<0>(info.param))) + "_" + std::get<1>(info.param);
+                             for (char &c : strName)
+                                 c = c == '-' ? '_' : c;
+                             return strName;
+                         });
 
 // An open-connection request 2 that is cut short gets no reply; one that
 // claims an MTU larger than RakNet's maximum is answered with the maximum.
@@ -298,15 +298,14 @@ TEST(HostileHandshake, RequestTwoIsCheckedBeforeAnyStateIsKept)
         {1400, 25, false}, // no address, MTU or GUID
         {1400, 30, false}, // address but no MTU
         {1400, 33, false}, // MTU but only part of the GUID
-        {1493, 0, true},
-        {9000, 0, true},
-        {65535, 0, true},
+        {1493, 0, true},   {9000, 0, true}, {65535, 0, true},
     };
     for (const SCase &c : aCases)
     {
         SRakReply2Probe probe;
         ASSERT_TRUE(RakProbeOpenConnectionReply2(target.Port(), c.nMtu, c.nCutTo, 5000, probe));
-        EXPECT_EQ(probe.bReplied, c.bReply) << "MTU " << c.nMtu << " cut to " << c.nCutTo << " replied MTU " << probe.nMtu;
+        EXPECT_EQ(probe.bReplied, c.bReply)
+            << "MTU " << c.nMtu << " cut to " << c.nCutTo << " replied MTU " << probe.nMtu;
         if (probe.bReplied)
         {
             EXPECT_LE(probe.nMtu, 1492) << "MTU " << c.nMtu;
@@ -360,8 +359,8 @@ bool WaitForEveryAttackerClosed(CHostileTarget &target, size_t nSessions, int nT
     const int64_t nDeadline = NowMs() + nTimeoutMs;
     for (;;)
     {
-        const size_t nClosed = target.Server().CountOutput(HELD_DATA_CLOSED_LINE) +
-                               target.Server().CountOutput(JOIN_DEADLINE_LINE);
+        const size_t nClosed =
+            target.Server().CountOutput(HELD_DATA_CLOSED_LINE) + target.Server().CountOutput(JOIN_DEADLINE_LINE);
         if (nClosed >= nSessions)
             return true;
         if (NowMs() >= nDeadline)
@@ -426,8 +425,8 @@ TEST_P(SessionFloods, AttackersAreClosedAndMemoryStaysBounded)
         ASSERT_TRUE(RakRunSessionFlood(c.szFlood, target.Port(), options, report, strError)) << strError;
         nPeakGrowthKb = sampler.PeakKb() - sampler.StartKb();
     }
-    printf("%s: %d sessions, %ld datagrams, %d unacknowledged, peak growth %ld kB\n", c.szFlood,
-        report.nSessionsOpened, report.nDatagramsSent, report.nSessionsSilenced, nPeakGrowthKb);
+    printf("%s: %d sessions, %ld datagrams, %d unacknowledged, peak growth %ld kB\n", c.szFlood, report.nSessionsOpened,
+           report.nDatagramsSent, report.nSessionsSilenced, nPeakGrowthKb);
     EXPECT_EQ(report.nSessionsOpened, options.nSessions);
     EXPECT_EQ(report.nSessionsSilenced, report.nSessionsOpened);
     EXPECT_LT(nPeakGrowthKb, MAX_FLOOD_GROWTH_KB);
@@ -443,14 +442,16 @@ TEST_P(SessionFloods, AttackersAreClosedAndMemoryStaysBounded)
 }
 
 INSTANTIATE_TEST_SUITE_P(Floods, SessionFloods,
-    ::testing::Values(SFloodCase{"half-open-split-flood", false}, SFloodCase{"half-open-order-flood", false},
-        SFloodCase{"connected-split-flood", true}, SFloodCase{"connected-order-flood", true}),
-    [](const ::testing::TestParamInfo<SFloodCase> &info) {
-        std::string strName = info.param.szFlood;
-        for (char &c : strName)
-            c = c == '-' ? '_' : c;
-        return strName;
-    });
+                         ::testing::Values(SFloodCase{"half-open-split-flood", false},
+                                           SFloodCase{"half-open-order-flood", false},
+                                           SFloodCase{"connected-split-flood", true},
+                                           SFloodCase{"connected-order-flood", true}),
+                         [](const ::testing::TestParamInfo<SFloodCase> &info) {
+                             std::string strName = info.param.szFlood;
+                             for (char &c : strName)
+                                 c = c == '-' ? '_' : c;
+                             return strName;
+                         });
 
 // A reliable number a million past the expected one made each connection
 // record a million missing numbers (a megabyte, kept after it closed): now
@@ -469,7 +470,8 @@ TEST(HeldData, ReliableNumberFarAheadClosesTheConnection)
     EXPECT_TRUE(target.Server().WaitForOutputCount(HELD_DATA_CLOSED_LINE, (size_t)options.nSessions, 10000))
         << target.Server().CountOutput(HELD_DATA_CLOSED_LINE) << " lines";
     long nAfterKb = target.ResidentKb();
-    EXPECT_LT(nAfterKb - nBeforeKb, MAX_GROWTH_KB) << "resident " << nBeforeKb << " kB before, " << nAfterKb << " kB after";
+    EXPECT_LT(nAfterKb - nBeforeKb, MAX_GROWTH_KB)
+        << "resident " << nBeforeKb << " kB before, " << nAfterKb << " kB after";
     EXPECT_TRUE(ClientJoinsAndSpawns(target, CLIENT_TIMEOUT_MS));
     EXPECT_EQ(target.Stop(), 0);
 }

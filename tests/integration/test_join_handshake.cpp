@@ -68,8 +68,10 @@ TEST(JoinRefusal, EachCheckHasItsReasonAndLine)
         fnChange(request);
         vecCases.push_back({szWhat, request, nReason, szLine});
     };
-    Add("older", 2, "version is 66999 (current 67000), using older version.", [](SJoinRequest &r) { r.nVersion = 66999; });
-    Add("newer", 3, "version is 67010 (current 67000), using newer version.", [](SJoinRequest &r) { r.nVersion = 67010; });
+    Add("older", 2, "version is 66999 (current 67000), using older version.",
+        [](SJoinRequest &r) { r.nVersion = 66999; });
+    Add("newer", 3, "version is 67010 (current 67000), using newer version.",
+        [](SJoinRequest &r) { r.nVersion = 67010; });
     Add("magic", 1, "wrong magic code.", [](SJoinRequest &r) { r.nMagic = 0x12345678; });
     Add("magic and version", 3, "version is 68000 (current 67000), using newer version.", [](SJoinRequest &r) {
         r.nMagic = 0x12345678;
@@ -93,8 +95,9 @@ TEST(JoinRefusal, EachCheckHasItsReasonAndLine)
         EXPECT_TRUE(server.Process().WaitForOutputCount(strSuffix, ++mapSeen[strSuffix])) << c.szWhat;
     }
     std::string strLog = server.Log();
-    EXPECT_NE(strLog.find("Kicking connecting player at ID 1, version is 66999 (current 67000), using older version.\n"),
-              std::string::npos)
+    EXPECT_NE(
+        strLog.find("Kicking connecting player at ID 1, version is 66999 (current 67000), using older version.\n"),
+        std::string::npos)
         << strLog;
     // The present player was never disturbed.
     EXPECT_TRUE(present.IsConnected());
@@ -194,12 +197,15 @@ TEST(JoinReply, BytesAndTheOrderOfWhatFollows)
     EXPECT_EQ(vecFirst[0].payload.size(), 4u + 16u + 1u + 15u + 1u + 5u + 1u);
 
     EXPECT_EQ(vecFirst[1].payload, (std::vector<uint8_t>{0x10, 0x63, 0x00}));
-    EXPECT_EQ(vecFirst[2].payload, (std::vector<uint8_t>{0x00, 0x46, 0x1C, 0x40, 0x00, 0x40, 0xC0, 0x00, 0x00, 0x3F, 0x80,
-                                                         0x00, 0x00, 0x3C, 0x03, 0x12, 0x6F, 0x00, 0x00, 0x26, 0x20}));
+    EXPECT_EQ(vecFirst[2].payload,
+              (std::vector<uint8_t>{0x00, 0x46, 0x1C, 0x40, 0x00, 0x40, 0xC0, 0x00, 0x00, 0x3F, 0x80,
+                                    0x00, 0x00, 0x3C, 0x03, 0x12, 0x6F, 0x00, 0x00, 0x26, 0x20}));
     EXPECT_EQ(vecFirst[3].payload, (std::vector<uint8_t>{0x00, 0x00, 0x00, 0x0C, 0x00}));
     ASSERT_EQ(vecFirst[4].payload.size(), 28u);
-    EXPECT_EQ(std::vector<uint8_t>(vecFirst[4].payload.begin(), vecFirst[4].payload.begin() + 4), (std::vector<uint8_t>{0, 0, 0x07, 0xD0}));
-    EXPECT_EQ(std::vector<uint8_t>(vecFirst[4].payload.end() - 4, vecFirst[4].payload.end()), (std::vector<uint8_t>{0, 0, 0x10, 0x00}));
+    EXPECT_EQ(std::vector<uint8_t>(vecFirst[4].payload.begin(), vecFirst[4].payload.begin() + 4),
+              (std::vector<uint8_t>{0, 0, 0x07, 0xD0}));
+    EXPECT_EQ(std::vector<uint8_t>(vecFirst[4].payload.end() - 4, vecFirst[4].payload.end()),
+              (std::vector<uint8_t>{0, 0, 0x10, 0x00}));
     EXPECT_EQ(clock.payload.size(), 4u);
 
     // The second player is told about the first after his own blocks; the

@@ -91,7 +91,10 @@ public:
     }
     uint16_t GetPort() const { return m_nPort; }
     CServerProcess &Process() { return m_Server; }
-    bool WaitForLine(const std::string &strLine, int nTimeoutMs = 10000) { return m_Server.WaitForOutput(strLine, nTimeoutMs); }
+    bool WaitForLine(const std::string &strLine, int nTimeoutMs = 10000)
+    {
+        return m_Server.WaitForOutput(strLine, nTimeoutMs);
+    }
     std::string Log() const { return m_Server.ReadFile("server_log.txt"); }
 
 private:
@@ -107,7 +110,8 @@ inline SJoinRequest RequestFor(const std::string &strName)
 }
 
 // Connects and joins; the join reply is taken from the queue into pReply.
-inline bool ConnectAndJoin(CTestClient &client, uint16_t nPort, const std::string &strName, SJoinReply *pReply = nullptr)
+inline bool ConnectAndJoin(CTestClient &client, uint16_t nPort, const std::string &strName,
+                           SJoinReply *pReply = nullptr)
 {
     if (client.Connect(nPort, NoPassword()) != ETestConnect::Accepted)
         return false;

@@ -135,7 +135,8 @@ TEST(Objects, MovesAndRotationsRunOverTimeAndReachTheirTargets)
     EXPECT_EQ(pReader->ReadUInt16(), 2000);
     EXPECT_EQ(ReadQuat(*pReader), (SQuat{0.0f, 0.0f, 0.0f, 1.0f}));
     EXPECT_EQ(ReadQuat(*pReader), (SQuat{0.0f, 0.0f, 0.6f, 0.8f}));
-    EXPECT_TRUE(CEntityServer::WaitUntil([&] { return server.Run("rotation 0") == "0 0 0.0000 0.0000 0.6000 0.8000"; }));
+    EXPECT_TRUE(
+        CEntityServer::WaitUntil([&] { return server.Run("rotation 0") == "0 0 0.0000 0.0000 0.6000 0.8000"; }));
 
     // No time: 214 with the quaternion as given, not of unit length.
     EXPECT_EQ(server.Run("rotate_to 0 0 0 0 2 0"), "0 0");
@@ -390,8 +391,8 @@ TEST(Objects, BurstOfCreatesArrivesWholeAndInOrder)
     ASSERT_EQ(vecCreates.size(), 5000u);
     for (size_t i = 0; i < vecCreates.size(); ++i)
     {
-        const std::pair<int, uint16_t> expected =
-            i < 3000 ? std::make_pair(208, static_cast<uint16_t>(i)) : std::make_pair(228, static_cast<uint16_t>(i - 3000));
+        const std::pair<int, uint16_t> expected = i < 3000 ? std::make_pair(208, static_cast<uint16_t>(i))
+                                                           : std::make_pair(228, static_cast<uint16_t>(i - 3000));
         ASSERT_EQ(vecCreates[i], expected) << "at " << i;
     }
 }

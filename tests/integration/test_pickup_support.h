@@ -53,7 +53,10 @@ public:
     }
 
     std::string Log() { return Process().ReadFile("pickup_rules.log"); }
-    bool WaitForLog(const std::string &strLine) { return Process().WaitForFileText("pickup_rules.log", strLine + "\n"); }
+    bool WaitForLog(const std::string &strLine)
+    {
+        return Process().WaitForFileText("pickup_rules.log", strLine + "\n");
+    }
     size_t CountLog(const std::string &strLine) { return CountOf(Log(), strLine + "\n"); }
     // Waits until the log holds the line at least nCount times.
     bool WaitForLogCount(const std::string &strLine, size_t nCount, int nTimeoutMs = 10000)

@@ -257,8 +257,8 @@ TEST(Pickups, AutomaticPickupsGiveWhatTheirModelStandsFor)
         int nModel;
         int nQuantity;
         bool bAutomatic;
-        int nExpected;       // the message the claim sends, 0 for none
-        int nValue;          // health, armour or value 184; or weapon
+        int nExpected; // the message the claim sends, 0 for none
+        int nValue;    // health, armour or value 184; or weapon
         int nAmmo;
     };
     const SCase aCases[] = {
@@ -287,8 +287,8 @@ TEST(Pickups, AutomaticPickupsGiveWhatTheirModelStandsFor)
             server.Run(c.szSetup);
         int nSlot = -1;
         const uint32_t nId = CreateSeen(server, client,
-                                        std::to_string(c.nModel) + " 0 " + std::to_string(c.nQuantity) + " 0 0 10 255 " +
-                                            (c.bAutomatic ? "1" : "0"),
+                                        std::to_string(c.nModel) + " 0 " + std::to_string(c.nQuantity) +
+                                            " 0 0 10 255 " + (c.bAutomatic ? "1" : "0"),
                                         &nSlot);
         marker.TakeUntilMarker();
         ASSERT_TRUE(SendClaim(client, nId));

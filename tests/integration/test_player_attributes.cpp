@@ -348,7 +348,8 @@ TEST(PlayerAttributeSlots, ArgumentChecksCodesAndGettersAfterSetters)
     EXPECT_EQ(vecNames, (std::vector<std::string>{"name 0 Alpha abcdefghijklmnopqrstuvw",
                                                   "name 0 abcdefghijklmnopqrstuvw Bob_Smith"}));
     // Spectating himself or nobody while watching nobody raised nothing.
-    EXPECT_EQ(std::count_if(vecLines.begin(), vecLines.end(), [](const std::string &s) { return s.rfind("spectate ", 0) == 0; }),
+    EXPECT_EQ(std::count_if(vecLines.begin(), vecLines.end(),
+                            [](const std::string &s) { return s.rfind("spectate ", 0) == 0; }),
               0);
 }
 
@@ -473,8 +474,8 @@ TEST(PlayerWeapons, SetsShareOneSequenceAndTheAnticheatWaitsForItsEcho)
     ASSERT_TRUE(JoinAndSpawn(client, server.Sync(), "Gunner", 0));
     client.TakeAll();
 
-    std::vector<std::string> vecAnswers = server.Run({"SetPlayerWeapon 0 25 10", "SetPlayerHealth 0 90", "SetPlayerArmour 0 0",
-                                                      "RemovePlayerWeapon 0 24"});
+    std::vector<std::string> vecAnswers = server.Run(
+        {"SetPlayerWeapon 0 25 10", "SetPlayerHealth 0 90", "SetPlayerArmour 0 0", "RemovePlayerWeapon 0 24"});
     SReceivedMessage give, health, armour, remove;
     ASSERT_TRUE(client.WaitForMessage(192, give));
     ASSERT_TRUE(client.WaitForMessage(180, health));
@@ -581,7 +582,8 @@ TEST(PlayerAttributeMessages, TeleportTakesADriverOutOfHisVehicle)
     EXPECT_NE(std::find(vecLines.begin(), vecLines.end(), "state 0 3 1"), vecLines.end());
     SReceivedMessage position;
     ASSERT_TRUE(client.WaitForMessage(185, position));
-    EXPECT_TRUE(Matches(position.payload, {0x41, 0x20, 0, 0, 0, 0, 0, 0, 0xC5, 0x12, 0xE0, 0})) << Hex(position.payload);
+    EXPECT_TRUE(Matches(position.payload, {0x41, 0x20, 0, 0, 0, 0, 0, 0, 0xC5, 0x12, 0xE0, 0}))
+        << Hex(position.payload);
     EXPECT_EQ(server.Call("GetPlayerVehicleEntryState 0"), "0 0");
     EXPECT_EQ(server.Call("GetPlayerSeat 0"), "-1 0");
     EXPECT_EQ(server.Call("GetPlayerState 0"), "1 0");

@@ -18,7 +18,8 @@ TEST(SettingsMessages, ChangesReachThePlayersPresent)
     // Option 5 already on: nothing; switched off: exactly one 170.
     ASSERT_TRUE(client.WaitForMessage(170, changed));
     ASSERT_EQ(changed.payload.size(), 21u);
-    EXPECT_EQ(std::vector<uint8_t>(changed.payload.end() - 4, changed.payload.end()), (std::vector<uint8_t>{0, 0, 0x26, 0x00}));
+    EXPECT_EQ(std::vector<uint8_t>(changed.payload.end() - 4, changed.payload.end()),
+              (std::vector<uint8_t>{0, 0, 0x26, 0x00}));
 
     SReceivedMessage joinTime, rate;
     ASSERT_TRUE(client.WaitForMessage(171, joinTime));

@@ -114,7 +114,7 @@ TEST(Projectile, ShotsAreCheckedAgainstTheShooter)
     struct SStep
     {
         const char *szWhat;
-        int nDetonate;   // a projectile to detonate instead of a shot
+        int nDetonate; // a projectile to detonate instead of a shot
         uint8_t nWeapon;
         float fStartX;
         int nExpectedId; // 0: no 200

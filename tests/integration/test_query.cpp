@@ -5,8 +5,8 @@
 #include <arpa/inet.h>
 #include <chrono>
 #include <cstring>
-#include <memory>
 #include <gtest/gtest.h>
+#include <memory>
 #include <netinet/in.h>
 #include <poll.h>
 #include <string>
@@ -110,14 +110,19 @@ TEST_F(QueryTest, RepliesByteForByteForTheConfiguredServer)
                 "maxplayers 32\n");
     CUdpPeer Peer(m_nPort);
 
-    VBytes vecInfo = ReplyHeader("\x01\x02\xFE\x00" "ab", 'i');
+    VBytes vecInfo = ReplyHeader("\x01\x02\xFE\x00"
+                                 "ab",
+                                 'i');
     const char aVersion[12] = "abcdefghijk";
     vecInfo.insert(vecInfo.end(), aVersion, aVersion + 12);
     vecInfo.insert(vecInfo.end(), {1, 0, 0, 32, 0});
     AppendText32(vecInfo, "Kalo test server");
     AppendText32(vecInfo, "Deathmatch 2");
     AppendText32(vecInfo, "Harbour");
-    EXPECT_EQ(Peer.Ask(Query("\x01\x02\xFE\x00" "ab", 'i')), vecInfo);
+    EXPECT_EQ(Peer.Ask(Query("\x01\x02\xFE\x00"
+                             "ab",
+                             'i')),
+              vecInfo);
 
     VBytes vecPlayers = ReplyHeader("zyxwvu", 'c');
     vecPlayers.insert(vecPlayers.end(), {0, 0});
@@ -147,8 +152,9 @@ TEST_F(QueryTest, DatagramsNotTakenGetNoQueryReplyAndReachRakNet)
     vecShort.pop_back();
     VBytes vecWrongMagic = Query("wrongm", 'i');
     vecWrongMagic[0] = 'k';
-    const VBytes CASES[] = {vecShort, vecWrongMagic, Query("opcode", 'x'), Query("ping14", 'p', 14),
-                            Query("ping16", 'p', 16), VBytes{0x4B}};
+    const VBytes CASES[] = {
+        vecShort,    vecWrongMagic, Query("opcode", 'x'), Query("ping14", 'p', 14), Query("ping16", 'p', 16),
+        VBytes{0x4B}};
     int nMarker = 0;
     for (const VBytes &vecBad : CASES)
     {
@@ -165,8 +171,8 @@ TEST_F(QueryTest, DatagramsNotTakenGetNoQueryReplyAndReachRakNet)
     }
 
     // RakNet's own unconnected ping passes the responder and RakNet answers it.
-    VBytes vecRakPing = {0x01, 0, 0, 0, 42, 0x00, 0xFF, 0xFF, 0x00, 0xFE, 0xFE, 0xFE, 0xFE,
-                         0xFD, 0xFD, 0xFD, 0xFD, 0x12, 0x34, 0x56, 0x78, 0, 0, 0, 0, 0, 0, 0, 1};
+    VBytes vecRakPing = {0x01, 0,    0,    0,    42,   0x00, 0xFF, 0xFF, 0x00, 0xFE, 0xFE, 0xFE, 0xFE, 0xFD, 0xFD,
+                         0xFD, 0xFD, 0x12, 0x34, 0x56, 0x78, 0,    0,    0,    0,    0,    0,    0,    1};
     VBytes vecPong = Peer.Ask(vecRakPing);
     ASSERT_FALSE(vecPong.empty());
     EXPECT_EQ(vecPong[0], 0x1C);

@@ -15,8 +15,7 @@ bool WaitForOneAboutSender(CTestClient &client, int nNumber, SReceivedMessage &o
     {
         if (!client.WaitForMessage(nNumber, out))
             return false;
-        const bool bAboutSender =
-            nNumber == 156 ? FirstUInt32(out) == 0x100u : out.MakeReader()->ReadUInt8() == 0;
+        const bool bAboutSender = nNumber == 156 ? FirstUInt32(out) == 0x100u : out.MakeReader()->ReadUInt8() == 0;
         if (bAboutSender)
             return true;
     }

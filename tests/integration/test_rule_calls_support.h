@@ -23,7 +23,8 @@ struct SEntry
 
 inline std::ostream &operator<<(std::ostream &stream, const SEntry &entry)
 {
-    return stream << "(" << entry.nTarget << ", " << entry.nField << ", 0x" << std::hex << entry.nWord << std::dec << ")";
+    return stream << "(" << entry.nTarget << ", " << entry.nField << ", 0x" << std::hex << entry.nWord << std::dec
+                  << ")";
 }
 
 // The entries of a 224 (8-bit targets) or 222 (16-bit targets); an empty
@@ -78,23 +79,20 @@ inline bool SendCalls(CTestClient &client, const std::string &strCalls)
 }
 
 // Any of the test servers (they share Process()).
-template <typename TServer>
-std::string CallLog(TServer &server)
+template <typename TServer> std::string CallLog(TServer &server)
 {
     return server.Process().ReadFile("rule_calls.log");
 }
 
 // Waits until the plugin has made the calls of its nth script-data batch.
-template <typename TServer>
-bool WaitForBatch(TServer &server, int nBatch)
+template <typename TServer> bool WaitForBatch(TServer &server, int nBatch)
 {
     return server.Process().WaitForFileText("rule_calls.log", "batch " + std::to_string(nBatch) + " done\n");
 }
 
 // The calls the plugin logged, from the first "call" line on, without the
 // batch markers.
-template <typename TServer>
-std::vector<std::string> CallLines(TServer &server)
+template <typename TServer> std::vector<std::string> CallLines(TServer &server)
 {
     std::vector<std::string> vecLines;
     std::string strLog = CallLog(server);

@@ -20,8 +20,7 @@ std::string Repeated(size_t nCount)
 
 // Waits for a message of that number for which fnWanted is true, skipping
 // earlier ones of the same number.
-template <typename TWanted>
-bool WaitForMessageWhere(CTestClient &client, int nNumber, TWanted fnWanted)
+template <typename TWanted> bool WaitForMessageWhere(CTestClient &client, int nNumber, TWanted fnWanted)
 {
     SReceivedMessage message;
     while (client.WaitForMessage(nNumber, message))

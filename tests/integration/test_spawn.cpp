@@ -69,7 +69,8 @@ TEST(Spawn, DefaultClassPreviewAndSpawnSequences)
     }
     // The class weapon comes without the preview flag.
     SReceivedMessage give;
-    auto itGive = std::find_if(vecSpawn.begin(), vecSpawn.end(), [](const SReceivedMessage &m) { return m.nNumber == 192; });
+    auto itGive =
+        std::find_if(vecSpawn.begin(), vecSpawn.end(), [](const SReceivedMessage &m) { return m.nNumber == 192; });
     if (itGive != vecSpawn.end())
         give = *itGive;
     else

@@ -116,9 +116,7 @@ TEST_P(StopSignal, EndsWithExitCodeZeroAfterTheShutdownLine)
 }
 
 INSTANTIATE_TEST_SUITE_P(Signals, StopSignal, testing::Values(SIGINT, SIGTERM, SIGHUP, SIGQUIT),
-                         [](const testing::TestParamInfo<int> &info) {
-                             return std::string(sigabbrev_np(info.param));
-                         });
+                         [](const testing::TestParamInfo<int> &info) { return std::string(sigabbrev_np(info.param)); });
 
 TEST(Startup, SecondFileOverridesTheFirstAndCommandLineLocksThePort)
 {
@@ -146,7 +144,8 @@ TEST(Startup, UnusableBindAddressFailsTheStartWithExitCodeOne)
     const std::string strAddress = "not.an.address.at.all.example";
     ASSERT_TRUE(server.Start({"-port", strPort, "-bindip", strAddress}));
     EXPECT_EQ(server.WaitExit(), 1);
-    const std::string strLine = "Unable to start server on host: " + strAddress + " port: " + strPort + ". Port in use?\n";
+    const std::string strLine =
+        "Unable to start server on host: " + strAddress + " port: " + strPort + ". Port in use?\n";
     std::string strConsole = server.GetOutput();
     EXPECT_NE(strConsole.find(strLine), std::string::npos) << strConsole;
     EXPECT_EQ(strConsole.find(STARTED), std::string::npos);

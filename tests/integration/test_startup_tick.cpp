@@ -95,9 +95,8 @@ TEST(ServerTickInProcess, PerformanceReportEveryThirtySecondsOfServerTime)
     EXPECT_EQ(vecLines.back(), "OnServerShutdown");
     EXPECT_EQ(CountPrefixed(vecLines, "OnServerShutdown"), 1u);
     EXPECT_GE(CountPrefixed(vecLines, "OnServerFrame "), 3u);
-    const std::vector<std::string> vecNames = {"Streaming",           "Vehicle proximity checks",
-                                               "Processing players",  "Processing vehicles",
-                                               "Processing pickups",  "Processing objects",
+    const std::vector<std::string> vecNames = {"Streaming",           "Vehicle proximity checks", "Processing players",
+                                               "Processing vehicles", "Processing pickups",       "Processing objects",
                                                "Packet processing",   "Plugin frame event"};
     for (const std::string &strLine : vecLines)
     {

@@ -189,7 +189,8 @@ TEST(SyncAnticheat, WeaponRules)
             ASSERT_TRUE(RoundTrip(client)) << c.szName;
             EXPECT_EQ(server.Process().GetOutput().find(strLine), std::string::npos) << c.szName;
             client.Disconnect();
-            EXPECT_TRUE(server.WaitForLine("Player '" + std::string(c.szName) + "' ID " + std::to_string(nSlot) + " disconnected."));
+            EXPECT_TRUE(server.WaitForLine("Player '" + std::string(c.szName) + "' ID " + std::to_string(nSlot) +
+                                           " disconnected."));
         }
     }
 }

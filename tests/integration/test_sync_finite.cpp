@@ -138,7 +138,8 @@ protected:
         {
             for (uint32_t nBits : NON_FINITE_FLOAT_BITS)
             {
-                SCOPED_TRACE("field at " + std::to_string(layout.vecOffsets[nField]) + ", bits " + std::to_string(nBits));
+                SCOPED_TRACE("field at " + std::to_string(layout.vecOffsets[nField]) + ", bits " +
+                             std::to_string(nBits));
                 std::vector<float> vecFloats = layout.vecStored;
                 vecFloats[nField] = FloatOfBits(nBits);
                 ++nTag;
@@ -159,7 +160,8 @@ TEST_F(SyncFiniteTest, OnFootAndAimFieldsKeepTheirStoredValues)
     CTestClient &observer = m_aClients[1];
     ASSERT_TRUE(SendOnFoot(sender, OnFootOf(ON_FOOT.vecStored, 0)));
     ForEachNonFiniteField(
-        ON_FOOT, [&](const std::vector<float> &vecFloats, int nTag) { return SendOnFoot(sender, OnFootOf(vecFloats, nTag)); },
+        ON_FOOT,
+        [&](const std::vector<float> &vecFloats, int nTag) { return SendOnFoot(sender, OnFootOf(vecFloats, nTag)); },
         [&](int nTag) {
             SReceivedMessage relay;
             // The tag is the second sync byte: image byte 37, wire byte 2.
@@ -197,8 +199,8 @@ TEST_F(SyncFiniteTest, VehicleFieldsKeepTheirStoredValuesForObserversAndPlugins)
     ASSERT_TRUE(nSource == 0 || nSource == 1) << nSource;
     CTestClient &source = m_aClients[nSource];
     CTestClient &observer = m_aClients[1 - nSource];
-    const SFloatLayout UNOCCUPIED = {2, 59, VEHICLE_OFFSETS,
-                                     {-5.0f, 1.0f, 10.0f, 0.25f, 0.5f, 0.125f, 0.0f, 0.0f, 0.6f, 0.8f, 750.0f}};
+    const SFloatLayout UNOCCUPIED = {
+        2, 59, VEHICLE_OFFSETS, {-5.0f, 1.0f, 10.0f, 0.25f, 0.5f, 0.125f, 0.0f, 0.0f, 0.6f, 0.8f, 750.0f}};
     ASSERT_TRUE(SendUnoccupiedReport(source, 1, 0, VehicleOf(UNOCCUPIED.vecStored, 0)));
     ForEachNonFiniteField(
         UNOCCUPIED,
@@ -219,8 +221,8 @@ TEST_F(SyncFiniteTest, VehicleFieldsKeepTheirStoredValuesForObserversAndPlugins)
     ASSERT_TRUE(SendEntryRequest(driver, 2, 15, 1, 18));
     ASSERT_TRUE(driver.WaitForMessage(162, grant));
     // The driver record (9 bytes) follows the slot; the vehicle's follows.
-    const SFloatLayout DRIVEN = {10, 59, VEHICLE_OFFSETS,
-                                 {5.0f, 1.0f, 10.0f, 0.5f, 0.25f, 0.125f, 0.0f, 0.0f, 0.8f, 0.6f, 650.0f}};
+    const SFloatLayout DRIVEN = {
+        10, 59, VEHICLE_OFFSETS, {5.0f, 1.0f, 10.0f, 0.5f, 0.25f, 0.125f, 0.0f, 0.0f, 0.8f, 0.6f, 650.0f}};
     ASSERT_TRUE(SendDriverReport(driver, 2, VehicleOf(DRIVEN.vecStored, 0)));
     ASSERT_TRUE(m_Server.WaitForEvent("enter 0 2 0"));
     ForEachNonFiniteField(

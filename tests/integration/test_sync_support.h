@@ -24,8 +24,8 @@ class CSyncServer
 {
 public:
     // Plugins named in vecMorePlugins are loaded after the spawn-rules one.
-    bool Start(const std::string &strRules, const std::string &strConfig = "", const std::vector<std::string> &vecArgs = {},
-               const std::vector<std::string> &vecMorePlugins = {})
+    bool Start(const std::string &strRules, const std::string &strConfig = "",
+               const std::vector<std::string> &vecArgs = {}, const std::vector<std::string> &vecMorePlugins = {})
     {
         m_Server.WriteFile("spawn_rules.cfg", strRules);
         m_Server.InstallPlugin("spawn_rules");
@@ -43,7 +43,10 @@ public:
     }
     uint16_t GetPort() const { return m_nPort; }
     CServerProcess &Process() { return m_Server; }
-    bool WaitForLine(const std::string &strLine, int nTimeoutMs = 10000) { return m_Server.WaitForOutput(strLine, nTimeoutMs); }
+    bool WaitForLine(const std::string &strLine, int nTimeoutMs = 10000)
+    {
+        return m_Server.WaitForOutput(strLine, nTimeoutMs);
+    }
 
 private:
     CServerProcess m_Server;

@@ -101,8 +101,8 @@ TEST(TransportServer, ABindAddressThatIsNoDottedIpv4FailsTheStart)
         server.WriteFile("server.cfg", std::string("bindhost ") + szHost + "\n");
         ASSERT_TRUE(server.Start({"-port", std::to_string(nPort)}));
         EXPECT_EQ(server.WaitExit(), 1) << szHost;
-        const std::string strLine =
-            std::string("Unable to start server on host: ") + szHost + " port: " + std::to_string(nPort) + ". Port in use?";
+        const std::string strLine = std::string("Unable to start server on host: ") + szHost +
+                                    " port: " + std::to_string(nPort) + ". Port in use?";
         EXPECT_NE(server.GetOutput().find(strLine), std::string::npos) << server.GetOutput();
     }
 }

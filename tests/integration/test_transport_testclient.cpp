@@ -15,8 +15,8 @@ std::vector<uint8_t> BuildBytes(const SJoinRequest &request)
 }
 
 // 152, the magic, version 67000, name "Al", password "pw".
-const std::vector<uint8_t> HEAD = {0x98, 0x4B, 0x41, 0x4C, 0x4F, 0x00, 0x01, 0x05, 0xB8,
-                                   0x02, 'A',  'l',  0x02, 'p',  'w'};
+const std::vector<uint8_t> HEAD = {0x98, 0x4B, 0x41, 0x4C, 0x4F, 0x00, 0x01, 0x05,
+                                   0xB8, 0x02, 'A',  'l',  0x02, 'p',  'w'};
 
 std::vector<uint8_t> Concat(std::vector<uint8_t> head, const std::vector<uint8_t> &tail)
 {

@@ -319,7 +319,8 @@ TEST(VehicleEventsHostile, DeletingAndKickingInsideEveryEvent)
         ASSERT_TRUE(ConnectAndJoin(aClients[n], server.GetPort(), aszNames[n]) && SpawnWithClass(aClients[n], 0));
     CTestClient &keeper = aClients[0];
     for (int n = 1; n <= 6; ++n)
-        ASSERT_EQ(server.Run(keeper, "create 140 1 " + std::to_string(n) + " 0 10 0"), "create " + std::to_string(n) + " 0");
+        ASSERT_EQ(server.Run(keeper, "create 140 1 " + std::to_string(n) + " 0 10 0"),
+                  "create " + std::to_string(n) + " 0");
     const std::string strGone = "source 0 0 1";
 
     // A report applied: deleted in its update event.

@@ -227,7 +227,8 @@ TEST_F(VehicleSyncTest, HeightRuleLeavesAVehicleAtItsSpawnPoint)
     CreateSimulated("create 140 1 -5 0 10 0", 2);
     for (size_t nRespawns = 1; nRespawns <= 2; ++nRespawns)
     {
-        ASSERT_TRUE(SendUnoccupiedReport(Source(), 2, static_cast<uint16_t>(nRespawns - 1), ReportAt(-5.0f, 0.0f, 210.0f)));
+        ASSERT_TRUE(
+            SendUnoccupiedReport(Source(), 2, static_cast<uint16_t>(nRespawns - 1), ReportAt(-5.0f, 0.0f, 210.0f)));
         auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
         while (m_Server.CountEvents("respawned 2") < nRespawns && std::chrono::steady_clock::now() < deadline)
             std::this_thread::yield();

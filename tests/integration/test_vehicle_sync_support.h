@@ -188,7 +188,8 @@ inline bool SendPassengerReport(CTestClient &client, uint16_t nVehicle, uint8_t 
 
 // 151: the report of a vehicle nobody drives, with the respawn counter the
 // client knows.
-inline bool SendUnoccupiedReport(CTestClient &client, uint16_t nVehicle, uint16_t nCounter, const SVehicleReport &vehicle)
+inline bool SendUnoccupiedReport(CTestClient &client, uint16_t nVehicle, uint16_t nCounter,
+                                 const SVehicleReport &vehicle)
 {
     CWireWriter writer(151);
     writer.WriteUInt16(nVehicle);

@@ -254,7 +254,8 @@ TEST(VehicleModels, RefusedModelsAndCustomModelsFromTheStore)
     CTestClient client;
     ASSERT_TRUE(ConnectAndJoin(client, server.GetPort(), "Builder"));
     for (const char *szModel : {"165", "180", "181", "129", "237", "6450", "6400"})
-        EXPECT_EQ(server.RunOne(client, std::string("create ") + szModel + " 1 0 0 10 0 0 0"), "create -1 4") << szModel;
+        EXPECT_EQ(server.RunOne(client, std::string("create ") + szModel + " 1 0 0 10 0 0 0"), "create -1 4")
+            << szModel;
     EXPECT_EQ(server.RunOne(client, "create 6401 1 0 0 10 0 0 0"), "create 1 0");
     EXPECT_EQ(server.RunOne(client, "create 6402 1 0 0 10 0 0 0"), "create 2 0");
     EXPECT_EQ(server.RunOne(client, "create 236 1 0 0 10 0 0 0"), "create 3 0");
@@ -277,8 +278,8 @@ TEST(VehiclePoolLimit, AThousandVehiclesAndNoMore)
     EXPECT_EQ(server.RunOne(client, "delete 500"), "delete 1");
     EXPECT_EQ(server.RunOne(client, "create 130 1 0 0 10 0 0 0"), "create 500 0");
     const std::vector<std::pair<std::string, std::string>> vecValid = {
-        {"valid 1 1000", "valid 1 0"}, {"valid 1 0", "valid 0 0"},    {"valid 1 1001", "valid 0 0"},
-        {"valid 4 11", "valid 0 0"},   {"valid 7 0", "valid 0 0"},    {"valid 5 1", "valid 0 4"},
+        {"valid 1 1000", "valid 1 0"}, {"valid 1 0", "valid 0 0"}, {"valid 1 1001", "valid 0 0"},
+        {"valid 4 11", "valid 0 0"},   {"valid 7 0", "valid 0 0"}, {"valid 5 1", "valid 0 4"},
         {"valid 6 1", "valid 0 4"},    {"valid 0 1", "valid 0 4"},
     };
     for (const auto &c : vecValid)

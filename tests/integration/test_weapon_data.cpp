@@ -61,8 +61,8 @@ TEST(WeaponData, ChangesAndResetsReachEveryPlayer)
     ASSERT_TRUE(ConnectAndJoin(second, server.GetPort(), "Second"));
     // Resets of what is not set say nothing, except the reset of everything.
     ASSERT_TRUE(SendCalls(first, "weapon_reset 22 2;weapon_set 22 2 1.5;weapon_reset 22 2;weapon_reset 22 2;"
-                                  "weapon_set 5 1 7;weapon_set 5 25 1;weapon_reset_weapon 6;weapon_reset_weapon 5;"
-                                  "weapon_reset_weapon 5;weapon_get 5 1;weapon_reset_all;weapon_reset_all"));
+                                 "weapon_set 5 1 7;weapon_set 5 25 1;weapon_reset_weapon 6;weapon_reset_weapon 5;"
+                                 "weapon_reset_weapon 5;weapon_get 5 1;weapon_reset_all;weapon_reset_all"));
     ASSERT_TRUE(WaitForBatch(server, 1));
     ExpectEntriesInOrder({&first, &second}, 224,
                          {{{22, 2, 0x3FC00000u}},
@@ -72,11 +72,11 @@ TEST(WeaponData, ChangesAndResetsReachEveryPlayer)
                           {{5, 0, 0xFFFFFFFFu}},
                           {{255, 0, 0xFFFFFFFFu}},
                           {{255, 0, 0xFFFFFFFFu}}});
-    EXPECT_EQ(CallLines(server), (std::vector<std::string>{"weapon_reset 0 0", "weapon_set 0 0", "weapon_reset 0 0",
-                                                           "weapon_reset 0 0", "weapon_set 0 0", "weapon_set 0 0",
-                                                           "weapon_reset_weapon 0 0", "weapon_reset_weapon 0 0",
-                                                           "weapon_reset_weapon 0 0", "weapon_get 0 0",
-                                                           "weapon_reset_all 0 0", "weapon_reset_all 0 0"}));
+    EXPECT_EQ(CallLines(server),
+              (std::vector<std::string>{"weapon_reset 0 0", "weapon_set 0 0", "weapon_reset 0 0", "weapon_reset 0 0",
+                                        "weapon_set 0 0", "weapon_set 0 0", "weapon_reset_weapon 0 0",
+                                        "weapon_reset_weapon 0 0", "weapon_reset_weapon 0 0", "weapon_get 0 0",
+                                        "weapon_reset_all 0 0", "weapon_reset_all 0 0"}));
 
     // With nothing left, a new player gets no weapon data at his join: the
     // first 224 he sees is the reset sent after it.
@@ -102,10 +102,11 @@ TEST(CustomWeapons, StoreFilesRegisterWeaponsThePlayerFunctionsAccept)
     ASSERT_TRUE(server.Start("", {"rule_calls"}));
     // The store's names are in byte order: "_s2_l22_b" takes id 120 first.
     const std::string strLog = server.Log();
-    EXPECT_NE(strLog.find("[WEAPONS] Filename 'weapons/w101_s3_l34_a.7z' not in valid format for a custom weapon file.\n"
-                          "[WEAPONS] Error loading 'weapons/w120_s5_l23_a.7z' as weapon - slot already in use.\n"
-                          "[WEAPONS] Filename 'weapons/x100_s1_l1_a.7z' not in valid format for a custom weapon file.\n"),
-              std::string::npos)
+    EXPECT_NE(
+        strLog.find("[WEAPONS] Filename 'weapons/w101_s3_l34_a.7z' not in valid format for a custom weapon file.\n"
+                    "[WEAPONS] Error loading 'weapons/w120_s5_l23_a.7z' as weapon - slot already in use.\n"
+                    "[WEAPONS] Filename 'weapons/x100_s1_l1_a.7z' not in valid format for a custom weapon file.\n"),
+        std::string::npos)
         << strLog;
     EXPECT_EQ(strLog.find("readme"), std::string::npos);
     EXPECT_EQ(strLog.find("No custom weapons"), std::string::npos);
@@ -114,9 +115,9 @@ TEST(CustomWeapons, StoreFilesRegisterWeaponsThePlayerFunctionsAccept)
     ASSERT_TRUE(ConnectAndJoin(client, server.GetPort(), "Armed"));
     ASSERT_TRUE(server.Process().WaitForFileText("rule_calls.log", "call weapon_in_slot 130 0\n"));
     // The custom weapons sit in the slots their files name.
-    EXPECT_EQ(CallLines(server), (std::vector<std::string>{"give_weapon 0 0", "give_weapon 0 0", "give_weapon 4 4",
-                                                           "give_weapon 4 4", "give_weapon 4 4", "weapon_in_slot 120 0",
-                                                           "weapon_in_slot 130 0"}));
+    EXPECT_EQ(CallLines(server),
+              (std::vector<std::string>{"give_weapon 0 0", "give_weapon 0 0", "give_weapon 4 4", "give_weapon 4 4",
+                                        "give_weapon 4 4", "weapon_in_slot 120 0", "weapon_in_slot 130 0"}));
 }
 
 TEST(CustomWeapons, AStoreWithoutWeaponsSaysSo)

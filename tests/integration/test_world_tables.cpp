@@ -501,8 +501,9 @@ TEST(WorldTables, MarkersReachThePlayersWhoSeeTheirWorld)
 
     // World 12 is the second player's, 10000 the first player's private
     // world, 10001 the second's; world 1 the first player's own.
-    EXPECT_EQ(server.Run({"marker 5 12 0 0 0 0 0 0", "marker 9 10000 0 0 0 0 0 0", "marker 3 1 0 0 0 0 0 0",
-                          "marker 4 10001 0 0 0 0 0 0", "marker 8 99 0 0 0 0 0 0", "marker 20 0 0 0 0 0 0 0"})
+    EXPECT_EQ(server
+                  .Run({"marker 5 12 0 0 0 0 0 0", "marker 9 10000 0 0 0 0 0 0", "marker 3 1 0 0 0 0 0 0",
+                        "marker 4 10001 0 0 0 0 0 0", "marker 8 99 0 0 0 0 0 0", "marker 20 0 0 0 0 0 0 0"})
                   .size(),
               12u);
     EXPECT_EQ(MarkerEventsUntil(first, 20), (std::vector<std::string>{"+9", "+3", "+20"}));
@@ -528,8 +529,9 @@ TEST(WorldTables, MarkersReachThePlayersWhoSeeTheirWorld)
     // So does a change of the second world.
     ASSERT_EQ(server.RunOne("secondworld 0 99"), "secondworld 0 0");
     ASSERT_EQ(server.Run({"marker 24 0 0 0 0 0 0 0"}).size(), 2u);
-    EXPECT_EQ(MarkerEventsUntil(first, 24), (std::vector<std::string>{"-0", "-5", "-7", "-9", "-20", "-21", "-22", "+0",
-                                                                      "+5", "+7", "+8", "+9", "+20", "+21", "+22", "+24"}));
+    EXPECT_EQ(MarkerEventsUntil(first, 24),
+              (std::vector<std::string>{"-0", "-5", "-7", "-9", "-20", "-21", "-22", "+0", "+5", "+7", "+8", "+9",
+                                        "+20", "+21", "+22", "+24"}));
 
     // A late joiner gets every marker he sees, in index order.
     CTestClient third;
@@ -637,8 +639,8 @@ TEST(WorldTables, NamedTextsReachEveryPlayer)
     // The second removal of 20 sent nothing: the next message is 11's.
     // Replacing raises the created event again and no deleted event.
     EXPECT_EQ(server.Run({"untext 11", "text 12 0 a one", "text 30 1 b two", "text 12 1 c three"}),
-              (std::vector<std::string>{"pool 4 0 1", "untext 0 0", "pool 4 1 0", "text 0 0", "pool 4 19 0",
-                                        "text 0 0", "pool 4 1 0", "text 0 0"}));
+              (std::vector<std::string>{"pool 4 0 1", "untext 0 0", "pool 4 1 0", "text 0 0", "pool 4 19 0", "text 0 0",
+                                        "pool 4 1 0", "text 0 0"}));
     std::vector<int> vecIds;
     for (int n = 0; n < 4; ++n)
         vecIds.push_back(NextNamedText(first).nId);

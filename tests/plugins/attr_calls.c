@@ -137,72 +137,138 @@ static int CallPlain(const SCall *c, const char *n, double *pfResult)
 {
     PluginFunctionTable *t = g_pFunctions;
     int32_t p = I(c, 1);
-    if (strcmp(n, "IsPlayerAdmin") == 0) *pfResult = t->IsPlayerAdmin(p);
-    else if (strcmp(n, "SetPlayerAdmin") == 0) *pfResult = t->SetPlayerAdmin(p, I(c, 2));
-    else if (strcmp(n, "FindPlayerByName") == 0) *pfResult = t->FindPlayerByName(S(c, 1));
-    else if (strcmp(n, "IsPlayerConnected") == 0) *pfResult = t->IsPlayerConnected(p);
-    else if (strcmp(n, "IsPlayerStreamedForPlayer") == 0) *pfResult = t->IsPlayerStreamedForPlayer(p, I(c, 2));
-    else if (strcmp(n, "GetPlayerId") == 0) *pfResult = t->GetPlayerId(p);
-    else if (strcmp(n, "SetPlayerName") == 0) *pfResult = t->SetPlayerName(p, S(c, 2));
-    else if (strcmp(n, "GetPlayerState") == 0) *pfResult = t->GetPlayerState(p);
-    else if (strcmp(n, "SetPlayerOption") == 0) *pfResult = t->SetPlayerOption(p, U(c, 2), I(c, 3));
-    else if (strcmp(n, "GetPlayerOption") == 0) *pfResult = t->GetPlayerOption(p, U(c, 2));
-    else if (strcmp(n, "SetPlayerWorld") == 0) *pfResult = t->SetPlayerWorld(p, I(c, 2));
-    else if (strcmp(n, "GetPlayerWorld") == 0) *pfResult = t->GetPlayerWorld(p);
-    else if (strcmp(n, "SetPlayerSecondWorld") == 0) *pfResult = t->SetPlayerSecondWorld(p, I(c, 2));
-    else if (strcmp(n, "GetPlayerSecondWorld") == 0) *pfResult = t->GetPlayerSecondWorld(p);
-    else if (strcmp(n, "GetPlayerPrivateWorld") == 0) *pfResult = t->GetPlayerPrivateWorld(p);
-    else if (strcmp(n, "CanPlayerSeeWorld") == 0) *pfResult = t->CanPlayerSeeWorld(p, U(c, 2));
-    else if (strcmp(n, "SetPlayerColour") == 0) *pfResult = t->SetPlayerColour(p, U(c, 2));
-    else if (strcmp(n, "GetPlayerColour") == 0) *pfResult = t->GetPlayerColour(p);
-    else if (strcmp(n, "IsPlayerClientFlagSet") == 0) *pfResult = t->IsPlayerClientFlagSet(p);
-    else if (strcmp(n, "AddPlayerValue184") == 0) *pfResult = t->AddPlayerValue184(p, I(c, 2));
-    else if (strcmp(n, "SetPlayerValue184") == 0) *pfResult = t->SetPlayerValue184(p, I(c, 2));
-    else if (strcmp(n, "GetPlayerValue184") == 0) *pfResult = t->GetPlayerValue184(p);
-    else if (strcmp(n, "SetPlayerScore") == 0) *pfResult = t->SetPlayerScore(p, I(c, 2));
-    else if (strcmp(n, "GetPlayerScore") == 0) *pfResult = t->GetPlayerScore(p);
-    else if (strcmp(n, "SetPlayerValue189") == 0) *pfResult = t->SetPlayerValue189(p, I(c, 2));
-    else if (strcmp(n, "GetPlayerValue189") == 0) *pfResult = t->GetPlayerValue189(p);
-    else if (strcmp(n, "SetPlayerHealth") == 0) *pfResult = t->SetPlayerHealth(p, F(c, 2));
-    else if (strcmp(n, "GetPlayerHealth") == 0) *pfResult = t->GetPlayerHealth(p);
-    else if (strcmp(n, "SetPlayerArmour") == 0) *pfResult = t->SetPlayerArmour(p, F(c, 2));
-    else if (strcmp(n, "GetPlayerArmour") == 0) *pfResult = t->GetPlayerArmour(p);
-    else if (strcmp(n, "SetPlayerOptionByte") == 0) *pfResult = t->SetPlayerOptionByte(p, I(c, 2));
-    else if (strcmp(n, "GetPlayerOptionByte") == 0) *pfResult = t->GetPlayerOptionByte(p);
-    else if (strcmp(n, "SetPlayerPosition") == 0) *pfResult = t->SetPlayerPosition(p, F(c, 2), F(c, 3), F(c, 4));
-    else if (strcmp(n, "SetPlayerVelocity") == 0) *pfResult = t->SetPlayerVelocity(p, F(c, 2), F(c, 3), F(c, 4));
-    else if (strcmp(n, "AddPlayerSpeed") == 0) *pfResult = t->AddPlayerSpeed(p, F(c, 2), F(c, 3), F(c, 4));
-    else if (strcmp(n, "SetPlayerHeading") == 0) *pfResult = t->SetPlayerHeading(p, F(c, 2));
-    else if (strcmp(n, "GetPlayerHeading") == 0) *pfResult = t->GetPlayerHeading(p);
-    else if (strcmp(n, "SetPlayerAlpha") == 0) *pfResult = t->SetPlayerAlpha(p, I(c, 2), I(c, 3));
-    else if (strcmp(n, "GetPlayerAlpha") == 0) *pfResult = t->GetPlayerAlpha(p);
-    else if (strcmp(n, "IsPlayerSyncFlag0Set") == 0) *pfResult = t->IsPlayerSyncFlag0Set(p);
-    else if (strcmp(n, "IsPlayerSyncFlag1Set") == 0) *pfResult = t->IsPlayerSyncFlag1Set(p);
-    else if (strcmp(n, "GetPlayerSyncByte") == 0) *pfResult = t->GetPlayerSyncByte(p);
-    else if (strcmp(n, "GetPlayerKeys") == 0) *pfResult = t->GetPlayerKeys(p);
-    else if (strcmp(n, "GivePlayerWeapon") == 0) *pfResult = t->GivePlayerWeapon(p, I(c, 2), I(c, 3));
-    else if (strcmp(n, "SetPlayerWeapon") == 0) *pfResult = t->SetPlayerWeapon(p, I(c, 2), I(c, 3));
-    else if (strcmp(n, "GetPlayerWeapon") == 0) *pfResult = t->GetPlayerWeapon(p);
-    else if (strcmp(n, "GetPlayerWeaponAmmo") == 0) *pfResult = t->GetPlayerWeaponAmmo(p);
-    else if (strcmp(n, "SetPlayerWeaponSlot") == 0) *pfResult = t->SetPlayerWeaponSlot(p, U(c, 2));
-    else if (strcmp(n, "GetPlayerWeaponSlot") == 0) *pfResult = t->GetPlayerWeaponSlot(p);
-    else if (strcmp(n, "GetPlayerWeaponInSlot") == 0) *pfResult = t->GetPlayerWeaponInSlot(p, U(c, 2));
-    else if (strcmp(n, "GetPlayerAmmoInSlot") == 0) *pfResult = t->GetPlayerAmmoInSlot(p, U(c, 2));
-    else if (strcmp(n, "RemovePlayerWeapon") == 0) *pfResult = t->RemovePlayerWeapon(p, I(c, 2));
-    else if (strcmp(n, "RemoveAllPlayerWeapons") == 0) *pfResult = t->RemoveAllPlayerWeapons(p);
-    else if (strcmp(n, "IsPlayerCameraSet") == 0) *pfResult = t->IsPlayerCameraSet(p);
-    else if (strcmp(n, "GetPlayerSurfaceVehicle") == 0) *pfResult = t->GetPlayerSurfaceVehicle(p);
-    else if (strcmp(n, "GetPlayerSurfaceObject") == 0) *pfResult = t->GetPlayerSurfaceObject(p);
-    else if (strcmp(n, "IsPlayerAway") == 0) *pfResult = t->IsPlayerAway(p);
-    else if (strcmp(n, "GetPlayerSpectateTarget") == 0) *pfResult = t->GetPlayerSpectateTarget(p);
-    else if (strcmp(n, "SetPlayerSpectateTarget") == 0) *pfResult = t->SetPlayerSpectateTarget(p, I(c, 2));
-    else if (strcmp(n, "SetPlayerClassByte0") == 0) *pfResult = t->SetPlayerClassByte0(p, I(c, 2));
-    else if (strcmp(n, "CreateVehicle") == 0) *pfResult = t->CreateVehicle(p, I(c, 2), F(c, 3), F(c, 4), F(c, 5), F(c, 6), I(c, 7), I(c, 8));
-    else if (strcmp(n, "PutPlayerInVehicle") == 0) *pfResult = t->PutPlayerInVehicle(p, I(c, 2), U(c, 3), I(c, 4), I(c, 5));
-    else if (strcmp(n, "GetPlayerVehicleEntryState") == 0) *pfResult = t->GetPlayerVehicleEntryState(p);
-    else if (strcmp(n, "GetPlayerSeat") == 0) *pfResult = t->GetPlayerSeat(p);
-    else if (strcmp(n, "AddMarker") == 0) *pfResult = t->AddMarker(p, I(c, 2), F(c, 3), F(c, 4), F(c, 5), I(c, 6), I(c, 7), I(c, 8));
-    else return 0;
+    if (strcmp(n, "IsPlayerAdmin") == 0)
+        *pfResult = t->IsPlayerAdmin(p);
+    else if (strcmp(n, "SetPlayerAdmin") == 0)
+        *pfResult = t->SetPlayerAdmin(p, I(c, 2));
+    else if (strcmp(n, "FindPlayerByName") == 0)
+        *pfResult = t->FindPlayerByName(S(c, 1));
+    else if (strcmp(n, "IsPlayerConnected") == 0)
+        *pfResult = t->IsPlayerConnected(p);
+    else if (strcmp(n, "IsPlayerStreamedForPlayer") == 0)
+        *pfResult = t->IsPlayerStreamedForPlayer(p, I(c, 2));
+    else if (strcmp(n, "GetPlayerId") == 0)
+        *pfResult = t->GetPlayerId(p);
+    else if (strcmp(n, "SetPlayerName") == 0)
+        *pfResult = t->SetPlayerName(p, S(c, 2));
+    else if (strcmp(n, "GetPlayerState") == 0)
+        *pfResult = t->GetPlayerState(p);
+    else if (strcmp(n, "SetPlayerOption") == 0)
+        *pfResult = t->SetPlayerOption(p, U(c, 2), I(c, 3));
+    else if (strcmp(n, "GetPlayerOption") == 0)
+        *pfResult = t->GetPlayerOption(p, U(c, 2));
+    else if (strcmp(n, "SetPlayerWorld") == 0)
+        *pfResult = t->SetPlayerWorld(p, I(c, 2));
+    else if (strcmp(n, "GetPlayerWorld") == 0)
+        *pfResult = t->GetPlayerWorld(p);
+    else if (strcmp(n, "SetPlayerSecondWorld") == 0)
+        *pfResult = t->SetPlayerSecondWorld(p, I(c, 2));
+    else if (strcmp(n, "GetPlayerSecondWorld") == 0)
+        *pfResult = t->GetPlayerSecondWorld(p);
+    else if (strcmp(n, "GetPlayerPrivateWorld") == 0)
+        *pfResult = t->GetPlayerPrivateWorld(p);
+    else if (strcmp(n, "CanPlayerSeeWorld") == 0)
+        *pfResult = t->CanPlayerSeeWorld(p, U(c, 2));
+    else if (strcmp(n, "SetPlayerColour") == 0)
+        *pfResult = t->SetPlayerColour(p, U(c, 2));
+    else if (strcmp(n, "GetPlayerColour") == 0)
+        *pfResult = t->GetPlayerColour(p);
+    else if (strcmp(n, "IsPlayerClientFlagSet") == 0)
+        *pfResult = t->IsPlayerClientFlagSet(p);
+    else if (strcmp(n, "AddPlayerValue184") == 0)
+        *pfResult = t->AddPlayerValue184(p, I(c, 2));
+    else if (strcmp(n, "SetPlayerValue184") == 0)
+        *pfResult = t->SetPlayerValue184(p, I(c, 2));
+    else if (strcmp(n, "GetPlayerValue184") == 0)
+        *pfResult = t->GetPlayerValue184(p);
+    else if (strcmp(n, "SetPlayerScore") == 0)
+        *pfResult = t->SetPlayerScore(p, I(c, 2));
+    else if (strcmp(n, "GetPlayerScore") == 0)
+        *pfResult = t->GetPlayerScore(p);
+    else if (strcmp(n, "SetPlayerValue189") == 0)
+        *pfResult = t->SetPlayerValue189(p, I(c, 2));
+    else if (strcmp(n, "GetPlayerValue189") == 0)
+        *pfResult = t->GetPlayerValue189(p);
+    else if (strcmp(n, "SetPlayerHealth") == 0)
+        *pfResult = t->SetPlayerHealth(p, F(c, 2));
+    else if (strcmp(n, "GetPlayerHealth") == 0)
+        *pfResult = t->GetPlayerHealth(p);
+    else if (strcmp(n, "SetPlayerArmour") == 0)
+        *pfResult = t->SetPlayerArmour(p, F(c, 2));
+    else if (strcmp(n, "GetPlayerArmour") == 0)
+        *pfResult = t->GetPlayerArmour(p);
+    else if (strcmp(n, "SetPlayerOptionByte") == 0)
+        *pfResult = t->SetPlayerOptionByte(p, I(c, 2));
+    else if (strcmp(n, "GetPlayerOptionByte") == 0)
+        *pfResult = t->GetPlayerOptionByte(p);
+    else if (strcmp(n, "SetPlayerPosition") == 0)
+        *pfResult = t->SetPlayerPosition(p, F(c, 2), F(c, 3), F(c, 4));
+    else if (strcmp(n, "SetPlayerVelocity") == 0)
+        *pfResult = t->SetPlayerVelocity(p, F(c, 2), F(c, 3), F(c, 4));
+    else if (strcmp(n, "AddPlayerSpeed") == 0)
+        *pfResult = t->AddPlayerSpeed(p, F(c, 2), F(c, 3), F(c, 4));
+    else if (strcmp(n, "SetPlayerHeading") == 0)
+        *pfResult = t->SetPlayerHeading(p, F(c, 2));
+    else if (strcmp(n, "GetPlayerHeading") == 0)
+        *pfResult = t->GetPlayerHeading(p);
+    else if (strcmp(n, "SetPlayerAlpha") == 0)
+        *pfResult = t->SetPlayerAlpha(p, I(c, 2), I(c, 3));
+    else if (strcmp(n, "GetPlayerAlpha") == 0)
+        *pfResult = t->GetPlayerAlpha(p);
+    else if (strcmp(n, "IsPlayerSyncFlag0Set") == 0)
+        *pfResult = t->IsPlayerSyncFlag0Set(p);
+    else if (strcmp(n, "IsPlayerSyncFlag1Set") == 0)
+        *pfResult = t->IsPlayerSyncFlag1Set(p);
+    else if (strcmp(n, "GetPlayerSyncByte") == 0)
+        *pfResult = t->GetPlayerSyncByte(p);
+    else if (strcmp(n, "GetPlayerKeys") == 0)
+        *pfResult = t->GetPlayerKeys(p);
+    else if (strcmp(n, "GivePlayerWeapon") == 0)
+        *pfResult = t->GivePlayerWeapon(p, I(c, 2), I(c, 3));
+    else if (strcmp(n, "SetPlayerWeapon") == 0)
+        *pfResult = t->SetPlayerWeapon(p, I(c, 2), I(c, 3));
+    else if (strcmp(n, "GetPlayerWeapon") == 0)
+        *pfResult = t->GetPlayerWeapon(p);
+    else if (strcmp(n, "GetPlayerWeaponAmmo") == 0)
+        *pfResult = t->GetPlayerWeaponAmmo(p);
+    else if (strcmp(n, "SetPlayerWeaponSlot") == 0)
+        *pfResult = t->SetPlayerWeaponSlot(p, U(c, 2));
+    else if (strcmp(n, "GetPlayerWeaponSlot") == 0)
+        *pfResult = t->GetPlayerWeaponSlot(p);
+    else if (strcmp(n, "GetPlayerWeaponInSlot") == 0)
+        *pfResult = t->GetPlayerWeaponInSlot(p, U(c, 2));
+    else if (strcmp(n, "GetPlayerAmmoInSlot") == 0)
+        *pfResult = t->GetPlayerAmmoInSlot(p, U(c, 2));
+    else if (strcmp(n, "RemovePlayerWeapon") == 0)
+        *pfResult = t->RemovePlayerWeapon(p, I(c, 2));
+    else if (strcmp(n, "RemoveAllPlayerWeapons") == 0)
+        *pfResult = t->RemoveAllPlayerWeapons(p);
+    else if (strcmp(n, "IsPlayerCameraSet") == 0)
+        *pfResult = t->IsPlayerCameraSet(p);
+    else if (strcmp(n, "GetPlayerSurfaceVehicle") == 0)
+        *pfResult = t->GetPlayerSurfaceVehicle(p);
+    else if (strcmp(n, "GetPlayerSurfaceObject") == 0)
+        *pfResult = t->GetPlayerSurfaceObject(p);
+    else if (strcmp(n, "IsPlayerAway") == 0)
+        *pfResult = t->IsPlayerAway(p);
+    else if (strcmp(n, "GetPlayerSpectateTarget") == 0)
+        *pfResult = t->GetPlayerSpectateTarget(p);
+    else if (strcmp(n, "SetPlayerSpectateTarget") == 0)
+        *pfResult = t->SetPlayerSpectateTarget(p, I(c, 2));
+    else if (strcmp(n, "SetPlayerClassByte0") == 0)
+        *pfResult = t->SetPlayerClassByte0(p, I(c, 2));
+    else if (strcmp(n, "CreateVehicle") == 0)
+        *pfResult = t->CreateVehicle(p, I(c, 2), F(c, 3), F(c, 4), F(c, 5), F(c, 6), I(c, 7), I(c, 8));
+    else if (strcmp(n, "PutPlayerInVehicle") == 0)
+        *pfResult = t->PutPlayerInVehicle(p, I(c, 2), U(c, 3), I(c, 4), I(c, 5));
+    else if (strcmp(n, "GetPlayerVehicleEntryState") == 0)
+        *pfResult = t->GetPlayerVehicleEntryState(p);
+    else if (strcmp(n, "GetPlayerSeat") == 0)
+        *pfResult = t->GetPlayerSeat(p);
+    else if (strcmp(n, "AddMarker") == 0)
+        *pfResult = t->AddMarker(p, I(c, 2), F(c, 3), F(c, 4), F(c, 5), I(c, 6), I(c, 7), I(c, 8));
+    else
+        return 0;
     return 1;
 }
 
@@ -281,7 +347,8 @@ static void OnPlayerStateChange(int32_t nPlayer, int32_t nOld, int32_t nNew)
     Out("state %d %d %d\n", (int)nPlayer, (int)nOld, (int)nNew);
 }
 
-KALO_PLUGIN_EXPORT int32_t KaloPluginInit(PluginFunctionTable *pFunctions, PluginCallbackTable *pCallbacks, PluginInfoRecord *pInfo)
+KALO_PLUGIN_EXPORT int32_t KaloPluginInit(PluginFunctionTable *pFunctions, PluginCallbackTable *pCallbacks,
+                                          PluginInfoRecord *pInfo)
 {
     g_pFunctions = pFunctions;
     g_pLog = fopen("calls.log", "a");

@@ -58,7 +58,10 @@ static void CountEntities(double *out, uint32_t nKind, int32_t nFirst, int32_t n
 }
 
 /* Settings. */
-static int32_t CallWorldBounds(const double *a) { return f->SetWorldBounds((float)a[0], (float)a[1], (float)a[2], (float)a[3]); }
+static int32_t CallWorldBounds(const double *a)
+{
+    return f->SetWorldBounds((float)a[0], (float)a[1], (float)a[2], (float)a[3]);
+}
 static void ReadWorldBounds(double *out)
 {
     float b[4];
@@ -66,7 +69,10 @@ static void ReadWorldBounds(double *out)
     for (int i = 0; i < 4; ++i)
         out[i] = b[i];
 }
-static int32_t CallSevenWords(const double *a) { return f->SetSevenWordBlock(1, 2, (float)a[0], (float)a[1], 5, 6, 7); }
+static int32_t CallSevenWords(const double *a)
+{
+    return f->SetSevenWordBlock(1, 2, (float)a[0], (float)a[1], 5, 6, 7);
+}
 static void ReadSevenWords(double *out)
 {
     int32_t n1, n2, n5, n6, n7;
@@ -75,66 +81,156 @@ static void ReadSevenWords(double *out)
     out[0] = f3;
     out[1] = f4;
 }
-static int32_t CallFloat1(const double *a) { return f->SetSettingsFloat1((float)a[0]); }
-static void ReadFloat1(double *out) { out[0] = f->GetSettingsFloat1(); }
-static int32_t CallFloat2(const double *a) { return f->SetSettingsFloat2((float)a[0]); }
-static void ReadFloat2(double *out) { out[0] = f->GetSettingsFloat2(); }
-static int32_t CallFloat3(const double *a) { return f->SetSettingsFloat3((float)a[0]); }
-static void ReadFloat3(double *out) { out[0] = f->GetSettingsFloat3(); }
-static int32_t CallFloat4(const double *a) { return f->SetSettingsFloat4((float)a[0]); }
-static void ReadFloat4(double *out) { out[0] = f->GetSettingsFloat4(); }
-static int32_t CallRespawnHeight(const double *a) { return f->SetVehicleRespawnHeight((float)a[0]); }
-static void ReadRespawnHeight(double *out) { out[0] = f->GetVehicleRespawnHeight(); }
+static int32_t CallFloat1(const double *a)
+{
+    return f->SetSettingsFloat1((float)a[0]);
+}
+static void ReadFloat1(double *out)
+{
+    out[0] = f->GetSettingsFloat1();
+}
+static int32_t CallFloat2(const double *a)
+{
+    return f->SetSettingsFloat2((float)a[0]);
+}
+static void ReadFloat2(double *out)
+{
+    out[0] = f->GetSettingsFloat2();
+}
+static int32_t CallFloat3(const double *a)
+{
+    return f->SetSettingsFloat3((float)a[0]);
+}
+static void ReadFloat3(double *out)
+{
+    out[0] = f->GetSettingsFloat3();
+}
+static int32_t CallFloat4(const double *a)
+{
+    return f->SetSettingsFloat4((float)a[0]);
+}
+static void ReadFloat4(double *out)
+{
+    out[0] = f->GetSettingsFloat4();
+}
+static int32_t CallRespawnHeight(const double *a)
+{
+    return f->SetVehicleRespawnHeight((float)a[0]);
+}
+static void ReadRespawnHeight(double *out)
+{
+    out[0] = f->GetVehicleRespawnHeight();
+}
 
 /* Notices, weapon data, markers, classes. */
-static int32_t CallExplosion(const double *a) { return f->CreateExplosion(g_nWorld, 1, (float)a[0], (float)a[1], (float)a[2], -1, 0); }
-static int32_t CallWeaponData(const double *a) { return f->SetWeaponDataValue(22, 2, a[0]); }
-static void ReadWeaponData(double *out) { out[0] = f->GetWeaponDataValue(22, 2); }
-static int32_t CallMarker(const double *a) { return f->AddMarker(7, g_nWorld, (float)a[0], (float)a[1], (float)a[2], 1, 2, 3); }
-static void ReadMarkers(double *out) { CountEntities(out, ENTITY_POOL_MARKER, 0, 99); }
+static int32_t CallExplosion(const double *a)
+{
+    return f->CreateExplosion(g_nWorld, 1, (float)a[0], (float)a[1], (float)a[2], -1, 0);
+}
+static int32_t CallWeaponData(const double *a)
+{
+    return f->SetWeaponDataValue(22, 2, a[0]);
+}
+static void ReadWeaponData(double *out)
+{
+    out[0] = f->GetWeaponDataValue(22, 2);
+}
+static int32_t CallMarker(const double *a)
+{
+    return f->AddMarker(7, g_nWorld, (float)a[0], (float)a[1], (float)a[2], 1, 2, 3);
+}
+static void ReadMarkers(double *out)
+{
+    CountEntities(out, ENTITY_POOL_MARKER, 0, 99);
+}
 static int32_t CallSpawnClass(const double *a)
 {
     return f->AddSpawnClass(0, 0xFFFFFFFF, 0, (float)a[0], (float)a[1], (float)a[2], (float)a[3], 0, 0, 0, 0, 0, 0);
 }
-static int32_t CallClassPlayer(const double *a) { return f->SetClassSelectPlayerPosition((float)a[0], (float)a[1], (float)a[2]); }
-static int32_t CallClassCamera(const double *a) { return f->SetClassSelectCameraPosition((float)a[0], (float)a[1], (float)a[2]); }
-static int32_t CallClassLookAt(const double *a) { return f->SetClassSelectCameraLookAt((float)a[0], (float)a[1], (float)a[2]); }
+static int32_t CallClassPlayer(const double *a)
+{
+    return f->SetClassSelectPlayerPosition((float)a[0], (float)a[1], (float)a[2]);
+}
+static int32_t CallClassCamera(const double *a)
+{
+    return f->SetClassSelectCameraPosition((float)a[0], (float)a[1], (float)a[2]);
+}
+static int32_t CallClassLookAt(const double *a)
+{
+    return f->SetClassSelectCameraLookAt((float)a[0], (float)a[1], (float)a[2]);
+}
 
 /* The player. */
-static int32_t CallHealth(const double *a) { return f->SetPlayerHealth(g_nPlayer, (float)a[0]); }
-static void ReadHealth(double *out) { out[0] = f->GetPlayerHealth(g_nPlayer); }
-static int32_t CallArmour(const double *a) { return f->SetPlayerArmour(g_nPlayer, (float)a[0]); }
-static void ReadArmour(double *out) { out[0] = f->GetPlayerArmour(g_nPlayer); }
-static int32_t CallPlayerPosition(const double *a) { return f->SetPlayerPosition(g_nPlayer, (float)a[0], (float)a[1], (float)a[2]); }
+static int32_t CallHealth(const double *a)
+{
+    return f->SetPlayerHealth(g_nPlayer, (float)a[0]);
+}
+static void ReadHealth(double *out)
+{
+    out[0] = f->GetPlayerHealth(g_nPlayer);
+}
+static int32_t CallArmour(const double *a)
+{
+    return f->SetPlayerArmour(g_nPlayer, (float)a[0]);
+}
+static void ReadArmour(double *out)
+{
+    out[0] = f->GetPlayerArmour(g_nPlayer);
+}
+static int32_t CallPlayerPosition(const double *a)
+{
+    return f->SetPlayerPosition(g_nPlayer, (float)a[0], (float)a[1], (float)a[2]);
+}
 static void ReadPlayerPosition(double *out)
 {
     float x, y, z;
     f->GetPlayerPosition(g_nPlayer, &x, &y, &z);
     Read3(out, x, y, z);
 }
-static int32_t CallPlayerVelocity(const double *a) { return f->SetPlayerVelocity(g_nPlayer, (float)a[0], (float)a[1], (float)a[2]); }
-static int32_t CallPlayerSpeed(const double *a) { return f->AddPlayerSpeed(g_nPlayer, (float)a[0], (float)a[1], (float)a[2]); }
+static int32_t CallPlayerVelocity(const double *a)
+{
+    return f->SetPlayerVelocity(g_nPlayer, (float)a[0], (float)a[1], (float)a[2]);
+}
+static int32_t CallPlayerSpeed(const double *a)
+{
+    return f->AddPlayerSpeed(g_nPlayer, (float)a[0], (float)a[1], (float)a[2]);
+}
 static void ReadPlayerVelocity(double *out)
 {
     float x, y, z;
     f->GetPlayerVelocity(g_nPlayer, &x, &y, &z);
     Read3(out, x, y, z);
 }
-static int32_t CallHeading(const double *a) { return f->SetPlayerHeading(g_nPlayer, (float)a[0]); }
-static void ReadHeading(double *out) { out[0] = f->GetPlayerHeading(g_nPlayer); }
+static int32_t CallHeading(const double *a)
+{
+    return f->SetPlayerHeading(g_nPlayer, (float)a[0]);
+}
+static void ReadHeading(double *out)
+{
+    out[0] = f->GetPlayerHeading(g_nPlayer);
+}
 static int32_t CallCamera(const double *a)
 {
     return f->SetPlayerCamera(g_nPlayer, (float)a[0], (float)a[1], (float)a[2], (float)a[3], (float)a[4], (float)a[5]);
 }
-static void ReadCamera(double *out) { out[0] = f->IsPlayerCameraSet(g_nPlayer); }
+static void ReadCamera(double *out)
+{
+    out[0] = f->IsPlayerCameraSet(g_nPlayer);
+}
 
 /* Vehicles. */
 static int32_t CallCreateVehicle(const double *a)
 {
     return f->CreateVehicle(140, g_nWorld, (float)a[0], (float)a[1], (float)a[2], (float)a[3], 1, 1);
 }
-static void ReadVehicles(double *out) { CountEntities(out, ENTITY_POOL_VEHICLE, 1, 1000); }
-static int32_t CallVehiclePosition(const double *a) { return f->SetVehiclePosition(g_nVehicle, (float)a[0], (float)a[1], (float)a[2], 0); }
+static void ReadVehicles(double *out)
+{
+    CountEntities(out, ENTITY_POOL_VEHICLE, 1, 1000);
+}
+static int32_t CallVehiclePosition(const double *a)
+{
+    return f->SetVehiclePosition(g_nVehicle, (float)a[0], (float)a[1], (float)a[2], 0);
+}
 static void ReadVehiclePosition(double *out)
 {
     float x, y, z;
@@ -156,21 +252,30 @@ static void ReadVehicleRotation(double *out)
     Read3(out, x, y, z);
     out[3] = w;
 }
-static int32_t CallVehicleSpeed(const double *a) { return f->SetVehicleSpeed(g_nVehicle, (float)a[0], (float)a[1], (float)a[2], 1, 0); }
+static int32_t CallVehicleSpeed(const double *a)
+{
+    return f->SetVehicleSpeed(g_nVehicle, (float)a[0], (float)a[1], (float)a[2], 1, 0);
+}
 static void ReadVehicleSpeed(double *out)
 {
     float x, y, z;
     f->GetVehicleSpeed(g_nVehicle, &x, &y, &z, 0);
     Read3(out, x, y, z);
 }
-static int32_t CallVehicleTurnSpeed(const double *a) { return f->SetVehicleTurnSpeed(g_nVehicle, (float)a[0], (float)a[1], (float)a[2], 0, 1); }
+static int32_t CallVehicleTurnSpeed(const double *a)
+{
+    return f->SetVehicleTurnSpeed(g_nVehicle, (float)a[0], (float)a[1], (float)a[2], 0, 1);
+}
 static void ReadVehicleTurnSpeed(double *out)
 {
     float x, y, z;
     f->GetVehicleTurnSpeed(g_nVehicle, &x, &y, &z, 0);
     Read3(out, x, y, z);
 }
-static int32_t CallSpawnPosition(const double *a) { return f->SetVehicleSpawnPosition(g_nVehicle, (float)a[0], (float)a[1], (float)a[2]); }
+static int32_t CallSpawnPosition(const double *a)
+{
+    return f->SetVehicleSpawnPosition(g_nVehicle, (float)a[0], (float)a[1], (float)a[2]);
+}
 static void ReadSpawnPosition(double *out)
 {
     float x, y, z;
@@ -192,20 +297,44 @@ static void ReadSpawnRotation(double *out)
     Read3(out, x, y, z);
     out[3] = w;
 }
-static int32_t CallVehicleHealth(const double *a) { return f->SetVehicleHealth(g_nVehicle, (float)a[0]); }
-static void ReadVehicleHealth(double *out) { out[0] = f->GetVehicleHealth(g_nVehicle); }
-static int32_t CallModelRule(const double *a) { return f->SetModelHandlingRule(140, 1, a[0]); }
-static void ReadModelRule(double *out) { out[0] = f->GetModelHandlingRule(140, 1); }
-static int32_t CallVehicleRule(const double *a) { return f->SetVehicleHandlingRule(g_nVehicle, 2, a[0]); }
-static void ReadVehicleRule(double *out) { out[0] = f->GetVehicleHandlingRule(g_nVehicle, 2); }
+static int32_t CallVehicleHealth(const double *a)
+{
+    return f->SetVehicleHealth(g_nVehicle, (float)a[0]);
+}
+static void ReadVehicleHealth(double *out)
+{
+    out[0] = f->GetVehicleHealth(g_nVehicle);
+}
+static int32_t CallModelRule(const double *a)
+{
+    return f->SetModelHandlingRule(140, 1, a[0]);
+}
+static void ReadModelRule(double *out)
+{
+    out[0] = f->GetModelHandlingRule(140, 1);
+}
+static int32_t CallVehicleRule(const double *a)
+{
+    return f->SetVehicleHandlingRule(g_nVehicle, 2, a[0]);
+}
+static void ReadVehicleRule(double *out)
+{
+    out[0] = f->GetVehicleHandlingRule(g_nVehicle, 2);
+}
 
 /* Pickups and checkpoints. */
 static int32_t CallCreatePickup(const double *a)
 {
     return f->CreatePickup(366, g_nWorld, 1, (float)a[0], (float)a[1], (float)a[2], 255, 0);
 }
-static void ReadPickups(double *out) { CountEntities(out, ENTITY_POOL_PICKUP, 0, 1999); }
-static int32_t CallPickupPosition(const double *a) { return f->SetPickupPosition(g_nPickup, (float)a[0], (float)a[1], (float)a[2]); }
+static void ReadPickups(double *out)
+{
+    CountEntities(out, ENTITY_POOL_PICKUP, 0, 1999);
+}
+static int32_t CallPickupPosition(const double *a)
+{
+    return f->SetPickupPosition(g_nPickup, (float)a[0], (float)a[1], (float)a[2]);
+}
 static void ReadPickupPosition(double *out)
 {
     float x, y, z;
@@ -216,7 +345,10 @@ static int32_t CallCreateCheckpoint(const double *a)
 {
     return f->CreateCheckpoint(-1, g_nWorld, 1, (float)a[0], (float)a[1], (float)a[2], 1, 2, 3, 4, (float)a[3]);
 }
-static void ReadCheckpoints(double *out) { CountEntities(out, ENTITY_POOL_CHECKPOINT, 0, 1999); }
+static void ReadCheckpoints(double *out)
+{
+    CountEntities(out, ENTITY_POOL_CHECKPOINT, 0, 1999);
+}
 static int32_t CallCheckpointPosition(const double *a)
 {
     return f->SetCheckpointPosition(g_nCheckpoint, (float)a[0], (float)a[1], (float)a[2]);
@@ -227,25 +359,58 @@ static void ReadCheckpointPosition(double *out)
     f->GetCheckpointPosition(g_nCheckpoint, &x, &y, &z);
     Read3(out, x, y, z);
 }
-static int32_t CallCheckpointRadius(const double *a) { return f->SetCheckpointRadius(g_nCheckpoint, (float)a[0]); }
-static void ReadCheckpointRadius(double *out) { out[0] = f->GetCheckpointRadius(g_nCheckpoint); }
+static int32_t CallCheckpointRadius(const double *a)
+{
+    return f->SetCheckpointRadius(g_nCheckpoint, (float)a[0]);
+}
+static void ReadCheckpointRadius(double *out)
+{
+    out[0] = f->GetCheckpointRadius(g_nCheckpoint);
+}
 
 /* Objects. */
-static int32_t CallCreateObject(const double *a) { return f->CreateObject(1000, g_nWorld, (float)a[0], (float)a[1], (float)a[2], 255); }
-static void ReadObjects(double *out) { CountEntities(out, ENTITY_POOL_OBJECT, 0, 2999); }
-static int32_t CallMoveTo(const double *a) { return f->MoveObjectTo(g_nObject, (float)a[0], (float)a[1], (float)a[2], 100); }
-static int32_t CallMoveBy(const double *a) { return f->MoveObjectBy(g_nObject, (float)a[0], (float)a[1], (float)a[2], 100); }
-static int32_t CallObjectPosition(const double *a) { return f->SetObjectPosition(g_nObject, (float)a[0], (float)a[1], (float)a[2]); }
+static int32_t CallCreateObject(const double *a)
+{
+    return f->CreateObject(1000, g_nWorld, (float)a[0], (float)a[1], (float)a[2], 255);
+}
+static void ReadObjects(double *out)
+{
+    CountEntities(out, ENTITY_POOL_OBJECT, 0, 2999);
+}
+static int32_t CallMoveTo(const double *a)
+{
+    return f->MoveObjectTo(g_nObject, (float)a[0], (float)a[1], (float)a[2], 100);
+}
+static int32_t CallMoveBy(const double *a)
+{
+    return f->MoveObjectBy(g_nObject, (float)a[0], (float)a[1], (float)a[2], 100);
+}
+static int32_t CallObjectPosition(const double *a)
+{
+    return f->SetObjectPosition(g_nObject, (float)a[0], (float)a[1], (float)a[2]);
+}
 static void ReadObjectPosition(double *out)
 {
     float x, y, z;
     f->GetObjectPosition(g_nObject, &x, &y, &z);
     Read3(out, x, y, z);
 }
-static int32_t CallRotateTo(const double *a) { return f->RotateObjectTo(g_nObject, (float)a[0], (float)a[1], (float)a[2], (float)a[3], 100); }
-static int32_t CallRotateToEuler(const double *a) { return f->RotateObjectToEuler(g_nObject, (float)a[0], (float)a[1], (float)a[2], 100); }
-static int32_t CallRotateBy(const double *a) { return f->RotateObjectBy(g_nObject, (float)a[0], (float)a[1], (float)a[2], (float)a[3], 100); }
-static int32_t CallRotateByEuler(const double *a) { return f->RotateObjectByEuler(g_nObject, (float)a[0], (float)a[1], (float)a[2], 100); }
+static int32_t CallRotateTo(const double *a)
+{
+    return f->RotateObjectTo(g_nObject, (float)a[0], (float)a[1], (float)a[2], (float)a[3], 100);
+}
+static int32_t CallRotateToEuler(const double *a)
+{
+    return f->RotateObjectToEuler(g_nObject, (float)a[0], (float)a[1], (float)a[2], 100);
+}
+static int32_t CallRotateBy(const double *a)
+{
+    return f->RotateObjectBy(g_nObject, (float)a[0], (float)a[1], (float)a[2], (float)a[3], 100);
+}
+static int32_t CallRotateByEuler(const double *a)
+{
+    return f->RotateObjectByEuler(g_nObject, (float)a[0], (float)a[1], (float)a[2], 100);
+}
 static void ReadObjectRotation(double *out)
 {
     float x, y, z, w;
@@ -365,7 +530,8 @@ static void OnClientScriptData(int32_t nPlayer, const uint8_t *pData, uint32_t n
         RunTable();
 }
 
-KALO_PLUGIN_EXPORT int32_t KaloPluginInit(PluginFunctionTable *pFunctions, PluginCallbackTable *pCallbacks, PluginInfoRecord *pInfo)
+KALO_PLUGIN_EXPORT int32_t KaloPluginInit(PluginFunctionTable *pFunctions, PluginCallbackTable *pCallbacks,
+                                          PluginInfoRecord *pInfo)
 {
     f = pFunctions;
     g_pLog = fopen("bad_floats.log", "a");

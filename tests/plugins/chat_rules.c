@@ -147,7 +147,8 @@ static void RunCommand(int32_t nPlayer, const char *szText)
             szFirst = szLong + 300 - 256;
         const char *szThird = strcmp(p, "no3") == 0 ? NULL : "three";
         const char *szFourth = strcmp(p, "no4") == 0 ? NULL : "four";
-        LogLine("four-code %d", (int)g_pFunctions->SendPlayerFourStrings(nPlayer, szFirst, 513, "two", szThird, szFourth));
+        LogLine("four-code %d",
+                (int)g_pFunctions->SendPlayerFourStrings(nPlayer, szFirst, 513, "two", szThird, szFourth));
     }
     else if (strncmp(p, "vehicle ", 8) == 0)
     {

@@ -78,7 +78,8 @@ static void Sweep(SHostileArgs args)
     g_pFunctions->SetWorldBounds(args.fFloat, args.fFloat, args.fFloat, args.fFloat);
     g_pFunctions->GetWorldBounds(args.pfFloat, args.pfFloat, args.pfFloat, args.pfFloat);
     g_pFunctions->SetSevenWordBlock(args.nInt, args.nInt, args.fFloat, args.fFloat, args.nInt, args.nInt, args.nInt);
-    g_pFunctions->GetSevenWordBlock(args.pnInt, args.pnInt, args.pfFloat, args.pfFloat, args.pnInt, args.pnInt, args.pnInt);
+    g_pFunctions->GetSevenWordBlock(args.pnInt, args.pnInt, args.pfFloat, args.pfFloat, args.pnInt, args.pnInt,
+                                    args.pnInt);
     g_pFunctions->SetTimeRate(args.nInt);
     g_pFunctions->GetTimeRate();
     g_pFunctions->SetGameHour(args.nInt);
@@ -99,7 +100,8 @@ static void Sweep(SHostileArgs args)
     g_pFunctions->GetSettingsByte();
     g_pFunctions->SetVehicleRespawnHeight(args.fFloat);
     g_pFunctions->GetVehicleRespawnHeight();
-    g_pFunctions->CreateExplosion(args.nInt, args.nUnsigned, args.fFloat, args.fFloat, args.fFloat, args.nInt, args.nInt);
+    g_pFunctions->CreateExplosion(args.nInt, args.nUnsigned, args.fFloat, args.fFloat, args.fFloat, args.nInt,
+                                  args.nInt);
     g_pFunctions->SendPositionedNotice(args.nInt, args.nInt, args.fFloat, args.fFloat, args.fFloat);
     g_pFunctions->HideWorldModel(args.nInt, args.nInt, args.nInt, args.nInt);
     g_pFunctions->ShowWorldModel(args.nInt, args.nInt, args.nInt, args.nInt);
@@ -115,12 +117,15 @@ static void Sweep(SHostileArgs args)
     g_pFunctions->RegisterKeyBind(args.nUnsigned, args.nBool, args.nInt, args.nInt, args.nInt);
     g_pFunctions->RemoveKeyBind(args.nUnsigned);
     g_pFunctions->RemoveAllKeyBinds();
-    g_pFunctions->AddMarker(args.nInt, args.nInt, args.fFloat, args.fFloat, args.fFloat, args.nInt, args.nInt, args.nInt);
+    g_pFunctions->AddMarker(args.nInt, args.nInt, args.fFloat, args.fFloat, args.fFloat, args.nInt, args.nInt,
+                            args.nInt);
     g_pFunctions->RemoveMarker(args.nInt);
-    g_pFunctions->GetMarkerData(args.nInt, args.pnInt, args.pfFloat, args.pfFloat, args.pfFloat, args.pnInt, args.pnInt, args.pnInt);
+    g_pFunctions->GetMarkerData(args.nInt, args.pnInt, args.pfFloat, args.pfFloat, args.pfFloat, args.pnInt, args.pnInt,
+                                args.pnInt);
     g_pFunctions->SetNamedText(args.nUnsigned, args.szText, args.szText, args.nBool);
     g_pFunctions->RemoveNamedText(args.nUnsigned);
-    g_pFunctions->AddSpawnClass(args.nInt, args.nUnsigned, args.nInt, args.fFloat, args.fFloat, args.fFloat, args.fFloat, args.nInt, args.nInt, args.nInt, args.nInt, args.nInt, args.nInt);
+    g_pFunctions->AddSpawnClass(args.nInt, args.nUnsigned, args.nInt, args.fFloat, args.fFloat, args.fFloat,
+                                args.fFloat, args.nInt, args.nInt, args.nInt, args.nInt, args.nInt, args.nInt);
     g_pFunctions->SetClassSelectPlayerPosition(args.fFloat, args.fFloat, args.fFloat);
     g_pFunctions->SetClassSelectCameraPosition(args.fFloat, args.fFloat, args.fFloat);
     g_pFunctions->SetClassSelectCameraLookAt(args.fFloat, args.fFloat, args.fFloat);
@@ -206,7 +211,8 @@ static void Sweep(SHostileArgs args)
     g_pFunctions->GetPlayerAmmoInSlot(args.nInt, args.nUnsigned);
     g_pFunctions->RemovePlayerWeapon(args.nInt, args.nInt);
     g_pFunctions->RemoveAllPlayerWeapons(args.nInt);
-    g_pFunctions->SetPlayerCamera(args.nInt, args.fFloat, args.fFloat, args.fFloat, args.fFloat, args.fFloat, args.fFloat);
+    g_pFunctions->SetPlayerCamera(args.nInt, args.fFloat, args.fFloat, args.fFloat, args.fFloat, args.fFloat,
+                                  args.fFloat);
     g_pFunctions->RestorePlayerCamera(args.nInt);
     g_pFunctions->IsPlayerCameraSet(args.nInt);
     g_pFunctions->SendPlayerEvent167(args.nInt, args.nInt, args.nInt);
@@ -217,7 +223,8 @@ static void Sweep(SHostileArgs args)
     g_pFunctions->SetPlayerSpectateTarget(args.nInt, args.nInt);
     g_pFunctions->SendPlayerFourStrings(args.nInt, args.szText, args.nInt, args.szText, args.szText, args.szText);
     g_pFunctions->IsEntityValid(args.nUnsigned, args.nInt);
-    g_pFunctions->CreateVehicle(args.nInt, args.nInt, args.fFloat, args.fFloat, args.fFloat, args.fFloat, args.nInt, args.nInt);
+    g_pFunctions->CreateVehicle(args.nInt, args.nInt, args.fFloat, args.fFloat, args.fFloat, args.fFloat, args.nInt,
+                                args.nInt);
     g_pFunctions->DeleteVehicle(args.nInt);
     g_pFunctions->SetVehicleOption(args.nInt, args.nUnsigned, args.nBool);
     g_pFunctions->GetVehicleOption(args.nInt, args.nUnsigned);
@@ -275,7 +282,8 @@ static void Sweep(SHostileArgs args)
     g_pFunctions->GetVehicleHandlingRule(args.nInt, args.nUnsigned);
     g_pFunctions->ResetVehicleHandlingRule(args.nInt, args.nUnsigned);
     g_pFunctions->ResetVehicleHandlingRules(args.nInt);
-    g_pFunctions->CreatePickup(args.nInt, args.nInt, args.nInt, args.fFloat, args.fFloat, args.fFloat, args.nInt, args.nBool);
+    g_pFunctions->CreatePickup(args.nInt, args.nInt, args.nInt, args.fFloat, args.fFloat, args.fFloat, args.nInt,
+                               args.nBool);
     g_pFunctions->DeletePickup(args.nInt);
     g_pFunctions->IsPickupStreamedForPlayer(args.nInt, args.nInt);
     g_pFunctions->SetPickupWorld(args.nInt, args.nInt);
@@ -291,7 +299,8 @@ static void Sweep(SHostileArgs args)
     g_pFunctions->GetPickupPosition(args.nInt, args.pfFloat, args.pfFloat, args.pfFloat);
     g_pFunctions->GetPickupModel(args.nInt);
     g_pFunctions->GetPickupQuantity(args.nInt);
-    g_pFunctions->CreateCheckpoint(args.nInt, args.nInt, args.nBool, args.fFloat, args.fFloat, args.fFloat, args.nInt, args.nInt, args.nInt, args.nInt, args.fFloat);
+    g_pFunctions->CreateCheckpoint(args.nInt, args.nInt, args.nBool, args.fFloat, args.fFloat, args.fFloat, args.nInt,
+                                   args.nInt, args.nInt, args.nInt, args.fFloat);
     g_pFunctions->DeleteCheckpoint(args.nInt);
     g_pFunctions->IsCheckpointStreamedForPlayer(args.nInt, args.nInt);
     g_pFunctions->IsCheckpointSphere(args.nInt);
@@ -337,14 +346,29 @@ static void CallEverything(void)
     ++g_nDepth;
     memset(&g_Info, 0xFF, sizeof(g_Info));
     memset(&g_Settings, 0xFF, sizeof(g_Settings));
-    SHostileArgs nulls = {-1, 0xFFFFFFFFu, NAN, NAN, 0x100, NULL, NULL, 0xFFFFFFFFu,
-                          NULL, NULL, NULL, NULL, NULL, NULL, NULL};
-    SHostileArgs full = {0, 0, 1e30f, 1e300, 1, g_szLongText, g_szBuffer, sizeof(g_szBuffer),
-                         &g_nIntOut, &g_nUnsignedOut, &g_fFloatOut, &g_nByteOut, g_aScratch, &g_Settings, &g_Info};
-    SHostileArgs edges = {INT32_MAX, 0x80000000u, -INFINITY, -0.0, 0xFF, "", g_szBuffer, 1,
-                          &g_nIntOut, &g_nUnsignedOut, &g_fFloatOut, &g_nByteOut, g_aScratch, &g_Settings, &g_Info};
-    SHostileArgs lows = {INT32_MIN, 1, -1e-45f, -1e308, -1, "%s%s", g_szBuffer, 0,
-                         &g_nIntOut, &g_nUnsignedOut, &g_fFloatOut, &g_nByteOut, g_aScratch, &g_Settings, &g_Info};
+    SHostileArgs nulls = {-1,   0xFFFFFFFFu, NAN,  NAN,  0x100, NULL, NULL, 0xFFFFFFFFu,
+                          NULL, NULL,        NULL, NULL, NULL,  NULL, NULL};
+    SHostileArgs full = {0,
+                         0,
+                         1e30f,
+                         1e300,
+                         1,
+                         g_szLongText,
+                         g_szBuffer,
+                         sizeof(g_szBuffer),
+                         &g_nIntOut,
+                         &g_nUnsignedOut,
+                         &g_fFloatOut,
+                         &g_nByteOut,
+                         g_aScratch,
+                         &g_Settings,
+                         &g_Info};
+    SHostileArgs edges = {INT32_MAX,    0x80000000u, -INFINITY,  -0.0,        0xFF,
+                          "",           g_szBuffer,  1,          &g_nIntOut,  &g_nUnsignedOut,
+                          &g_fFloatOut, &g_nByteOut, g_aScratch, &g_Settings, &g_Info};
+    SHostileArgs lows = {INT32_MIN,    1,           -1e-45f,    -1e308,      -1,
+                         "%s%s",       g_szBuffer,  0,          &g_nIntOut,  &g_nUnsignedOut,
+                         &g_fFloatOut, &g_nByteOut, g_aScratch, &g_Settings, &g_Info};
     Sweep(nulls);
     Sweep(full);
     Sweep(edges);

@@ -55,7 +55,8 @@ static void OnPlayerConnect(int32_t nPlayer)
     fflush(g_pLog);
 }
 
-KALO_PLUGIN_EXPORT int32_t KaloPluginInit(PluginFunctionTable *pFunctions, PluginCallbackTable *pCallbacks, PluginInfoRecord *pInfo)
+KALO_PLUGIN_EXPORT int32_t KaloPluginInit(PluginFunctionTable *pFunctions, PluginCallbackTable *pCallbacks,
+                                          PluginInfoRecord *pInfo)
 {
     g_pFunctions = pFunctions;
     g_pLog = fopen("leave_calls.log", "a");

@@ -91,15 +91,14 @@ static PFN_Any FindNamed(const SNamed *pTable, const char *szName)
     return NULL;
 }
 
-static void Settings(long nSequence, const char *szVerb, const char *szName, const char *szArg, char *szAnswer, size_t nSize)
+static void Settings(long nSequence, const char *szVerb, const char *szName, const char *szArg, char *szAnswer,
+                     size_t nSize)
 {
     PluginFunctionTable *f = g_pFunctions;
-    const SNamed aIntSetters[] = {{"SetTimeRate", (PFN_Any)f->SetTimeRate},
-                                  {"SetGameHour", (PFN_Any)f->SetGameHour},
-                                  {"SetGameMinute", (PFN_Any)f->SetGameMinute},
-                                  {"SetTimeSettingsByte", (PFN_Any)f->SetTimeSettingsByte},
-                                  {"SetSettingsByte", (PFN_Any)f->SetSettingsByte},
-                                  {NULL, NULL}};
+    const SNamed aIntSetters[] = {
+        {"SetTimeRate", (PFN_Any)f->SetTimeRate},         {"SetGameHour", (PFN_Any)f->SetGameHour},
+        {"SetGameMinute", (PFN_Any)f->SetGameMinute},     {"SetTimeSettingsByte", (PFN_Any)f->SetTimeSettingsByte},
+        {"SetSettingsByte", (PFN_Any)f->SetSettingsByte}, {NULL, NULL}};
     const SNamed aIntGetters[] = {{"GetMaxPlayers", (PFN_Any)f->GetMaxPlayers},
                                   {"GetTimeRate", (PFN_Any)f->GetTimeRate},
                                   {"GetGameHour", (PFN_Any)f->GetGameHour},
@@ -187,8 +186,8 @@ static void PickupGet(int nPickup, char *szAnswer, size_t nSize)
     nErrors += LastError();
     int nPosition = f->GetPickupPosition(nPickup, &fX, &fY, &fZ);
     nErrors += LastError();
-    snprintf(szAnswer, nSize, "%d %d %d %d %d %u %g %g %g %d %d", nModel, nQuantity, nWorld, nAlpha, nAutomatic, nRespawn,
-             (double)fX, (double)fY, (double)fZ, nPosition, nErrors);
+    snprintf(szAnswer, nSize, "%d %d %d %d %d %u %g %g %g %d %d", nModel, nQuantity, nWorld, nAlpha, nAutomatic,
+             nRespawn, (double)fX, (double)fY, (double)fZ, nPosition, nErrors);
 }
 
 static void RunCommand(long nSequence, char *szRest)
@@ -197,7 +196,8 @@ static void RunCommand(long nSequence, char *szRest)
     char szVerb[32] = "", szWord[64] = "", szArg[256] = "";
     double a[8] = {0};
     sscanf(szRest, "%31s", szVerb);
-    int nArgs = sscanf(szRest, "%*31s %lf %lf %lf %lf %lf %lf %lf %lf", &a[0], &a[1], &a[2], &a[3], &a[4], &a[5], &a[6], &a[7]);
+    int nArgs =
+        sscanf(szRest, "%*31s %lf %lf %lf %lf %lf %lf %lf %lf", &a[0], &a[1], &a[2], &a[3], &a[4], &a[5], &a[6], &a[7]);
     (void)nArgs;
     sscanf(szRest, "%*31s %63s %255s", szWord, szArg);
     int p = (int)a[0];
@@ -205,7 +205,8 @@ static void RunCommand(long nSequence, char *szRest)
     snprintf(szAnswer, sizeof(szAnswer), "unknown");
 
     if (strcmp(szVerb, "create") == 0)
-        Answer(szAnswer, sizeof(szAnswer), f->CreatePickup(p, (int)a[1], (int)a[2], (float)a[3], (float)a[4], (float)a[5], (int)a[6], (int)a[7]));
+        Answer(szAnswer, sizeof(szAnswer),
+               f->CreatePickup(p, (int)a[1], (int)a[2], (float)a[3], (float)a[4], (float)a[5], (int)a[6], (int)a[7]));
     else if (strcmp(szVerb, "delete") == 0)
         Answer(szAnswer, sizeof(szAnswer), f->DeletePickup(p));
     else if (strcmp(szVerb, "renew") == 0)
@@ -259,11 +260,12 @@ static void RunCommand(long nSequence, char *szRest)
     {
         float b[4] = {-1, -1, -1, -1};
         int nResult = f->GetWorldBounds(&b[0], &b[1], &b[2], &b[3]);
-        snprintf(szAnswer, sizeof(szAnswer), "%g %g %g %g %d %d", (double)b[0], (double)b[1], (double)b[2], (double)b[3],
-                 nResult, LastError());
+        snprintf(szAnswer, sizeof(szAnswer), "%g %g %g %g %d %d", (double)b[0], (double)b[1], (double)b[2],
+                 (double)b[3], nResult, LastError());
     }
     else if (strcmp(szVerb, "words") == 0)
-        Answer(szAnswer, sizeof(szAnswer), f->SetSevenWordBlock((int)a[0], (int)a[1], (float)a[2], (float)a[3], (int)a[4], (int)a[5], (int)a[6]));
+        Answer(szAnswer, sizeof(szAnswer),
+               f->SetSevenWordBlock((int)a[0], (int)a[1], (float)a[2], (float)a[3], (int)a[4], (int)a[5], (int)a[6]));
     else if (strcmp(szVerb, "getwords") == 0)
     {
         int32_t w1 = -1, w2 = -1, w5 = -1, w6 = -1, w7 = -1;
@@ -328,7 +330,8 @@ static void OnEntityPoolChange(int32_t nKind, int32_t nId, int32_t bDeleted)
     LogLine(szLine);
 }
 
-KALO_PLUGIN_EXPORT int32_t KaloPluginInit(PluginFunctionTable *pFunctions, PluginCallbackTable *pCallbacks, PluginInfoRecord *pInfo)
+KALO_PLUGIN_EXPORT int32_t KaloPluginInit(PluginFunctionTable *pFunctions, PluginCallbackTable *pCallbacks,
+                                          PluginInfoRecord *pInfo)
 {
     g_pFunctions = pFunctions;
     g_pLog = fopen("pickup_rules.log", "a");

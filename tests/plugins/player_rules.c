@@ -29,8 +29,8 @@
  *   long_server_name        SetServerName with 200 characters when a player connects
  *   limit_at <slot> <n>     SetMaxPlayers(n) when the player of that slot connects
  */
-#include <stdlib.h>
 #include "kalo/plugin.h"
+#include <stdlib.h>
 
 #include <stdio.h>
 #include <string.h>
@@ -148,7 +148,8 @@ static void OnPlayerConnect(int32_t nPlayer)
         else if (strcmp(pRule->szVerb, "is_banned") == 0)
             RecordCall("is_banned", g_pFunctions->IsAddressBanned(pRule->szArg1));
         else if (strcmp(pRule->szVerb, "server_option") == 0)
-            RecordCall("server_option", g_pFunctions->SetServerOption((uint32_t)atoi(pRule->szArg1), atoi(pRule->szArg2)));
+            RecordCall("server_option",
+                       g_pFunctions->SetServerOption((uint32_t)atoi(pRule->szArg1), atoi(pRule->szArg2)));
         else if (strcmp(pRule->szVerb, "time_rate") == 0)
         {
             RecordCall("time_rate", g_pFunctions->SetTimeRate(atoi(pRule->szArg1)));
@@ -220,7 +221,8 @@ static void LoadRules(void)
     fclose(pFile);
 }
 
-KALO_PLUGIN_EXPORT int32_t KaloPluginInit(PluginFunctionTable *pFunctions, PluginCallbackTable *pCallbacks, PluginInfoRecord *pInfo)
+KALO_PLUGIN_EXPORT int32_t KaloPluginInit(PluginFunctionTable *pFunctions, PluginCallbackTable *pCallbacks,
+                                          PluginInfoRecord *pInfo)
 {
     g_pFunctions = pFunctions;
     LoadRules();

@@ -64,7 +64,8 @@ static uint8_t OnPluginCommand(uint32_t nCommandId, const char *szText)
 
 static uint8_t OnIncomingConnection(char *szName, uint32_t nNameSize, const char *szPassword, const char *szAddress)
 {
-    Record("OnIncomingConnection \"%s\" %u \"%s\" \"%s\"", szName != NULL ? szName : "(null)", (unsigned)nNameSize, szPassword != NULL ? szPassword : "(null)", szAddress != NULL ? szAddress : "(null)");
+    Record("OnIncomingConnection \"%s\" %u \"%s\" \"%s\"", szName != NULL ? szName : "(null)", (unsigned)nNameSize,
+           szPassword != NULL ? szPassword : "(null)", szAddress != NULL ? szAddress : "(null)");
     return Answer();
 }
 
@@ -128,7 +129,8 @@ static void OnPlayerExitVehicle(int32_t nPlayer, int32_t nVehicle)
 
 static void OnPlayerNameChange(int32_t nPlayer, const char *szOldName, const char *szNewName)
 {
-    Record("OnPlayerNameChange %d \"%s\" \"%s\"", (int)nPlayer, szOldName != NULL ? szOldName : "(null)", szNewName != NULL ? szNewName : "(null)");
+    Record("OnPlayerNameChange %d \"%s\" \"%s\"", (int)nPlayer, szOldName != NULL ? szOldName : "(null)",
+           szNewName != NULL ? szNewName : "(null)");
 }
 
 static void OnPlayerStateChange(int32_t nPlayer, int32_t nOldState, int32_t nNewState)
@@ -280,7 +282,8 @@ int32_t KaloPluginInit(PluginFunctionTable *pFunctions, PluginCallbackTable *pCa
     Record("KaloPluginInit size=%u id=%d name=\"%s\" word=%u version=%u.%u callbacks=%u functions=%u count=%d found=%d",
            (unsigned)pInfo->m_nSize, (int)pInfo->m_nPluginId, pInfo->m_szName, (unsigned)pInfo->m_nPluginVersion,
            (unsigned)pInfo->m_nApiMajor, (unsigned)pInfo->m_nApiMinor, (unsigned)pCallbacks->m_nSize,
-           (unsigned)pFunctions->m_nSize, (int)pFunctions->GetPluginCount(), (int)pFunctions->FindPlugin(pInfo->m_szName));
+           (unsigned)pFunctions->m_nSize, (int)pFunctions->GetPluginCount(),
+           (int)pFunctions->FindPlugin(pInfo->m_szName));
     pCallbacks->OnServerInitialise = OnServerInitialise;
     pCallbacks->OnServerShutdown = OnServerShutdown;
     pCallbacks->OnServerFrame = OnServerFrame;

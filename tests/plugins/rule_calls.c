@@ -126,11 +126,13 @@ static void MakeCall(const SCall *pCall)
     else if (strcmp(szName, "vehicle_isset") == 0)
         RecordInt(szName, f->IsVehicleHandlingRuleSet(ArgInt(pCall, 0), ArgUint(pCall, 1)));
     else if (strcmp(szName, "vehicle_create") == 0)
-        RecordInt(szName, f->CreateVehicle(ArgInt(pCall, 0), ArgInt(pCall, 1), ArgFloat(pCall, 2), ArgFloat(pCall, 3), ArgFloat(pCall, 4), 0.0f, 1, 1));
+        RecordInt(szName, f->CreateVehicle(ArgInt(pCall, 0), ArgInt(pCall, 1), ArgFloat(pCall, 2), ArgFloat(pCall, 3),
+                                           ArgFloat(pCall, 4), 0.0f, 1, 1));
     else if (strcmp(szName, "vehicle_delete") == 0)
         RecordInt(szName, f->DeleteVehicle(ArgInt(pCall, 0)));
     else if (strcmp(szName, "vehicle_move") == 0)
-        RecordInt(szName, f->SetVehiclePosition(ArgInt(pCall, 0), ArgFloat(pCall, 1), ArgFloat(pCall, 2), ArgFloat(pCall, 3), 0));
+        RecordInt(szName, f->SetVehiclePosition(ArgInt(pCall, 0), ArgFloat(pCall, 1), ArgFloat(pCall, 2),
+                                                ArgFloat(pCall, 3), 0));
     else if (strcmp(szName, "weapon_in_slot") == 0)
         RecordInt(szName, f->GetPlayerWeaponInSlot(ArgInt(pCall, 0), ArgUint(pCall, 1)));
     else if (strcmp(szName, "server_option") == 0)
@@ -193,7 +195,8 @@ static void LoadLines(void)
     fclose(pFile);
 }
 
-KALO_PLUGIN_EXPORT int32_t KaloPluginInit(PluginFunctionTable *pFunctions, PluginCallbackTable *pCallbacks, PluginInfoRecord *pInfo)
+KALO_PLUGIN_EXPORT int32_t KaloPluginInit(PluginFunctionTable *pFunctions, PluginCallbackTable *pCallbacks,
+                                          PluginInfoRecord *pInfo)
 {
     g_pFunctions = pFunctions;
     LoadLines();

@@ -192,8 +192,8 @@ static void LoadRules(void)
         SRule *p = &g_aRules[g_nRules];
         memset(p, 0, sizeof(*p));
         double *a = p->afArgs;
-        int n = sscanf(szLine, "%31s %lf %lf %lf %lf %lf %lf %lf %lf", p->szVerb, &a[0], &a[1], &a[2], &a[3], &a[4], &a[5],
-                       &a[6], &a[7]);
+        int n = sscanf(szLine, "%31s %lf %lf %lf %lf %lf %lf %lf %lf", p->szVerb, &a[0], &a[1], &a[2], &a[3], &a[4],
+                       &a[5], &a[6], &a[7]);
         if (n >= 1)
         {
             sscanf(szLine, "%*31s %31s", p->szWord);
@@ -204,7 +204,8 @@ static void LoadRules(void)
     fclose(pFile);
 }
 
-KALO_PLUGIN_EXPORT int32_t KaloPluginInit(PluginFunctionTable *pFunctions, PluginCallbackTable *pCallbacks, PluginInfoRecord *pInfo)
+KALO_PLUGIN_EXPORT int32_t KaloPluginInit(PluginFunctionTable *pFunctions, PluginCallbackTable *pCallbacks,
+                                          PluginInfoRecord *pInfo)
 {
     g_pFunctions = pFunctions;
     LoadRules();

@@ -90,9 +90,11 @@ static void RunCommand(const char *szVerb, const double *a)
         Log("valid %.0f %.0f", bValid, LastError(), 0, 0);
     }
     else if (strcmp(szVerb, "pos") == 0)
-        Log("pos %.0f", g_pFunctions->SetVehiclePosition(nId, (float)a[1], (float)a[2], (float)a[3], (int32_t)a[4]), 0, 0, 0);
+        Log("pos %.0f", g_pFunctions->SetVehiclePosition(nId, (float)a[1], (float)a[2], (float)a[3], (int32_t)a[4]), 0,
+            0, 0);
     else if (strcmp(szVerb, "rot") == 0)
-        Log("rot %.0f", g_pFunctions->SetVehicleRotation(nId, (float)a[1], (float)a[2], (float)a[3], (float)a[4]), 0, 0, 0);
+        Log("rot %.0f", g_pFunctions->SetVehicleRotation(nId, (float)a[1], (float)a[2], (float)a[3], (float)a[4]), 0, 0,
+            0);
     else if (strcmp(szVerb, "health") == 0)
         Log("health %.0f", g_pFunctions->SetVehicleHealth(nId, (float)a[1]), 0, 0, 0);
     else if (strcmp(szVerb, "colours") == 0)
@@ -114,8 +116,8 @@ static void RunCommand(const char *szVerb, const double *a)
     }
     else if (strcmp(szVerb, "speed") == 0)
         Log("speed %.0f",
-            g_pFunctions->SetVehicleSpeed(nId, (float)a[1], (float)a[2], (float)a[3], (int32_t)a[4], (int32_t)a[5]), 0, 0,
-            0);
+            g_pFunctions->SetVehicleSpeed(nId, (float)a[1], (float)a[2], (float)a[3], (int32_t)a[4], (int32_t)a[5]), 0,
+            0, 0);
     else if (strcmp(szVerb, "put") == 0)
         Log("put %.0f", g_pFunctions->PutPlayerInVehicle(nId, (int32_t)a[1], (uint32_t)a[2], 0, 0), 0, 0, 0);
     else if (strcmp(szVerb, "explode") == 0)
@@ -184,7 +186,8 @@ static void OnVehicleUpdate(int32_t nVehicle, int32_t nKind)
     Log("inside %.0f %.0f", nCode, g_pFunctions->IsEntityValid(ENTITY_POOL_VEHICLE, nVehicle), 0, 0);
 }
 
-KALO_PLUGIN_EXPORT int32_t KaloPluginInit(PluginFunctionTable *pFunctions, PluginCallbackTable *pCallbacks, PluginInfoRecord *pInfo)
+KALO_PLUGIN_EXPORT int32_t KaloPluginInit(PluginFunctionTable *pFunctions, PluginCallbackTable *pCallbacks,
+                                          PluginInfoRecord *pInfo)
 {
     g_pFunctions = pFunctions;
     g_pLog = fopen("vehicle_script.log", "a");

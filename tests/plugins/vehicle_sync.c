@@ -127,7 +127,8 @@ static void RunCommand(const char *szVerb, const double *a)
     int32_t nId = (int32_t)a[0];
     if (strcmp(szVerb, "create") == 0)
     {
-        int32_t nNew = g_pFunctions->CreateVehicle(nId, (int32_t)a[1], (float)a[2], (float)a[3], (float)a[4], (float)a[5], 1, 2);
+        int32_t nNew =
+            g_pFunctions->CreateVehicle(nId, (int32_t)a[1], (float)a[2], (float)a[3], (float)a[4], (float)a[5], 1, 2);
         Log("create %d %d", nNew, LastError());
     }
     else if (strcmp(szVerb, "put") == 0)
@@ -185,7 +186,8 @@ static void OnClientScriptData(int32_t nPlayer, const uint8_t *pData, uint32_t n
     szLine[nLength] = '\0';
     char szVerb[32] = "";
     double a[8] = {0};
-    sscanf(szLine, "%31s %lf %lf %lf %lf %lf %lf %lf %lf", szVerb, &a[0], &a[1], &a[2], &a[3], &a[4], &a[5], &a[6], &a[7]);
+    sscanf(szLine, "%31s %lf %lf %lf %lf %lf %lf %lf %lf", szVerb, &a[0], &a[1], &a[2], &a[3], &a[4], &a[5], &a[6],
+           &a[7]);
     RunCommand(szVerb, a);
     Log("done %d", ++g_nCommands);
 }
@@ -231,7 +233,8 @@ static void OnVehicleRespawn(int32_t nVehicle)
     BeHostile(HOSTILE_RESPAWN, -1, nVehicle);
 }
 
-KALO_PLUGIN_EXPORT int32_t KaloPluginInit(PluginFunctionTable *pFunctions, PluginCallbackTable *pCallbacks, PluginInfoRecord *pInfo)
+KALO_PLUGIN_EXPORT int32_t KaloPluginInit(PluginFunctionTable *pFunctions, PluginCallbackTable *pCallbacks,
+                                          PluginInfoRecord *pInfo)
 {
     g_pFunctions = pFunctions;
     g_pLog = fopen("vehicle_sync.log", "a");

@@ -102,8 +102,9 @@ static void RunKeyBindCommand(const char *szVerb, char **a, int n)
     else if (strcmp(szVerb, "bindgetnull") == 0)
         LogCall(szVerb, g_pFunctions->GetKeyBindData((uint32_t)Arg(a, n, 0), NULL, NULL, NULL, NULL));
     else if (strcmp(szVerb, "bind") == 0)
-        LogCall(szVerb, g_pFunctions->RegisterKeyBind((uint32_t)Arg(a, n, 0), (int32_t)Arg(a, n, 1), (int32_t)Arg(a, n, 2),
-                                                      (int32_t)Arg(a, n, 3), (int32_t)Arg(a, n, 4)));
+        LogCall(szVerb,
+                g_pFunctions->RegisterKeyBind((uint32_t)Arg(a, n, 0), (int32_t)Arg(a, n, 1), (int32_t)Arg(a, n, 2),
+                                              (int32_t)Arg(a, n, 3), (int32_t)Arg(a, n, 4)));
     else if (strcmp(szVerb, "unbind") == 0)
         LogCall(szVerb, g_pFunctions->RemoveKeyBind((uint32_t)Arg(a, n, 0)));
     else if (strcmp(szVerb, "unbindall") == 0)
@@ -145,11 +146,11 @@ static void RunCommand(char *szLine)
     static char s_szContent[MAX_CONTENT];
 
     if (strcmp(szVerb, "hide") == 0)
-        LogCall(szVerb, g_pFunctions->HideWorldModel((int32_t)Arg(a, n, 0), (int32_t)Arg(a, n, 1), (int32_t)Arg(a, n, 2),
-                                                     (int32_t)Arg(a, n, 3)));
+        LogCall(szVerb, g_pFunctions->HideWorldModel((int32_t)Arg(a, n, 0), (int32_t)Arg(a, n, 1),
+                                                     (int32_t)Arg(a, n, 2), (int32_t)Arg(a, n, 3)));
     else if (strcmp(szVerb, "show") == 0)
-        LogCall(szVerb, g_pFunctions->ShowWorldModel((int32_t)Arg(a, n, 0), (int32_t)Arg(a, n, 1), (int32_t)Arg(a, n, 2),
-                                                     (int32_t)Arg(a, n, 3)));
+        LogCall(szVerb, g_pFunctions->ShowWorldModel((int32_t)Arg(a, n, 0), (int32_t)Arg(a, n, 1),
+                                                     (int32_t)Arg(a, n, 2), (int32_t)Arg(a, n, 3)));
     else if (strcmp(szVerb, "showall") == 0)
         LogCall(szVerb, g_pFunctions->ShowAllWorldModels());
     else if (strncmp(szVerb, "bind", 4) == 0 || strncmp(szVerb, "unbind", 6) == 0)

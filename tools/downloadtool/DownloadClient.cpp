@@ -115,9 +115,8 @@ bool CDownloadClient::SendPartAck(uint16_t nSetId)
 {
     // The transfer's own layout: its message id, then the set id as RakNet
     // writes a uint16 (big-endian on the wire).
-    return m_Client.SendRaw({ID_FILE_LIST_REFERENCE_PUSH_ACK, static_cast<uint8_t>(nSetId >> 8),
-                             static_cast<uint8_t>(nSetId)},
-                            RELIABLE);
+    return m_Client.SendRaw(
+        {ID_FILE_LIST_REFERENCE_PUSH_ACK, static_cast<uint8_t>(nSetId >> 8), static_cast<uint8_t>(nSetId)}, RELIABLE);
 }
 
 bool CDownloadClient::PumpUntil(const std::function<bool()> &fnDone, int nTimeoutMs)

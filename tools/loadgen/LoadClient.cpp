@@ -40,7 +40,8 @@ CLoadClient::CLoadClient(int nIndex, const SLoadClientSettings &settings, CSendL
     // between players keep changing; every path stays inside the disc.
     const float fSpread = static_cast<float>((nIndex * 37) % 100) / 100.0f;
     m_fPathRadius = settings.m_fRadius * (0.2f + 0.8f * fSpread);
-    m_fPathPhase = TWO_PI * static_cast<float>(nIndex) / static_cast<float>(settings.m_nClientCount > 0 ? settings.m_nClientCount : 1);
+    m_fPathPhase = TWO_PI * static_cast<float>(nIndex) /
+                   static_cast<float>(settings.m_nClientCount > 0 ? settings.m_nClientCount : 1);
     m_fAngularSpeed = settings.m_fSpeed / (m_fPathRadius > 1.0f ? m_fPathRadius : 1.0f);
     if (nIndex % 2 == 1)
         m_fAngularSpeed = -m_fAngularSpeed;
@@ -80,9 +81,9 @@ bool CLoadClient::Connect()
     // The server's connection password is its join password and a trailing
     // zero byte (one zero byte without a password).
     const std::string &szPassword = m_Settings.m_szPassword;
-    const RakNet::ConnectionAttemptResult eResult = m_pPeer->Connect(m_Settings.m_szHost.c_str(),
-        static_cast<unsigned short>(m_Settings.m_nPort), szPassword.c_str(),
-        static_cast<int>(szPassword.size() + 1));
+    const RakNet::ConnectionAttemptResult eResult =
+        m_pPeer->Connect(m_Settings.m_szHost.c_str(), static_cast<unsigned short>(m_Settings.m_nPort),
+                         szPassword.c_str(), static_cast<int>(szPassword.size() + 1));
     if (eResult != RakNet::CONNECTION_ATTEMPT_STARTED)
     {
         Drop("connection attempt did not start");
@@ -169,7 +170,7 @@ void CLoadClient::HandlePacket(const RakNet::Packet &packet, uint64_t nNowUs, SL
 }
 
 void CLoadClient::HandleGameMessage(int nNumber, const uint8_t *pPayload, size_t nLength, uint64_t nNowUs,
-    SLoadCounters *pCounters)
+                                    SLoadCounters *pCounters)
 {
     switch (nNumber)
     {
@@ -296,7 +297,7 @@ void CLoadClient::CountDestroy(SLoadCounters *pCounters, bool bEntity)
 // The sequence of a relay: in the heading of an on-foot record, in the
 // vehicle record's first value of a driver's.
 void CLoadClient::CountRelay(int nNumber, const uint8_t *pPayload, size_t nLength, uint64_t nNowUs,
-    SLoadCounters *pCounters)
+                             SLoadCounters *pCounters)
 {
     if (pCounters == nullptr)
         return;
@@ -443,7 +444,8 @@ void CLoadClient::Churn(uint64_t nNowUs, SLoadCounters *pCounters)
             // The first join is spread over the clients; a later one
             // follows a leave or a closed connection after a pause.
             const bool bFirst = m_eState == LOAD_CLIENT_IDLE && m_pPeer != nullptr && m_nStuckSinceUs == 0;
-            m_nRejoinUs = bFirst ? nNowUs + 500000 * static_cast<uint64_t>(m_nIndex) : nNowUs + RandomUs(2000000, 6000000);
+            m_nRejoinUs =
+                bFirst ? nNowUs + 500000 * static_cast<uint64_t>(m_nIndex) : nNowUs + RandomUs(2000000, 6000000);
             if (m_eState == LOAD_CLIENT_DROPPED && m_szDropReason != "left" && pCounters != nullptr)
                 ++pCounters->m_nClosedByServer;
         }

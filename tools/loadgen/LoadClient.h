@@ -109,7 +109,7 @@ public:
 private:
     void HandlePacket(const RakNet::Packet &packet, uint64_t nNowUs, SLoadCounters *pCounters);
     void HandleGameMessage(int nNumber, const uint8_t *pPayload, size_t nLength, uint64_t nNowUs,
-        SLoadCounters *pCounters);
+                           SLoadCounters *pCounters);
     void CountRelay(int nNumber, const uint8_t *pPayload, size_t nLength, uint64_t nNowUs, SLoadCounters *pCounters);
     void BeginReporting(uint64_t nNowUs);
     void SendJoinRequest();

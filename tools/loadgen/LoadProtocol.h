@@ -49,7 +49,6 @@ constexpr uint8_t ENTRY_CODE_A = 15;
 constexpr uint8_t ENTRY_CODE_B = 1;
 constexpr uint8_t ENTRY_KIND_DRIVER = 18;
 
-
 constexpr uint32_t SEQUENCE_BITS = 12;
 constexpr uint32_t SEQUENCE_MASK = (1u << SEQUENCE_BITS) - 1;
 

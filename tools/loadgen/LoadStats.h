@@ -45,7 +45,7 @@ struct SLoadCounters
     uint64_t m_nFarPlayers = 0;    // 198
     uint64_t m_nCreates = 0;       // 156
     uint64_t m_nDestroys = 0;      // 157
-    uint64_t m_nEntityCreates = 0;   // vehicles, objects, pickups, checkpoints
+    uint64_t m_nEntityCreates = 0; // vehicles, objects, pickups, checkpoints
     uint64_t m_nEntityDestroys = 0;
     // Churn: what the clients did, and how often the server closed them.
     uint64_t m_nJoins = 0;

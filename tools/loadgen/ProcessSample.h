@@ -6,8 +6,8 @@
 
 struct SProcessSample
 {
-    double m_fCpuSeconds = 0.0; // user + system time
-    uint64_t m_nPeakKiB = 0;    // VmHWM
+    double m_fCpuSeconds = 0.0;  // user + system time
+    uint64_t m_nPeakKiB = 0;     // VmHWM
     uint64_t m_nResidentKiB = 0; // VmRSS
 };
 

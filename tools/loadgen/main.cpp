@@ -20,10 +20,10 @@
 #include <cstdlib>
 #include <cstring>
 #include <ctime>
-#include <sys/resource.h>
 #include <map>
 #include <memory>
 #include <string>
+#include <sys/resource.h>
 #include <thread>
 #include <vector>
 
@@ -196,11 +196,11 @@ bool ParseOptions(int argc, char **argv, SLoadOptions &options)
         client.m_nPort > 65535 || client.m_fRateHz <= 0.0 || client.m_fRateHz > 1000.0 ||
         options.m_fDurationSeconds <= 0.0 || options.m_fDurationSeconds > MAX_SECONDS ||
         options.m_fWarmupSeconds < 0.0 || options.m_fWarmupSeconds > MAX_SECONDS ||
-        options.m_fJoinTimeoutSeconds <= 0.0 || options.m_fJoinTimeoutSeconds > MAX_SECONDS ||
-        options.m_nThreads < 1 || options.m_nThreads > MAX_THREADS || options.m_nPollUs < 50 ||
-        options.m_nPollUs > 100000 || client.m_szNamePrefix.size() > 20 || client.m_nDrivers < 0 ||
-        client.m_nDrivers > MAX_CLIENTS || client.m_nFirstVehicle < 1 ||
-        client.m_nFirstVehicle + client.m_nDrivers > 1001 || !(client.m_fDriveSpeed > 0.0f))
+        options.m_fJoinTimeoutSeconds <= 0.0 || options.m_fJoinTimeoutSeconds > MAX_SECONDS || options.m_nThreads < 1 ||
+        options.m_nThreads > MAX_THREADS || options.m_nPollUs < 50 || options.m_nPollUs > 100000 ||
+        client.m_szNamePrefix.size() > 20 || client.m_nDrivers < 0 || client.m_nDrivers > MAX_CLIENTS ||
+        client.m_nFirstVehicle < 1 || client.m_nFirstVehicle + client.m_nDrivers > 1001 ||
+        !(client.m_fDriveSpeed > 0.0f))
     {
         fprintf(stderr, "kalo-loadgen: a value is out of range (see --help)\n");
         return false;
@@ -301,48 +301,49 @@ void PrintSummary(const SLoadOptions &options, const SRunResult &result, FILE *p
     const int nAlive = result.m_nSpawned - result.m_nDropped;
     const double fExpected = static_cast<double>(c.m_nSyncSent) * (nAlive > 1 ? nAlive - 1 : 0);
     printf("clients          %d requested, %d %s, %d failed to join, %d dropped after that\n", nClients,
-        result.m_nSpawned, options.m_Client.m_bSkipSpawn ? "joined (spawn skipped)" : "spawned", result.m_nFailedJoin, result.m_nDropped);
+           result.m_nSpawned, options.m_Client.m_bSkipSpawn ? "joined (spawn skipped)" : "spawned",
+           result.m_nFailedJoin, result.m_nDropped);
     for (const auto &reason : result.m_DropReasons)
         printf("                 %d: %s\n", reason.second, reason.first.c_str());
     printf("window           %.1f s\n", result.m_fWindowSeconds);
     printf("reports sent     %llu (%.1f/s)\n", (unsigned long long)c.m_nSyncSent, c.m_nSyncSent / fWindow);
     printf("relays received  %llu (%.1f/s), %.1f%% of sent x (players - 1); %llu unmatched\n",
-        (unsigned long long)c.m_nSyncRelayed, c.m_nSyncRelayed / fWindow,
-        fExpected > 0 ? 100.0 * c.m_nSyncRelayed / fExpected : 0.0, (unsigned long long)c.m_nSyncUnmatched);
+           (unsigned long long)c.m_nSyncRelayed, c.m_nSyncRelayed / fWindow,
+           fExpected > 0 ? 100.0 * c.m_nSyncRelayed / fExpected : 0.0, (unsigned long long)c.m_nSyncUnmatched);
     printf("far lists        %llu (%.1f/s); creates %llu; destroys %llu; other %llu\n",
-        (unsigned long long)c.m_nFarPlayers, c.m_nFarPlayers / fWindow, (unsigned long long)c.m_nCreates,
-        (unsigned long long)c.m_nDestroys, (unsigned long long)c.m_nOther);
+           (unsigned long long)c.m_nFarPlayers, c.m_nFarPlayers / fWindow, (unsigned long long)c.m_nCreates,
+           (unsigned long long)c.m_nDestroys, (unsigned long long)c.m_nOther);
     const double fCreatesPerS = (c.m_nCreates + c.m_nEntityCreates) / fWindow;
     const double fDestroysPerS = (c.m_nDestroys + c.m_nEntityDestroys) / fWindow;
     printf("entities         creates %llu, destroys %llu; all kinds %.1f creates/s, %.1f destroys/s; %d driving\n",
-        (unsigned long long)c.m_nEntityCreates, (unsigned long long)c.m_nEntityDestroys, fCreatesPerS, fDestroysPerS,
-        result.m_nDriving);
+           (unsigned long long)c.m_nEntityCreates, (unsigned long long)c.m_nEntityDestroys, fCreatesPerS, fDestroysPerS,
+           result.m_nDriving);
     if (options.m_Client.m_bChurn)
         printf("churn            %llu joins, %llu leaves, %llu closed by the server, %llu deaths, %llu entries,"
                " %llu exits, %llu claims, %llu chat lines\n",
-            (unsigned long long)c.m_nJoins, (unsigned long long)c.m_nLeaves, (unsigned long long)c.m_nClosedByServer,
-            (unsigned long long)c.m_nDeaths, (unsigned long long)c.m_nEntries, (unsigned long long)c.m_nExits,
-            (unsigned long long)c.m_nClaims, (unsigned long long)c.m_nChats);
+               (unsigned long long)c.m_nJoins, (unsigned long long)c.m_nLeaves, (unsigned long long)c.m_nClosedByServer,
+               (unsigned long long)c.m_nDeaths, (unsigned long long)c.m_nEntries, (unsigned long long)c.m_nExits,
+               (unsigned long long)c.m_nClaims, (unsigned long long)c.m_nChats);
     const double fStreamInMedianMs = Median(result.m_StreamInUs) / 1000.0;
     const double fStreamInMaxMs = Largest(result.m_StreamInUs) / 1000.0;
     printf("stream-in        %llu creates per player (median) before the window, the last %.1f ms after the spawn"
            " (median), %.1f ms (max)\n",
-        (unsigned long long)Median(result.m_StreamInCreates), fStreamInMedianMs, fStreamInMaxMs);
+           (unsigned long long)Median(result.m_StreamInCreates), fStreamInMedianMs, fStreamInMaxMs);
     const double fMedianMs = c.m_Delays.GetPercentileUs(0.5) / 1000.0;
     const double fP99Ms = c.m_Delays.GetPercentileUs(0.99) / 1000.0;
-    printf("relay delay      median %.2f ms, 99th percentile %.2f ms, max %.2f ms (%llu samples)\n", fMedianMs,
-        fP99Ms, c.m_Delays.GetMaxUs() / 1000.0, (unsigned long long)c.m_Delays.GetCount());
+    printf("relay delay      median %.2f ms, 99th percentile %.2f ms, max %.2f ms (%llu samples)\n", fMedianMs, fP99Ms,
+           c.m_Delays.GetMaxUs() / 1000.0, (unsigned long long)c.m_Delays.GetCount());
     printf("loadgen cpu      %.2f s in the window (%.1f%% of one core)\n", result.m_fOwnCpuSeconds,
-        100.0 * result.m_fOwnCpuSeconds / fWindow);
+           100.0 * result.m_fOwnCpuSeconds / fWindow);
     double fCpuSeconds = 0.0;
     if (result.m_bHaveServer)
     {
         fCpuSeconds = result.m_ServerEnd.m_fCpuSeconds - result.m_ServerStart.m_fCpuSeconds;
-        printf("server cpu       %.2f s in the window (%.1f%% of one core), %.3f us per relay received\n",
-            fCpuSeconds, 100.0 * fCpuSeconds / fWindow,
-            c.m_nSyncRelayed > 0 ? 1e6 * fCpuSeconds / c.m_nSyncRelayed : 0.0);
+        printf("server cpu       %.2f s in the window (%.1f%% of one core), %.3f us per relay received\n", fCpuSeconds,
+               100.0 * fCpuSeconds / fWindow, c.m_nSyncRelayed > 0 ? 1e6 * fCpuSeconds / c.m_nSyncRelayed : 0.0);
         printf("server memory    peak %llu KiB, resident %llu KiB at the end of the window\n",
-            (unsigned long long)result.m_ServerEnd.m_nPeakKiB, (unsigned long long)result.m_ServerEnd.m_nResidentKiB);
+               (unsigned long long)result.m_ServerEnd.m_nPeakKiB,
+               (unsigned long long)result.m_ServerEnd.m_nResidentKiB);
     }
     if (pReport == nullptr)
         return;
@@ -352,7 +353,7 @@ void PrintSummary(const SLoadOptions &options, const SRunResult &result, FILE *p
     AddKey(pReport, "dropped", result.m_nDropped);
     AddKey(pReport, "window_s", result.m_fWindowSeconds);
     fprintf(pReport, "window_start_ns=%llu\nwindow_end_ns=%llu\n", (unsigned long long)result.m_nWindowStartNs,
-        (unsigned long long)result.m_nWindowEndNs);
+            (unsigned long long)result.m_nWindowEndNs);
     AddKey(pReport, "sent", static_cast<double>(c.m_nSyncSent));
     AddKey(pReport, "sent_per_s", c.m_nSyncSent / fWindow);
     AddKey(pReport, "relayed", static_cast<double>(c.m_nSyncRelayed));
@@ -445,9 +446,8 @@ int main(int argc, char **argv)
         workers.emplace_back(RunWorker, mine, &counters[t], options.m_nPollUs, options.m_Client.m_bChurn);
     }
 
-    printf("kalo-loadgen: %d players to %s:%d, %.0f Hz, %.0f s measured\n", nClients,
-        options.m_Client.m_szHost.c_str(), options.m_Client.m_nPort, options.m_Client.m_fRateHz,
-        options.m_fDurationSeconds);
+    printf("kalo-loadgen: %d players to %s:%d, %.0f Hz, %.0f s measured\n", nClients, options.m_Client.m_szHost.c_str(),
+           options.m_Client.m_nPort, options.m_Client.m_fRateHz, options.m_fDurationSeconds);
     // A churn is measured from its start: its joins are part of it.
     if (!options.m_Client.m_bChurn)
         WaitUntil(nBaseUs + static_cast<uint64_t>(options.m_fJoinTimeoutSeconds * 1e6), &clients);

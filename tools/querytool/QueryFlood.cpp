@@ -49,8 +49,8 @@ public:
 
     void SendTo(size_t nIndex, const sockaddr_in &server, const uint8_t *pQuery, size_t nLength)
     {
-        sendto(m_vecSources[nIndex].nSocket, pQuery, nLength, MSG_DONTWAIT,
-               reinterpret_cast<const sockaddr *>(&server), sizeof(server));
+        sendto(m_vecSources[nIndex].nSocket, pQuery, nLength, MSG_DONTWAIT, reinterpret_cast<const sockaddr *>(&server),
+               sizeof(server));
     }
 
     // Takes every answer that has arrived, waiting at most nWaitMs for one.
@@ -127,7 +127,7 @@ bool RunQueryFlood(const SQueryFloodOptions &options, SQueryFloodResult &result)
     server.sin_port = htons(options.nPort);
     server.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
     uint8_t aQuery[15] = {'K', 'A', 'L', 'O', 'f', 'l', 'o', 'o', 'd', '!', static_cast<uint8_t>(options.cOpcode),
-                          1, 2, 3, 4};
+                          1,   2,   3,   4};
     const size_t nLength = options.cOpcode == 'p' ? 15 : 11;
 
     const auto start = std::chrono::steady_clock::now();

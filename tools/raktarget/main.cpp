@@ -60,7 +60,7 @@ int main(int argc, char **argv)
         {
             if (pPacket->length > 0 && pPacket->data[0] >= ID_USER_PACKET_ENUM)
                 pPeer->Send((const char *)pPacket->data, (int)pPacket->length, HIGH_PRIORITY, RELIABLE_ORDERED, 0,
-                    pPacket->systemAddress, false);
+                            pPacket->systemAddress, false);
             pPeer->DeallocatePacket(pPacket);
         }
         RakSleep(2);

@@ -210,8 +210,8 @@ bool ParseOptions(int argc, char **argv, SBaselineOptions &options)
         else
             return false;
     }
-    return options.m_nPort > 0 && options.m_nPort <= 65535 && options.m_nSleepMs >= 0 &&
-        options.m_nSleepMs <= 100 && options.m_fMaxSeconds > 0.0 && options.m_fMaxSeconds <= 86400.0;
+    return options.m_nPort > 0 && options.m_nPort <= 65535 && options.m_nSleepMs >= 0 && options.m_nSleepMs <= 100 &&
+           options.m_fMaxSeconds > 0.0 && options.m_fMaxSeconds <= 86400.0;
 }
 } // namespace
 
@@ -230,7 +230,7 @@ int main(int argc, char **argv)
 
     RakNet::RakPeerInterface *pPeer = RakNet::RakPeerInterface::GetInstance();
     RakNet::SocketDescriptor socket(static_cast<unsigned short>(options.m_nPort),
-        options.m_szBindHost.empty() ? nullptr : options.m_szBindHost.c_str());
+                                    options.m_szBindHost.empty() ? nullptr : options.m_szBindHost.c_str());
     socket.socketFamily = AF_INET;
     if (pPeer->Startup(MAX_CONNECTIONS, &socket, 1) != RakNet::RAKNET_STARTED)
     {
@@ -258,8 +258,8 @@ int main(int argc, char **argv)
         std::this_thread::sleep_for(std::chrono::milliseconds(options.m_nSleepMs));
     }
     const SBaselineCounters &counters = relay.GetCounters();
-    printf("relay baseline stopping: %llu joins, %llu reports, %llu relays\n", counters.m_nJoins,
-        counters.m_nReports, counters.m_nRelays);
+    printf("relay baseline stopping: %llu joins, %llu reports, %llu relays\n", counters.m_nJoins, counters.m_nReports,
+           counters.m_nRelays);
     pPeer->Shutdown(100);
     RakNet::RakPeerInterface::DestroyInstance(pPeer);
     return 0;

@@ -30,12 +30,18 @@ const char *ToString(ETestConnect eResult)
 {
     switch (eResult)
     {
-    case ETestConnect::Accepted: return "accepted";
-    case ETestConnect::InvalidPassword: return "invalid password";
-    case ETestConnect::Banned: return "banned";
-    case ETestConnect::ServerFull: return "server full";
-    case ETestConnect::Failed: return "failed";
-    case ETestConnect::Timeout: return "timeout";
+    case ETestConnect::Accepted:
+        return "accepted";
+    case ETestConnect::InvalidPassword:
+        return "invalid password";
+    case ETestConnect::Banned:
+        return "banned";
+    case ETestConnect::ServerFull:
+        return "server full";
+    case ETestConnect::Failed:
+        return "failed";
+    case ETestConnect::Timeout:
+        return "timeout";
     }
     return "?";
 }
@@ -44,10 +50,14 @@ const char *ToString(ETestDisconnect eReason)
 {
     switch (eReason)
     {
-    case ETestDisconnect::None: return "connected";
-    case ETestDisconnect::Notified: return "disconnected by the server";
-    case ETestDisconnect::Lost: return "connection lost";
-    case ETestDisconnect::ClosedByUs: return "closed by the client";
+    case ETestDisconnect::None:
+        return "connected";
+    case ETestDisconnect::Notified:
+        return "disconnected by the server";
+    case ETestDisconnect::Lost:
+        return "connection lost";
+    case ETestDisconnect::ClosedByUs:
+        return "closed by the client";
     }
     return "?";
 }
@@ -89,9 +99,8 @@ ETestConnect CTestClient::Connect(uint16_t nPort, const std::string &strPassword
     m_Received.clear();
     const RakNet::ConnectionAttemptResult eAttempt =
         // Never a null pointer, even for no bytes: RakNet copies from it.
-        m_pPeer->Connect("127.0.0.1", nPort, strPasswordBytes.data(),
-                         static_cast<int>(strPasswordBytes.size()), nullptr, 0, CONNECT_ATTEMPTS,
-                         CONNECT_ATTEMPT_INTERVAL_MS);
+        m_pPeer->Connect("127.0.0.1", nPort, strPasswordBytes.data(), static_cast<int>(strPasswordBytes.size()),
+                         nullptr, 0, CONNECT_ATTEMPTS, CONNECT_ATTEMPT_INTERVAL_MS);
     if (eAttempt != RakNet::CONNECTION_ATTEMPT_STARTED)
         return ETestConnect::Failed;
     const Clock::time_point deadline = DeadlineIn(nTimeoutMs);
@@ -130,13 +139,21 @@ void CTestClient::HandlePacket(const RakNet::Packet *pPacket)
         m_bConnected = true;
         Answer(ETestConnect::Accepted);
         return;
-    case ID_INVALID_PASSWORD: Answer(ETestConnect::InvalidPassword); return;
-    case ID_CONNECTION_BANNED: Answer(ETestConnect::Banned); return;
-    case ID_NO_FREE_INCOMING_CONNECTIONS: Answer(ETestConnect::ServerFull); return;
+    case ID_INVALID_PASSWORD:
+        Answer(ETestConnect::InvalidPassword);
+        return;
+    case ID_CONNECTION_BANNED:
+        Answer(ETestConnect::Banned);
+        return;
+    case ID_NO_FREE_INCOMING_CONNECTIONS:
+        Answer(ETestConnect::ServerFull);
+        return;
     case ID_CONNECTION_ATTEMPT_FAILED:
     case ID_ALREADY_CONNECTED:
     case ID_INCOMPATIBLE_PROTOCOL_VERSION:
-    case ID_IP_RECENTLY_CONNECTED: Answer(ETestConnect::Failed); return;
+    case ID_IP_RECENTLY_CONNECTED:
+        Answer(ETestConnect::Failed);
+        return;
     case ID_DISCONNECTION_NOTIFICATION:
         m_bConnected = false;
         m_eDisconnect = ETestDisconnect::Notified;
@@ -145,7 +162,8 @@ void CTestClient::HandlePacket(const RakNet::Packet *pPacket)
         m_bConnected = false;
         m_eDisconnect = ETestDisconnect::Lost;
         return;
-    default: break;
+    default:
+        break;
     }
     SReceivedMessage message;
     size_t nOffset = 0;

@@ -44,10 +44,10 @@ enum class ETestConnect
 // Why an established connection ended, as the client learnt it.
 enum class ETestDisconnect
 {
-    None,         // still connected
-    Notified,     // the server closed it with a disconnection notice
-    Lost,         // the connection timed out
-    ClosedByUs,   // Disconnect or Drop was called
+    None,       // still connected
+    Notified,   // the server closed it with a disconnection notice
+    Lost,       // the connection timed out
+    ClosedByUs, // Disconnect or Drop was called
 };
 
 const char *ToString(ETestConnect eResult);

@@ -49,7 +49,11 @@ bool ParseHex(const std::string &strHex, std::vector<uint8_t> &out)
 
 struct SStep
 {
-    enum EKind { Send, Wait } eKind;
+    enum EKind
+    {
+        Send,
+        Wait
+    } eKind;
     int nNumber;
     std::vector<uint8_t> payload;
 };

@@ -111,10 +111,11 @@ TEST_P(LoadGeneratorRelay, EveryReportReachesEveryOtherPlayerThroughTheBareRelay
     // Until the relay has bound the port, a client's own socket may be given
     // that same free port and the client would talk to itself.
     ASSERT_TRUE(WaitForFileText(folder.PathOf("relay.out"), "listening", 10000)) << folder.ReadFile("relay.out");
-    const pid_t nLoad = Spawn(strLoadgen,
-        {"--port", strPort, "--clients", "4", "--duration", "1", "--warmup", "0.3", "--join-timeout", "15",
-            "--threads", "2", "--drivers", std::to_string(nDrivers), "--report", folder.PathOf("report.txt")},
-        folder.PathOf("loadgen.out"));
+    const pid_t nLoad =
+        Spawn(strLoadgen,
+              {"--port", strPort, "--clients", "4", "--duration", "1", "--warmup", "0.3", "--join-timeout", "15",
+               "--threads", "2", "--drivers", std::to_string(nDrivers), "--report", folder.PathOf("report.txt")},
+              folder.PathOf("loadgen.out"));
     ASSERT_GT(nLoad, 0);
     const int nLoadExit = WaitForExit(nLoad);
     kill(nRelay, SIGTERM);

@@ -76,7 +76,8 @@ TEST(BanAddress, AcceptsOnlyWhatTheTransportListCanHold)
 TEST_F(BanListFileTest, ReadsBlankSeparatedTokensOfAtMost19Characters)
 {
     Write(m_strList, "1.2.3.4\n  5.6.7.8\r\n\t9.9.9.9 10.0.0.1\n1234567890123456789012345\n");
-    std::vector<std::string> vecExpected = {"1.2.3.4", "5.6.7.8", "9.9.9.9", "10.0.0.1", "1234567890123456789", "012345"};
+    std::vector<std::string> vecExpected = {"1.2.3.4", "5.6.7.8", "9.9.9.9", "10.0.0.1", "1234567890123456789",
+                                            "012345"};
     EXPECT_EQ(Tokens(), vecExpected);
 }
 

@@ -22,7 +22,7 @@ TEST(CopyBounded, FitsCutsAndRefusesNoRoom)
         const char *m_szExpected;
     };
     const SCase cases[] = {
-        {"abc", 4, true, "abc"}, {"abc", 3, false, "ab"}, {"abc", 1, false, ""},
+        {"abc", 4, true, "abc"}, {"abc", 3, false, "ab"},  {"abc", 1, false, ""},
         {"", 1, true, ""},       {"abc", 16, true, "abc"},
     };
     for (const SCase &c : cases)

@@ -191,9 +191,15 @@ TEST_F(ServerTick, PerformanceReportNeitherFiresNorStallsAtTheWrap)
 
 TEST_F(ServerTick, ProfilerSectionNamesInOrder)
 {
-    const char *const szExpected[] = {"Streaming",          "Vehicle proximity checks", "Processing players",
-                                      "Processing vehicles", "Processing pickups",      "Processing objects",
-                                      "Packet processing",  "Plugin frame event",       "unused",
+    const char *const szExpected[] = {"Streaming",
+                                      "Vehicle proximity checks",
+                                      "Processing players",
+                                      "Processing vehicles",
+                                      "Processing pickups",
+                                      "Processing objects",
+                                      "Packet processing",
+                                      "Plugin frame event",
+                                      "unused",
                                       "unused"};
     for (uint32_t i = 0; i < PROFILE_SECTION_COUNT; ++i)
         EXPECT_STREQ(g_ProfileSectionNames[i], szExpected[i]);

@@ -4,22 +4,29 @@
 #include <gtest/gtest.h>
 #include <limits>
 
-namespace {
+namespace
+{
 
 constexpr float kPi = 3.14159265358979f;
 constexpr float kTolerance = 2e-6f;
 
-float WideSin(float f) { return static_cast<float>(std::sin(static_cast<double>(f))); }
-float WideCos(float f) { return static_cast<float>(std::cos(static_cast<double>(f))); }
+float WideSin(float f)
+{
+    return static_cast<float>(std::sin(static_cast<double>(f)));
+}
+float WideCos(float f)
+{
+    return static_cast<float>(std::cos(static_cast<double>(f)));
+}
 
-void ExpectNear(const CVector& a, const CVector& b, float fTolerance = 1e-5f)
+void ExpectNear(const CVector &a, const CVector &b, float fTolerance = 1e-5f)
 {
     EXPECT_NEAR(a.x, b.x, fTolerance);
     EXPECT_NEAR(a.y, b.y, fTolerance);
     EXPECT_NEAR(a.z, b.z, fTolerance);
 }
 
-void ExpectNear(const CQuaternion& a, const CQuaternion& b, float fTolerance = kTolerance)
+void ExpectNear(const CQuaternion &a, const CQuaternion &b, float fTolerance = kTolerance)
 {
     EXPECT_NEAR(a.x, b.x, fTolerance);
     EXPECT_NEAR(a.y, b.y, fTolerance);
@@ -27,7 +34,7 @@ void ExpectNear(const CQuaternion& a, const CQuaternion& b, float fTolerance = k
     EXPECT_NEAR(a.w, b.w, fTolerance);
 }
 
-void ExpectSame(const CQuaternion& a, const CQuaternion& b)
+void ExpectSame(const CQuaternion &a, const CQuaternion &b)
 {
     EXPECT_EQ(a.x, b.x);
     EXPECT_EQ(a.y, b.y);
@@ -35,7 +42,7 @@ void ExpectSame(const CQuaternion& a, const CQuaternion& b)
     EXPECT_EQ(a.w, b.w);
 }
 
-float Length(const CQuaternion& q)
+float Length(const CQuaternion &q)
 {
     return std::sqrt(CQuaternion::Dot(q, q));
 }
@@ -200,7 +207,7 @@ TEST(Quaternion, RotateByIdentityAndInverseRoundTrip)
     EXPECT_EQ(r.z, v.z);
 
     const CVector eulers[] = {CVector(0.5f, 0.1f, -1.0f), CVector(-2.9f, 3.0f, 1.4f), CVector(1, 1, 1)};
-    for (const CVector& e : eulers)
+    for (const CVector &e : eulers)
     {
         const CQuaternion q(e);
         ExpectNear(q.InverseRotate(q.Rotate(v)), v, 1e-5f * 8);

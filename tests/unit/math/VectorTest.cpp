@@ -4,19 +4,19 @@
 #include <gtest/gtest.h>
 #include <limits>
 
-namespace {
+namespace
+{
 
-void ExpectSame(const CVector& a, const CVector& b)
+void ExpectSame(const CVector &a, const CVector &b)
 {
     EXPECT_EQ(a.x, b.x);
     EXPECT_EQ(a.y, b.y);
     EXPECT_EQ(a.z, b.z);
 }
 
-bool AllNegativeZero(const CVector& v)
+bool AllNegativeZero(const CVector &v)
 {
-    return v.x == 0.0f && std::signbit(v.x) && v.y == 0.0f && std::signbit(v.y) && v.z == 0.0f &&
-           std::signbit(v.z);
+    return v.x == 0.0f && std::signbit(v.x) && v.y == 0.0f && std::signbit(v.y) && v.z == 0.0f && std::signbit(v.z);
 }
 
 TEST(Vector, DefaultIsZeroAndBasicSetters)
@@ -36,7 +36,7 @@ TEST(Vector, InPlaceAndNewFormsAgreeAndLeaveOperandsAlone)
     const CVector b(0.25f, 3.0f, -8.0f);
     struct SCase
     {
-        const char* szName;
+        const char *szName;
         CVector vecNew;
         CVector vecInPlace;
         CVector vecExpected;
@@ -50,7 +50,7 @@ TEST(Vector, InPlaceAndNewFormsAgreeAndLeaveOperandsAlone)
         {"Divided", a.Divided(4.0f), CVector(a).Divide(4.0f), CVector(0.375f, -0.5f, 1.0f)},
         {"Cross", a.Cross(b), CVector(a).CrossInPlace(b), CVector(4.0f, 13.0f, 5.0f)},
     };
-    for (const SCase& c : cases)
+    for (const SCase &c : cases)
     {
         SCOPED_TRACE(c.szName);
         ExpectSame(c.vecNew, c.vecExpected);
@@ -67,7 +67,7 @@ TEST(Vector, DivisionByEitherZeroGivesZeroVector)
                                CVector(std::numeric_limits<float>::infinity(), -1e30f, 7)};
     for (float fDivisor : divisors)
     {
-        for (const CVector& v : vectors)
+        for (const CVector &v : vectors)
         {
             const CVector r = v.Divided(fDivisor);
             ExpectSame(r, CVector(0, 0, 0));

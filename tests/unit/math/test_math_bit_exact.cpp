@@ -61,7 +61,10 @@ public:
         return (fUnit * 2.0f - 1.0f) * fRange;
     }
     CVector NextVector(float fRange) { return CVector(Next(fRange), Next(fRange), Next(fRange)); }
-    CQuaternion NextQuaternion(float fRange) { return CQuaternion(Next(fRange), Next(fRange), Next(fRange), Next(fRange)); }
+    CQuaternion NextQuaternion(float fRange)
+    {
+        return CQuaternion(Next(fRange), Next(fRange), Next(fRange), Next(fRange));
+    }
     CQuaternion NextRotation() { return CQuaternion(NextVector(3.0f)); }
 
 private:

@@ -28,26 +28,11 @@ TEST(NetTransportBindHost, OnlyDottedIpv4OfAtMost15Characters)
         bool bValid;
     };
     const SCase aCases[] = {
-        {"127.0.0.1", true},
-        {"0.0.0.0", true},
-        {"255.255.255.255", true},
-        {"10.1.2.3", true},
-        {"256.0.0.1", false},
-        {"1.2.3", false},
-        {"1.2.3.4.5", false},
-        {"1.2.3.", false},
-        {".1.2.3", false},
-        {"1..2.3", false},
-        {"127.0.0.1 ", false},
-        {" 127.0.0.1", false},
-        {"localhost", false},
-        {"::1", false},
-        {"1.2.3.4a", false},
-        {"0001.2.3.4", false},
-        {"01.2.3.4", false},
-        {"1.2.3.010", false},
-        {"10.0.0.100", true},
-        {"", false},
+        {"127.0.0.1", true},         {"0.0.0.0", true},    {"255.255.255.255", true}, {"10.1.2.3", true},
+        {"256.0.0.1", false},        {"1.2.3", false},     {"1.2.3.4.5", false},      {"1.2.3.", false},
+        {".1.2.3", false},           {"1..2.3", false},    {"127.0.0.1 ", false},     {" 127.0.0.1", false},
+        {"localhost", false},        {"::1", false},       {"1.2.3.4a", false},       {"0001.2.3.4", false},
+        {"01.2.3.4", false},         {"1.2.3.010", false}, {"10.0.0.100", true},      {"", false},
         {"111.111.111.1111", false},
     };
     for (const SCase &c : aCases)
@@ -154,8 +139,7 @@ TEST(NetTransportUnstarted, EveryOperationIsHarmless)
 
 TEST(NetTransportStart, ABadBindHostOrPortFailsBeforeAnySocket)
 {
-    const char *aszHosts[] = {"localhost", "1.2.3.4.5", "300.1.1.1",
-                              "0123456789012345678901234567890123456789"};
+    const char *aszHosts[] = {"localhost", "1.2.3.4.5", "300.1.1.1", "0123456789012345678901234567890123456789"};
     for (const char *szHost : aszHosts)
     {
         CNetTransport transport;

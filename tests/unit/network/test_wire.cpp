@@ -294,19 +294,22 @@ TEST(WireReader, EachFieldKindFailsWhenCutByOne)
         {"flag from nothing", {}, [](CWireReader &r) { EXPECT_FALSE(r.ReadFlag()); }},
         {"uint16 from one byte", {0xFF}, [](CWireReader &r) { EXPECT_EQ(r.ReadUInt16(), 0u); }},
         {"float from three bytes", {0x3F, 0x80, 0x00}, [](CWireReader &r) { EXPECT_EQ(r.ReadFloat(), 0.0f); }},
-        {"text one byte short", {0x03, 'a', 'b'},
+        {"text one byte short",
+         {0x03, 'a', 'b'},
          [&](CWireReader &r) {
              strcpy(szText, "junk");
              EXPECT_EQ(r.ReadText(szText, sizeof(szText), 8), 3u);
              EXPECT_STREQ(szText, "");
          }},
-        {"16-bit prefix cut", {0x00},
+        {"16-bit prefix cut",
+         {0x00},
          [&](CWireReader &r) {
              strcpy(szText, "junk");
              EXPECT_EQ(r.ReadText(szText, sizeof(szText), 16), 0u);
              EXPECT_STREQ(szText, "");
          }},
-        {"block one byte short", {1, 2, 3},
+        {"block one byte short",
+         {1, 2, 3},
          [](CWireReader &r) {
              CWireBlock block;
              r.ReadBlock(block, 4);

@@ -13,7 +13,7 @@ TEST(ConsoleCtrlHandler, OnlyTheStopEventsRaiseTheQuitFlag)
         uint32_t m_nEvent;
         bool m_bHandled;
     };
-    const SCase cases[] = {{0, true}, {1, true}, {2, true}, {3, false}, {4, false},
+    const SCase cases[] = {{0, true}, {1, true}, {2, true},  {3, false},          {4, false},
                            {5, true}, {6, true}, {7, false}, {0xFFFFFFFFu, false}};
     for (const SCase &c : cases)
     {

@@ -15,8 +15,8 @@ class CSettingsServer : public CTestServer
 {
 public:
     using CServer::m_nCurrentTime;
-    using CServer::m_SettingsBlock;
     using CServer::m_nSevenWordBlock;
+    using CServer::m_SettingsBlock;
 };
 
 // The bytes of a block as they go on the wire after the message number.
@@ -38,12 +38,15 @@ TEST(ServerSettingsBlocks, DefaultsTravelReversed)
     EXPECT_EQ(settings.GetSize(), SETTINGS_BLOCK_SIZE);
     EXPECT_EQ(time.GetSize(), TIME_BLOCK_SIZE);
     EXPECT_EQ(words.GetSize(), SEVEN_WORD_BLOCK_SIZE);
-    EXPECT_EQ(OnTheWire(settings), (std::vector<uint8_t>{0x00, 0x46, 0x1C, 0x40, 0x00, 0x40, 0xC0, 0x00, 0x00, 0x3F, 0x80,
-                                                          0x00, 0x00, 0x3C, 0x03, 0x12, 0x6F, 0x00, 0x00, 0x26, 0x20}));
+    EXPECT_EQ(OnTheWire(settings),
+              (std::vector<uint8_t>{0x00, 0x46, 0x1C, 0x40, 0x00, 0x40, 0xC0, 0x00, 0x00, 0x3F, 0x80,
+                                    0x00, 0x00, 0x3C, 0x03, 0x12, 0x6F, 0x00, 0x00, 0x26, 0x20}));
     EXPECT_EQ(OnTheWire(time), (std::vector<uint8_t>{0x00, 0x00, 0x00, 0x0C, 0x00}));
     std::vector<uint8_t> vecWords = OnTheWire(words);
-    EXPECT_EQ(std::vector<uint8_t>(vecWords.begin(), vecWords.begin() + 8), (std::vector<uint8_t>{0, 0, 0x07, 0xD0, 0, 0, 0x0F, 0xA0}));
-    EXPECT_EQ(std::vector<uint8_t>(vecWords.end() - 8, vecWords.end()), (std::vector<uint8_t>{0, 0, 0x08, 0x00, 0, 0, 0x10, 0x00}));
+    EXPECT_EQ(std::vector<uint8_t>(vecWords.begin(), vecWords.begin() + 8),
+              (std::vector<uint8_t>{0, 0, 0x07, 0xD0, 0, 0, 0x0F, 0xA0}));
+    EXPECT_EQ(std::vector<uint8_t>(vecWords.end() - 8, vecWords.end()),
+              (std::vector<uint8_t>{0, 0, 0x08, 0x00, 0, 0, 0x10, 0x00}));
 }
 
 TEST(ServerSettingsOptions, BitsBytesAndDefaults)
@@ -55,9 +58,9 @@ TEST(ServerSettingsOptions, BitsBytesAndDefaults)
         uint32_t nBit;
         bool bDefault;
     } aCases[] = {
-        {0, 0x1, false},    {3, 0x8, false},      {5, 0x20, true},     {9, 0x200, true},  {10, 0x400, true},
-        {11, 0x4000, false}, {12, 0x800, false},   {13, 0x1000, false}, {14, 0x2000, true}, {15, 0, true},
-        {16, 0, true},      {17, 0, false},       {18, 0, true},       {19, 0x8000, false}, {20, 0x10000, false},
+        {0, 0x1, false},     {3, 0x8, false},    {5, 0x20, true},     {9, 0x200, true},    {10, 0x400, true},
+        {11, 0x4000, false}, {12, 0x800, false}, {13, 0x1000, false}, {14, 0x2000, true},  {15, 0, true},
+        {16, 0, true},       {17, 0, false},     {18, 0, true},       {19, 0x8000, false}, {20, 0x10000, false},
     };
     for (const auto &c : aCases)
     {

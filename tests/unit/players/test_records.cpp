@@ -12,16 +12,14 @@ namespace
 {
 using Bytes = std::vector<uint8_t>;
 
-template <typename TRecord>
-Bytes WireOf(const TRecord &record)
+template <typename TRecord> Bytes WireOf(const TRecord &record)
 {
     CWireWriter writer;
     WriteRecord(writer, record);
     return Bytes(writer.GetData(), writer.GetData() + writer.GetByteLength());
 }
 
-template <typename TRecord>
-size_t ImageSize(const TRecord &record)
+template <typename TRecord> size_t ImageSize(const TRecord &record)
 {
     CWireBlock block;
     PutRecord(block, record);
@@ -29,8 +27,7 @@ size_t ImageSize(const TRecord &record)
     return block.GetSize();
 }
 
-template <typename TRecord>
-TRecord RoundTrip(const TRecord &record)
+template <typename TRecord> TRecord RoundTrip(const TRecord &record)
 {
     Bytes wire = WireOf(record);
     CWireReader reader(wire.data(), wire.size());
@@ -156,18 +153,8 @@ TEST(SyncRecords, FarCoordinateTable)
     };
     const float fInf = std::numeric_limits<float>::infinity();
     const SCase aCases[] = {
-        {0.0f, 0},
-        {1.26f, 12},
-        {-1.26f, -12},
-        {3276.75f, 32767},
-        {3276.7f, 32766},
-        {-3276.8f, -32768},
-        {4000.0f, 32767},
-        {-20000.0f, -32768},
-        {1e30f, 32767},
-        {fInf, 32767},
-        {-fInf, -32768},
-        {std::nanf(""), 0},
+        {0.0f, 0},        {1.26f, 12},         {-1.26f, -12},  {3276.75f, 32767}, {3276.7f, 32766}, {-3276.8f, -32768},
+        {4000.0f, 32767}, {-20000.0f, -32768}, {1e30f, 32767}, {fInf, 32767},     {-fInf, -32768},  {std::nanf(""), 0},
     };
     for (const SCase &c : aCases)
         EXPECT_EQ(EncodeFarCoordinate(c.fValue), c.nExpected) << c.fValue;

@@ -2,8 +2,8 @@
 // over a server object with its defaults.
 #include "../core/TestServer.h"
 #include "../plugin/PluginTestSupport.h"
-#include "server/plugin_api/PluginError.h"
 #include "server/plugin_api/PlayerActions.h"
+#include "server/plugin_api/PluginError.h"
 
 #include <cmath>
 #include <gtest/gtest.h>
@@ -37,10 +37,8 @@ TEST(SpawnClassSlot, ArgumentChecksInOrderAndTheFiftyClassLimit)
         int32_t nError;
     };
     const SCase aCases[] = {
-        {{255, 0, 0, 0, 0}, -1, PLUGIN_ERROR_OUT_OF_RANGE},
-        {{0, -1, 0, 0, 0}, -1, PLUGIN_ERROR_OUT_OF_RANGE},
-        {{0, 0, 0, 0, 300}, -1, PLUGIN_ERROR_OUT_OF_RANGE},
-        {{254, 254, 254, 254, 254}, 0, PLUGIN_ERROR_NONE},
+        {{255, 0, 0, 0, 0}, -1, PLUGIN_ERROR_OUT_OF_RANGE}, {{0, -1, 0, 0, 0}, -1, PLUGIN_ERROR_OUT_OF_RANGE},
+        {{0, 0, 0, 0, 300}, -1, PLUGIN_ERROR_OUT_OF_RANGE}, {{254, 254, 254, 254, 254}, 0, PLUGIN_ERROR_NONE},
         {{1, 2, 17, 0, 0}, 1, PLUGIN_ERROR_NONE},
     };
     for (const SCase &c : aCases)

@@ -37,7 +37,8 @@ TEST(SyncStatGuard, AcknowledgedSequenceOnlyRises)
 
 TEST(WeaponSlots, BuiltInTable)
 {
-    const int aExpected[] = {0, 0, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 2, 2, 2, 2, 2, 3, 3, 4, 4, 4, 5, 5, 5, 5, 6, 6, 8, 8, 7, 7, 7, 7, 9};
+    const int aExpected[] = {0, 0, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 2, 2, 2, 2, 2, 3,
+                             3, 4, 4, 4, 5, 5, 5, 5, 6, 6, 8, 8, 7, 7, 7, 7, 9};
     for (int n = 0; n < 35; ++n)
         EXPECT_EQ(GetWeaponSlot(n), aExpected[n]) << n;
     for (int n : {-1, 35, 36, 99, 100, 249, 250, 255})

@@ -178,16 +178,17 @@ TEST(VehicleEntryRules, PlacementCodes)
         bool bAccepted;
         uint8_t nA, nB, nKind;
     } aCases[] = {
-        {0, 0, 0, true, 15, 1, 18},   {0, 0, 1, true, 0, 255, 18},  {0, 1, 0, true, 11, 4, 17},
-        {0, 2, 0, true, 16, 2, 17},   {0, 3, 0, true, 12, 8, 17},   {0, 1, 1, true, 1, 255, 17},
-        {0, 3, 7, true, 3, 255, 17},  {0, 4, 0, false, 0, 0, 0},    {0, -1, 0, false, 0, 0, 0},
-        {1, 0, 0, true, 11, 5, 18},   {1, 0, 1, true, 0, 255, 18},  {1, 1, 0, true, 12, 10, 17},
-        {1, 1, 1, true, 1, 255, 17},  {1, 2, 0, false, 0, 0, 0},    {2, 0, 0, true, 0, 0, 0},
-        {2, 0, 1, true, 0, 0, 0},     {2, 1, 0, false, 0, 0, 0},
+        {0, 0, 0, true, 15, 1, 18},  {0, 0, 1, true, 0, 255, 18}, {0, 1, 0, true, 11, 4, 17},
+        {0, 2, 0, true, 16, 2, 17},  {0, 3, 0, true, 12, 8, 17},  {0, 1, 1, true, 1, 255, 17},
+        {0, 3, 7, true, 3, 255, 17}, {0, 4, 0, false, 0, 0, 0},   {0, -1, 0, false, 0, 0, 0},
+        {1, 0, 0, true, 11, 5, 18},  {1, 0, 1, true, 0, 255, 18}, {1, 1, 0, true, 12, 10, 17},
+        {1, 1, 1, true, 1, 255, 17}, {1, 2, 0, false, 0, 0, 0},   {2, 0, 0, true, 0, 0, 0},
+        {2, 0, 1, true, 0, 0, 0},    {2, 1, 0, false, 0, 0, 0},
     };
     for (const SCase &c : aCases)
     {
-        SCOPED_TRACE(testing::Message() << "class " << c.nModelClass << " seat " << c.nSeat << " mode " << int(c.nMode));
+        SCOPED_TRACE(testing::Message() << "class " << c.nModelClass << " seat " << c.nSeat << " mode "
+                                        << int(c.nMode));
         SPlacementCodes codes;
         ASSERT_EQ(ChoosePlacementCodes(c.nModelClass, c.nSeat, c.nMode, codes), c.bAccepted);
         if (!c.bAccepted)
@@ -251,13 +252,12 @@ TEST(VehicleSyncRules, NearestSourceHandsOverOnEitherMargin)
         float fCandidate;
         bool bHandOver;
     } aCases[] = {
-        {10.0f, 3.0f, true},    // 10 > 3 + 5
-        {7.0f, 3.0f, false},    // neither 7 > 8 nor 7 > 7.5
-        {3.0f, 1.0f, true},     // 3 > 2.5
-        {2.5f, 1.0f, false},    // exactly 2.5 times is not more
+        {10.0f, 3.0f, true},     // 10 > 3 + 5
+        {7.0f, 3.0f, false},     // neither 7 > 8 nor 7 > 7.5
+        {3.0f, 1.0f, true},      // 3 > 2.5
+        {2.5f, 1.0f, false},     // exactly 2.5 times is not more
         {104.0f, 100.0f, false}, // no candidate: kept within 105 units
-        {106.0f, 100.0f, true},
-        {0.0f, 0.0f, false},
+        {106.0f, 100.0f, true},  {0.0f, 0.0f, false},
     };
     for (const SCase &c : aCases)
     {
@@ -276,10 +276,10 @@ TEST(VehicleSyncRules, DamageGuardHoldsForItsLengthAcrossTheClockWrap)
     } aCases[] = {
         {1000, 3000, true},
         {2999, 3000, true},
-        {3000, 3000, false},     // at the guard's end reports count again
+        {3000, 3000, false}, // at the guard's end reports count again
         {5000, 3000, false},
-        {1000, 0, false},        // never set
-        {0x80000010u, 0, false}, // never set, late in the clock's range
+        {1000, 0, false},                 // never set
+        {0x80000010u, 0, false},          // never set, late in the clock's range
         {0xFFFFFF00u, 0x00000500u, true}, // set just before the wrap
         {0x00000600u, 0x00000500u, false},
     };

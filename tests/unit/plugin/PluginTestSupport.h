@@ -44,7 +44,10 @@ private:
 class CTestEntity : public IRefCounter
 {
 public:
-    CTestEntity(int32_t nNumber, std::vector<int32_t> *pvecDestroyed) : m_nNumber(nNumber), m_pvecDestroyed(pvecDestroyed) {}
+    CTestEntity(int32_t nNumber, std::vector<int32_t> *pvecDestroyed)
+        : m_nNumber(nNumber), m_pvecDestroyed(pvecDestroyed)
+    {
+    }
     int32_t GetPluginNumber() const override { return m_nNumber; }
     void SetNumber(int32_t nNumber) { m_nNumber = nNumber; }
 

@@ -21,8 +21,7 @@ struct SScript
 };
 SScript g_Script;
 
-template <typename TArg>
-int32_t FirstNumber(TArg arg)
+template <typename TArg> int32_t FirstNumber(TArg arg)
 {
     if constexpr (std::is_integral_v<TArg>)
         return static_cast<int32_t>(arg);
@@ -31,10 +30,8 @@ int32_t FirstNumber(TArg arg)
 }
 
 // A callback of any slot's signature, standing for plugin N.
-template <int N, typename TCallback>
-struct SStandIn;
-template <int N, typename TResult, typename... TArgs>
-struct SStandIn<N, TResult (*)(TArgs...)>
+template <int N, typename TCallback> struct SStandIn;
+template <int N, typename TResult, typename... TArgs> struct SStandIn<N, TResult (*)(TArgs...)>
 {
     static TResult Call(TArgs... args)
     {
@@ -49,8 +46,7 @@ struct SStandIn<N, TResult (*)(TArgs...)>
     }
 };
 
-template <auto pSlot>
-void SetStandIn(PluginCallbackTable &callbacks, int nPlugin)
+template <auto pSlot> void SetStandIn(PluginCallbackTable &callbacks, int nPlugin)
 {
     using TCallback = std::remove_reference_t<decltype(callbacks.*pSlot)>;
     if (nPlugin == 0)
@@ -106,8 +102,8 @@ const SStopCase g_aStopCases[] = {
      [](H &h, E &e) { h.OnPlayerRequestClass(e.pPlayer, -1); }, ETarget::Player, false, 5},
     {"PlayerRequestSpawn", SetStandIn<&PluginCallbackTable::OnPlayerRequestSpawn>,
      [](H &h, E &e) { h.OnPlayerRequestSpawn(e.pPlayer); }, ETarget::Player, false, 5},
-    {"PlayerSpawn", SetStandIn<&PluginCallbackTable::OnPlayerSpawn>,
-     [](H &h, E &e) { h.OnPlayerSpawn(e.pPlayer); }, ETarget::Player, false, 5},
+    {"PlayerSpawn", SetStandIn<&PluginCallbackTable::OnPlayerSpawn>, [](H &h, E &e) { h.OnPlayerSpawn(e.pPlayer); },
+     ETarget::Player, false, 5},
     {"PlayerDeath", SetStandIn<&PluginCallbackTable::OnPlayerDeath>,
      [](H &h, E &e) { h.OnPlayerDeath(e.pPlayer, e.pSecond, 3, 4); }, ETarget::Player, false, 5},
     {"PlayerDeath killer", SetStandIn<&PluginCallbackTable::OnPlayerDeath>,
@@ -144,18 +140,18 @@ const SStopCase g_aStopCases[] = {
      [](H &h, E &e) { h.OnPlayerClientFlagCleared(e.pPlayer); }, ETarget::Player, false, 5},
     {"PlayerAwayChange", SetStandIn<&PluginCallbackTable::OnPlayerAwayChange>,
      [](H &h, E &e) { h.OnPlayerAwayChange(e.pPlayer, true); }, ETarget::Player, false, 5},
-    {"PlayerChat", SetStandIn<&PluginCallbackTable::OnPlayerChat>,
-     [](H &h, E &e) { h.OnPlayerChat(e.pPlayer, "hi"); }, ETarget::Player, false, 5},
+    {"PlayerChat", SetStandIn<&PluginCallbackTable::OnPlayerChat>, [](H &h, E &e) { h.OnPlayerChat(e.pPlayer, "hi"); },
+     ETarget::Player, false, 5},
     {"PlayerCommand", SetStandIn<&PluginCallbackTable::OnPlayerCommand>,
      [](H &h, E &e) { h.OnPlayerCommand(e.pPlayer, "/x"); }, ETarget::Player, false, 5},
     {"PlayerPrivateMessage", SetStandIn<&PluginCallbackTable::OnPlayerPrivateMessage>,
      [](H &h, E &e) { h.OnPlayerPrivateMessage(e.pPlayer, e.pSecond, "psst"); }, ETarget::Player, false, 5},
     {"PlayerPrivateMessage recipient", SetStandIn<&PluginCallbackTable::OnPlayerPrivateMessage>,
      [](H &h, E &e) { h.OnPlayerPrivateMessage(e.pPlayer, e.pSecond, "psst"); }, ETarget::Second, true, 5},
-    {"KeyBindDown", SetStandIn<&PluginCallbackTable::OnKeyBindDown>,
-     [](H &h, E &e) { h.OnKeyBindDown(e.pPlayer, 3); }, ETarget::Player, false, 5},
-    {"KeyBindUp", SetStandIn<&PluginCallbackTable::OnKeyBindUp>,
-     [](H &h, E &e) { h.OnKeyBindUp(e.pPlayer, 3); }, ETarget::Player, false, 5},
+    {"KeyBindDown", SetStandIn<&PluginCallbackTable::OnKeyBindDown>, [](H &h, E &e) { h.OnKeyBindDown(e.pPlayer, 3); },
+     ETarget::Player, false, 5},
+    {"KeyBindUp", SetStandIn<&PluginCallbackTable::OnKeyBindUp>, [](H &h, E &e) { h.OnKeyBindUp(e.pPlayer, 3); },
+     ETarget::Player, false, 5},
     {"PlayerSpectate", SetStandIn<&PluginCallbackTable::OnPlayerSpectate>,
      [](H &h, E &e) { h.OnPlayerSpectate(e.pPlayer, e.pSecond); }, ETarget::Player, false, 5},
     {"PlayerSpectate target", SetStandIn<&PluginCallbackTable::OnPlayerSpectate>,
@@ -323,7 +319,9 @@ TEST_F(DispatchTest, LocksAreHeldForTheirSpan)
     static CTestEntity *s_pPlayer;
     static std::vector<std::pair<int, int>> s_vecLocks;
     CPublishedHost host;
-    auto fnRecord = [](int32_t, int32_t) { s_vecLocks.push_back({s_pObject->GetLockCount(), s_pPlayer->GetLockCount()}); };
+    auto fnRecord = [](int32_t, int32_t) {
+        s_vecLocks.push_back({s_pObject->GetLockCount(), s_pPlayer->GetLockCount()});
+    };
     host.AddPlugin("a").OnObjectTouched = fnRecord;
     host.AddPlugin("b").OnObjectTouched = fnRecord;
     SEntities e(&m_vecDestroyed);
@@ -405,7 +403,9 @@ TEST_F(DispatchTest, MissingKillerAndTargetArePassedAsMinusOne)
     callbacks.OnPlayerDeath = [](int32_t nPlayer, int32_t nKiller, int32_t nReason, int32_t nPart) {
         s_vecSeen.insert(s_vecSeen.end(), {nPlayer, nKiller, nReason, nPart});
     };
-    callbacks.OnPlayerSpectate = [](int32_t nPlayer, int32_t nTarget) { s_vecSeen.insert(s_vecSeen.end(), {nPlayer, nTarget}); };
+    callbacks.OnPlayerSpectate = [](int32_t nPlayer, int32_t nTarget) {
+        s_vecSeen.insert(s_vecSeen.end(), {nPlayer, nTarget});
+    };
     SEntities e(&m_vecDestroyed);
     s_vecSeen.clear();
     host->OnPlayerDeath(e.pPlayer, nullptr, 51, 3);
@@ -445,7 +445,8 @@ TEST_F(DispatchTest, ServerEventsPassTheirArgumentsThrough)
         s_strSeen += "report " + std::to_string(nCount) + " " + ppNames[1] + " " + std::to_string(pSums[1]) + ";";
     };
     callbacks.OnIncomingConnection = [](char *szName, uint32_t nSize, const char *szPassword, const char *szAddress) {
-        s_strSeen += std::string("connect ") + szName + " " + std::to_string(nSize) + " " + szPassword + " " + szAddress + ";";
+        s_strSeen +=
+            std::string("connect ") + szName + " " + std::to_string(nSize) + " " + szPassword + " " + szAddress + ";";
         szName[0] = 'N';
         return static_cast<uint8_t>(0);
     };

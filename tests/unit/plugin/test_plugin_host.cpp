@@ -18,7 +18,8 @@ std::vector<SSeenAtEntry> g_vecSeen;
 
 int32_t RecordingEntryPoint(PluginFunctionTable *pFunctions, PluginCallbackTable *pCallbacks, PluginInfoRecord *pInfo)
 {
-    g_vecSeen.push_back({*pInfo, pCallbacks->m_nSize, pFunctions->GetPluginCount(), pFunctions->FindPlugin(pInfo->m_szName)});
+    g_vecSeen.push_back(
+        {*pInfo, pCallbacks->m_nSize, pFunctions->GetPluginCount(), pFunctions->FindPlugin(pInfo->m_szName)});
     return AcceptingEntryPoint(pFunctions, pCallbacks, pInfo);
 }
 

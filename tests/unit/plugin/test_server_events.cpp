@@ -119,7 +119,8 @@ TEST_F(ServerEventsTest, SettingsGettersReadTheServer)
     EXPECT_EQ(afBounds[3], -1950.0f);
     int32_t nWord1 = 0, nWord7 = 0;
     float fWord3 = 0;
-    EXPECT_EQ(table.GetSevenWordBlock(&nWord1, nullptr, &fWord3, nullptr, nullptr, nullptr, &nWord7), PLUGIN_ERROR_NONE);
+    EXPECT_EQ(table.GetSevenWordBlock(&nWord1, nullptr, &fWord3, nullptr, nullptr, nullptr, &nWord7),
+              PLUGIN_ERROR_NONE);
     EXPECT_EQ(nWord1, 4096);
     EXPECT_EQ(fWord3, 2.0f);
     EXPECT_EQ(nWord7, 2000);

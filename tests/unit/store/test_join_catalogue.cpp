@@ -86,7 +86,8 @@ TEST(JoinCatalogue, NoStoreOrAnEmptyStoreWritesCountZero)
 {
     CTempDir Dir;
     CServerFileList Missing(Dir.PathOf("store").c_str());
-    for (const CServerFileList *pStore : {static_cast<const CServerFileList *>(nullptr), static_cast<const CServerFileList *>(&Missing)})
+    for (const CServerFileList *pStore :
+         {static_cast<const CServerFileList *>(nullptr), static_cast<const CServerFileList *>(&Missing)})
     {
         CWireWriter Writer;
         EXPECT_EQ(WriteJoinCatalogue(Writer, pStore), 0);

@@ -135,7 +135,7 @@ TEST(NetFileList, ListNamesWithPrefix)
 TEST(NetFileList, LongNamesAndHugeFilesAreLeftOutWithALogLine)
 {
     CTempDir Dir;
-    std::string strFits = "d/" + std::string(125, 'f');  // 127 characters
+    std::string strFits = "d/" + std::string(125, 'f');    // 127 characters
     std::string strTooLong = "d/" + std::string(126, 'g'); // 128 characters
     Dir.WriteFile("store/" + strFits, "fits");
     Dir.WriteFile("store/" + strTooLong, "too long");

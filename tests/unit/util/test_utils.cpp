@@ -120,7 +120,8 @@ TEST(Utils, CaseInsensitiveTests)
     for (const SCase &Case : CASES)
     {
         EXPECT_EQ(EndsWithNoCase(Case.szText, Case.szAffix), Case.bEndsWith) << Case.szText << " / " << Case.szAffix;
-        EXPECT_EQ(StartsWithNoCase(Case.szText, Case.szAffix), Case.bStartsWith) << Case.szText << " / " << Case.szAffix;
+        EXPECT_EQ(StartsWithNoCase(Case.szText, Case.szAffix), Case.bStartsWith)
+            << Case.szText << " / " << Case.szAffix;
     }
 }
 

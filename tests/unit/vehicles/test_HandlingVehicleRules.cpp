@@ -24,7 +24,11 @@ TEST(HandlingVehicleRules, AVehicleReadsItsOwnRuleThenItsModelsThenTheDefault)
     rules.ResetVehicleRule(*pVehicle, 1);
     EXPECT_EQ(rules.GetVehicleRule(*pVehicle, 1), 1500.0);
 
-    struct { int32_t nRule; bool bTaken; } aCases[] = {{0, false}, {1, true}, {33, true}, {34, true}, {35, false}, {-1, false}};
+    struct
+    {
+        int32_t nRule;
+        bool bTaken;
+    } aCases[] = {{0, false}, {1, true}, {33, true}, {34, true}, {35, false}, {-1, false}};
     for (const auto &c : aCases)
         EXPECT_EQ(rules.SetVehicleRule(*pVehicle, c.nRule, 2.0), c.bTaken) << c.nRule;
     EXPECT_EQ(pVehicle->GetHandlingRules().size(), 3u);

@@ -50,9 +50,9 @@ TEST(Vehicle, PartStatusesAddressBitPairsModuloThirtyTwo)
         int32_t nStatus;
         uint32_t nDamage;
     } aCases[] = {
-        {false, 0, 3, 0x3u},          {false, 16, 3, 0x3u}, {false, 1, 2, 0x8u},   {false, 15, 1, 0x40000000u},
-        {false, -1, 3, 0xC0000000u},  {false, 2, 7, 0x30u}, {true, 0, 1, 0x400000u}, {true, 4, 3, 0xC0000000u},
-        {true, 5, 1, 0x1u},
+        {false, 0, 3, 0x3u},         {false, 16, 3, 0x3u},        {false, 1, 2, 0x8u},
+        {false, 15, 1, 0x40000000u}, {false, -1, 3, 0xC0000000u}, {false, 2, 7, 0x30u},
+        {true, 0, 1, 0x400000u},     {true, 4, 3, 0xC0000000u},   {true, 5, 1, 0x1u},
     };
     for (const auto &c : aCases)
     {

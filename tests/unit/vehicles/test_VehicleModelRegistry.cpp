@@ -50,9 +50,9 @@ TEST(VehicleModelRegistry, BuiltInModelsAndTheirClasses)
         bool bValid;
         int32_t nClass;
     } aCases[] = {
-        {129, false, 0}, {130, true, 0},  {136, true, 2},  {165, false, 0}, {166, true, 1}, {180, false, 0},
-        {181, false, 0}, {198, true, 1},  {223, true, 2},  {236, true, 0},  {237, false, 0}, {6450, false, 0},
-        {0, false, 0},   {-1, false, 0},
+        {129, false, 0}, {130, true, 0},   {136, true, 2}, {165, false, 0}, {166, true, 1},
+        {180, false, 0}, {181, false, 0},  {198, true, 1}, {223, true, 2},  {236, true, 0},
+        {237, false, 0}, {6450, false, 0}, {0, false, 0},  {-1, false, 0},
     };
     for (const auto &c : aCases)
     {

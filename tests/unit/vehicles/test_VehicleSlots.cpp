@@ -67,7 +67,7 @@ TEST_F(VehicleSlots, OptionsByNumber)
         uint8_t nBits;
         bool bLocked;
         uint8_t nRadioFlag;
-    } aCases[] = {{0, 0, true, 0}, {1, 0x02, false, 0}, {2, 0x01, false, 0},
+    } aCases[] = {{0, 0, true, 0},  {1, 0x02, false, 0}, {2, 0x01, false, 0},
                   {3, 0, false, 1}, {4, 0x04, false, 0}, {5, 0x08, false, 0}};
     for (const auto &c : aCases)
     {

@@ -18,7 +18,7 @@ struct SFakeMessage
     bool bCreate;
     uint32_t nEntity;
     uint32_t nViewer;
-    bool operator==(const SFakeMessage&) const = default;
+    bool operator==(const SFakeMessage &) const = default;
 };
 
 struct SFakePlayer
@@ -58,12 +58,12 @@ class CFakeStreamWorld;
 class CFakePlayers final : public IStreamPlayerSource
 {
 public:
-    explicit CFakePlayers(CFakeStreamWorld* pWorld) : m_pWorld(pWorld) {}
+    explicit CFakePlayers(CFakeStreamWorld *pWorld) : m_pWorld(pWorld) {}
 
     bool Exists(uint32_t nSlot) override { return nSlot < 100 && m_aPlayers[nSlot].bExists; }
-    uint32_t SlotOfGridOwner(void* pOwner) override
+    uint32_t SlotOfGridOwner(void *pOwner) override
     {
-        return static_cast<uint32_t>(static_cast<SFakePlayer*>(pOwner) - m_aPlayers);
+        return static_cast<uint32_t>(static_cast<SFakePlayer *>(pOwner) - m_aPlayers);
     }
     bool IsSpawned(uint32_t nSlot) override { return m_aPlayers[nSlot].bSpawned; }
     CVector GetPosition(uint32_t nSlot) override { return m_aPlayers[nSlot].vecPosition; }
@@ -71,7 +71,7 @@ public:
     uint32_t GetWorld(uint32_t nSlot) override { return m_aPlayers[nSlot].nWorld; }
     bool CanSeeWorld(uint32_t nSlot, uint32_t nWorld) override
     {
-        const SFakePlayer& player = m_aPlayers[nSlot];
+        const SFakePlayer &player = m_aPlayers[nSlot];
         return nWorld == 0 || nWorld == player.nWorld || nWorld == player.nSecondWorld || nWorld == nSlot + 10000;
     }
     uint32_t GetSpectateTarget(uint32_t nSlot) override { return m_aPlayers[nSlot].nSpectateTarget; }
@@ -86,22 +86,21 @@ public:
     std::function<void(uint32_t nSlot)> m_OnExitEvent;
 
 private:
-    CFakeStreamWorld* m_pWorld;
+    CFakeStreamWorld *m_pWorld;
 };
 
 class CFakeEntities final : public IStreamVehicleSource
 {
 public:
-    CFakeEntities(CFakeStreamWorld* pWorld, EStreamKind eKind, uint32_t nCount)
-        : m_pWorld(pWorld), m_eKind(eKind)
+    CFakeEntities(CFakeStreamWorld *pWorld, EStreamKind eKind, uint32_t nCount) : m_pWorld(pWorld), m_eKind(eKind)
     {
         m_Entities.resize(nCount);
     }
 
     bool Exists(uint32_t nIndex) override { return nIndex < m_Entities.size() && m_Entities[nIndex].bExists; }
-    uint32_t IndexOfGridOwner(void* pOwner) override
+    uint32_t IndexOfGridOwner(void *pOwner) override
     {
-        return static_cast<uint32_t>(static_cast<SFakeEntity*>(pOwner) - m_Entities.data());
+        return static_cast<uint32_t>(static_cast<SFakeEntity *>(pOwner) - m_Entities.data());
     }
     CVector GetPosition(uint32_t nIndex) override
     {
@@ -152,7 +151,7 @@ public:
     std::function<void(uint32_t nIndex)> m_OnGetPosition;
 
 private:
-    CFakeStreamWorld* m_pWorld;
+    CFakeStreamWorld *m_pWorld;
     EStreamKind m_eKind;
 };
 
@@ -190,9 +189,9 @@ public:
         m_Streamer.SetClock(&m_Clock);
     }
 
-    SFakePlayer& AddPlayer(uint32_t nSlot, CVector vecPosition, uint32_t nWorld = 1, bool bSpawned = true)
+    SFakePlayer &AddPlayer(uint32_t nSlot, CVector vecPosition, uint32_t nWorld = 1, bool bSpawned = true)
     {
-        SFakePlayer& player = m_Players.m_aPlayers[nSlot];
+        SFakePlayer &player = m_Players.m_aPlayers[nSlot];
         player.bExists = true;
         player.bSpawned = bSpawned;
         player.nWorld = nWorld;
@@ -203,7 +202,7 @@ public:
 
     void MovePlayer(uint32_t nSlot, CVector vecPosition)
     {
-        SFakePlayer& player = m_Players.m_aPlayers[nSlot];
+        SFakePlayer &player = m_Players.m_aPlayers[nSlot];
         player.vecPosition = vecPosition;
         m_Streamer.GetPlayerGrid()->Move(&player, &player.link, vecPosition.x, vecPosition.y);
     }
@@ -211,13 +210,13 @@ public:
     // The player destructor's order: out of the grid, streamed out, slot freed.
     void DeletePlayer(uint32_t nSlot)
     {
-        SFakePlayer& player = m_Players.m_aPlayers[nSlot];
+        SFakePlayer &player = m_Players.m_aPlayers[nSlot];
         m_Streamer.GetPlayerGrid()->Remove(&player.link);
         m_Streamer.RemovePlayer(nSlot);
         player = SFakePlayer();
     }
 
-    CFakeEntities& Source(EStreamKind eKind)
+    CFakeEntities &Source(EStreamKind eKind)
     {
         switch (eKind)
         {
@@ -232,7 +231,7 @@ public:
         }
     }
 
-    CSpatialGrid* Grid(EStreamKind eKind)
+    CSpatialGrid *Grid(EStreamKind eKind)
     {
         switch (eKind)
         {
@@ -248,9 +247,9 @@ public:
     }
 
     // Placed without running the update hook, as a test wants it.
-    SFakeEntity& AddEntity(EStreamKind eKind, uint32_t nIndex, CVector vecPosition, uint32_t nWorld)
+    SFakeEntity &AddEntity(EStreamKind eKind, uint32_t nIndex, CVector vecPosition, uint32_t nWorld)
     {
-        SFakeEntity& entity = Source(eKind).m_Entities[nIndex];
+        SFakeEntity &entity = Source(eKind).m_Entities[nIndex];
         entity.bExists = true;
         entity.vecPosition = vecPosition;
         entity.nWorld = nWorld;
@@ -260,7 +259,7 @@ public:
 
     void MoveEntity(EStreamKind eKind, uint32_t nIndex, CVector vecPosition)
     {
-        SFakeEntity& entity = Source(eKind).m_Entities[nIndex];
+        SFakeEntity &entity = Source(eKind).m_Entities[nIndex];
         entity.vecPosition = vecPosition;
         Grid(eKind)->Move(&entity, &entity.link, vecPosition.x, vecPosition.y);
     }
@@ -268,7 +267,7 @@ public:
     // The entity destructor's order: streamed out, out of the grid, slot freed.
     void DeleteEntity(EStreamKind eKind, uint32_t nIndex)
     {
-        SFakeEntity& entity = Source(eKind).m_Entities[nIndex];
+        SFakeEntity &entity = Source(eKind).m_Entities[nIndex];
         if (!entity.bExists)
             return;
         if (eKind == STREAM_KIND_VEHICLE)
@@ -293,7 +292,7 @@ public:
     uint32_t CountMessages(EStreamKind eKind, bool bCreate, uint32_t nEntity, uint32_t nViewer) const
     {
         uint32_t nCount = 0;
-        for (const SFakeMessage& message : m_Messages)
+        for (const SFakeMessage &message : m_Messages)
             if (message == SFakeMessage{eKind, bCreate, nEntity, nViewer})
                 ++nCount;
         return nCount;
@@ -324,11 +323,11 @@ inline void CFakePlayers::SendDestroy(uint32_t nSlot, uint32_t nViewer)
 
 inline void CFakePlayers::RemoveFromVehicle(uint32_t nSlot)
 {
-    SFakePlayer& player = m_aPlayers[nSlot];
+    SFakePlayer &player = m_aPlayers[nSlot];
     m_RemovedFromVehicle.push_back(nSlot);
     if (player.nTargetVehicle != 0)
     {
-        for (uint32_t& nSeat : m_pWorld->m_Vehicles.m_Entities[player.nTargetVehicle].aSeats)
+        for (uint32_t &nSeat : m_pWorld->m_Vehicles.m_Entities[player.nTargetVehicle].aSeats)
             if (nSeat == nSlot)
                 nSeat = kStreamNoPlayer;
     }

@@ -4,7 +4,8 @@
 #include <limits>
 #include <vector>
 
-namespace {
+namespace
+{
 
 constexpr float kNaN = std::numeric_limits<float>::quiet_NaN();
 constexpr float kInf = std::numeric_limits<float>::infinity();
@@ -15,13 +16,13 @@ struct SItem
     SGridLink link;
 };
 
-bool Record(void* pOwner, void* pUser)
+bool Record(void *pOwner, void *pUser)
 {
-    static_cast<std::vector<int>*>(pUser)->push_back(static_cast<SItem*>(pOwner)->nId);
+    static_cast<std::vector<int> *>(pUser)->push_back(static_cast<SItem *>(pOwner)->nId);
     return true;
 }
 
-std::vector<int> Near(const CSpatialGrid& grid, float x, float y, float r)
+std::vector<int> Near(const CSpatialGrid &grid, float x, float y, float r)
 {
     std::vector<int> ids;
     grid.ForEachNear(x, y, r, Record, &ids);
@@ -49,12 +50,12 @@ TEST(SpatialGridInit, BoundsAndCountsAreCorrected)
         {0, 0, 0, 0, 0, 0, -2400, -2000, 1600, 2000, 1, 1},
         {-100, -100, 100, 100, -5, 500, -100, -100, 100, 100, 1, 100},
         {-5000, -100, 5000, 100, 10, 10, -2400, -100, 1600, 100, 10, 10},
-        {1600, -100, -2400, 100, 10, 10, -2400, -100, 1600, 100, 10, 10},  // reversed x only
+        {1600, -100, -2400, 100, 10, 10, -2400, -100, 1600, 100, 10, 10}, // reversed x only
         {-kInf, -100, kInf, 100, 10, 10, -2400, -100, 1600, 100, 10, 10},
         {kNaN, -100, 100, kNaN, 10, 10, -2400, -2000, 1600, 2000, 10, 10}, // NaN resets its pair
         {-4000, -4000, 4000, 4000, 100, 100, -4000, -4000, 4000, 4000, 100, 100},
     };
-    for (const SCase& c : cases)
+    for (const SCase &c : cases)
     {
         SCOPED_TRACE(testing::Message() << c.fMinX << " " << c.fMinY << " " << c.fMaxX << " " << c.fMaxY << " "
                                         << c.nCellsX << " " << c.nCellsY);
@@ -83,12 +84,12 @@ TEST_F(SpatialGridWorld, CellsAreEightyUnitsAndCoordinatesClampToBorders)
         int32_t nRow;
     };
     const SCase cases[] = {
-        {-2400.0f, 0, 0},   {-2320.5f, 0, 0},   {-2320.0f, 1, 0},   {-2000.0f, 5, 0},   {0.0f, 30, 25},
-        {1600.0f, 49, 45},  {9999.0f, 49, 49},  {-9999.0f, 0, 0},   {kNaN, 0, 0},       {1e30f, 49, 49},
-        {-1e30f, 0, 0},     {kInf, 49, 49},     {-kInf, 0, 0},      {1999.99f, 49, 49}, {2000.0f, 49, 49},
-        {-1920.0f, 6, 1},   {-1920.01f, 5, 0},
+        {-2400.0f, 0, 0},  {-2320.5f, 0, 0},  {-2320.0f, 1, 0}, {-2000.0f, 5, 0},   {0.0f, 30, 25},
+        {1600.0f, 49, 45}, {9999.0f, 49, 49}, {-9999.0f, 0, 0}, {kNaN, 0, 0},       {1e30f, 49, 49},
+        {-1e30f, 0, 0},    {kInf, 49, 49},    {-kInf, 0, 0},    {1999.99f, 49, 49}, {2000.0f, 49, 49},
+        {-1920.0f, 6, 1},  {-1920.01f, 5, 0},
     };
-    for (const SCase& c : cases)
+    for (const SCase &c : cases)
     {
         SCOPED_TRACE(c.fCoord);
         EXPECT_EQ(m_Grid.CellX(c.fCoord), c.nColumn);
@@ -159,14 +160,14 @@ TEST_F(SpatialGridWorld, QueryPastTheEdgeMeetsEntitiesClampedIntoBorderCells)
 
 struct SRemoveContext
 {
-    CSpatialGrid* pGrid;
+    CSpatialGrid *pGrid;
     std::vector<int> seen;
 };
 
-bool RemoveSelf(void* pOwner, void* pUser)
+bool RemoveSelf(void *pOwner, void *pUser)
 {
-    SRemoveContext* pContext = static_cast<SRemoveContext*>(pUser);
-    SItem* pItem = static_cast<SItem*>(pOwner);
+    SRemoveContext *pContext = static_cast<SRemoveContext *>(pUser);
+    SItem *pItem = static_cast<SItem *>(pOwner);
     pContext->seen.push_back(pItem->nId);
     if (pItem->nId % 2 == 0)
         pContext->pGrid->Remove(&pItem->link);
@@ -178,7 +179,7 @@ bool RemoveSelf(void* pOwner, void* pUser)
 TEST_F(SpatialGridWorld, CallbackMayRemoveOrMoveItsOwnEntity)
 {
     SItem items[] = {{1, {}}, {2, {}}, {3, {}}, {4, {}}};
-    for (SItem& item : items)
+    for (SItem &item : items)
         m_Grid.Insert(&item, &item.link, 10, 10);
     SRemoveContext context{&m_Grid, {}};
     m_Grid.ForEachNear(10, 10, 0, RemoveSelf, &context);

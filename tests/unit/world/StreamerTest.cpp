@@ -7,18 +7,19 @@
 
 #include "tests/unit/world/FakeStreamWorld.h"
 
-namespace {
+namespace
+{
 
 class StreamerBookkeeping : public testing::Test
 {
 protected:
     CFakeStreamWorld m_World;
-    CStreamer& m_Streamer = m_World.m_Streamer;
+    CStreamer &m_Streamer = m_World.m_Streamer;
 };
 
-bool CollectObserver(uint32_t nObserver, uint32_t, void* pUser)
+bool CollectObserver(uint32_t nObserver, uint32_t, void *pUser)
 {
-    static_cast<std::vector<uint32_t>*>(pUser)->push_back(nObserver);
+    static_cast<std::vector<uint32_t> *>(pUser)->push_back(nObserver);
     return true;
 }
 
@@ -34,9 +35,9 @@ TEST(StreamerDistance, SquaredSumsAllThreeAxesYThenXThenZ)
 
 TEST_F(StreamerBookkeeping, StartsIdleWithFiveWorldGridsAndNothingStreamed)
 {
-    CSpatialGrid* grids[] = {m_Streamer.GetPlayerGrid(), m_Streamer.GetVehicleGrid(), m_Streamer.GetPickupGrid(),
+    CSpatialGrid *grids[] = {m_Streamer.GetPlayerGrid(), m_Streamer.GetVehicleGrid(), m_Streamer.GetPickupGrid(),
                              m_Streamer.GetObjectGrid(), m_Streamer.GetCheckpointGrid()};
-    for (CSpatialGrid* pGrid : grids)
+    for (CSpatialGrid *pGrid : grids)
     {
         EXPECT_EQ(pGrid->GetMinX(), -2400.0f);
         EXPECT_EQ(pGrid->GetMaxY(), 2000.0f);
@@ -89,7 +90,7 @@ TEST_F(StreamerBookkeeping, PurgeDropsNodesOfVanishedOrClearedEntitiesOnly)
         m_World.AddEntity(STREAM_KIND_VEHICLE, nId, CVector(), 1);
         m_Streamer.MarkVehicleStreamed(0, nId);
     }
-    m_Streamer.ClearVehicleStreamed(0, 2);                      // stale: bit clear
+    m_Streamer.ClearVehicleStreamed(0, 2);                             // stale: bit clear
     m_World.Source(STREAM_KIND_VEHICLE).m_Entities[3].bExists = false; // vanished from its pool
     EXPECT_TRUE(m_Streamer.IsVehicleStreamed(0, 3));
     m_Streamer.PurgeVehicleList(0);
@@ -173,30 +174,45 @@ TEST_F(StreamerBookkeeping, IndexGuardsOfEveryKind)
         uint32_t nLast;
     };
     const SCase cases[] = {
-        {STREAM_KIND_PLAYER, 0, 99},     {STREAM_KIND_VEHICLE, 1, 1000}, {STREAM_KIND_PICKUP, 0, 1999},
-        {STREAM_KIND_OBJECT, 0, 2999},   {STREAM_KIND_CHECKPOINT, 0, 1999},
+        {STREAM_KIND_PLAYER, 0, 99},   {STREAM_KIND_VEHICLE, 1, 1000},    {STREAM_KIND_PICKUP, 0, 1999},
+        {STREAM_KIND_OBJECT, 0, 2999}, {STREAM_KIND_CHECKPOINT, 0, 1999},
     };
     auto mark = [&](EStreamKind eKind, uint32_t nPlayer, uint32_t nIndex) {
         switch (eKind)
         {
-        case STREAM_KIND_PLAYER: m_Streamer.MarkPlayerStreamed(nPlayer, nIndex); break;
-        case STREAM_KIND_VEHICLE: m_Streamer.MarkVehicleStreamed(nPlayer, nIndex); break;
-        case STREAM_KIND_PICKUP: m_Streamer.MarkPickupStreamed(nPlayer, nIndex); break;
-        case STREAM_KIND_OBJECT: m_Streamer.MarkObjectStreamed(nPlayer, nIndex); break;
-        default: m_Streamer.MarkCheckpointStreamed(nPlayer, nIndex); break;
+        case STREAM_KIND_PLAYER:
+            m_Streamer.MarkPlayerStreamed(nPlayer, nIndex);
+            break;
+        case STREAM_KIND_VEHICLE:
+            m_Streamer.MarkVehicleStreamed(nPlayer, nIndex);
+            break;
+        case STREAM_KIND_PICKUP:
+            m_Streamer.MarkPickupStreamed(nPlayer, nIndex);
+            break;
+        case STREAM_KIND_OBJECT:
+            m_Streamer.MarkObjectStreamed(nPlayer, nIndex);
+            break;
+        default:
+            m_Streamer.MarkCheckpointStreamed(nPlayer, nIndex);
+            break;
         }
     };
     auto streamed = [&](EStreamKind eKind, uint32_t nPlayer, uint32_t nIndex) {
         switch (eKind)
         {
-        case STREAM_KIND_PLAYER: return m_Streamer.IsPlayerStreamed(nPlayer, nIndex);
-        case STREAM_KIND_VEHICLE: return m_Streamer.IsVehicleStreamed(nPlayer, nIndex);
-        case STREAM_KIND_PICKUP: return m_Streamer.IsPickupStreamed(nPlayer, nIndex);
-        case STREAM_KIND_OBJECT: return m_Streamer.IsObjectStreamed(nPlayer, nIndex);
-        default: return m_Streamer.IsCheckpointStreamed(nPlayer, nIndex);
+        case STREAM_KIND_PLAYER:
+            return m_Streamer.IsPlayerStreamed(nPlayer, nIndex);
+        case STREAM_KIND_VEHICLE:
+            return m_Streamer.IsVehicleStreamed(nPlayer, nIndex);
+        case STREAM_KIND_PICKUP:
+            return m_Streamer.IsPickupStreamed(nPlayer, nIndex);
+        case STREAM_KIND_OBJECT:
+            return m_Streamer.IsObjectStreamed(nPlayer, nIndex);
+        default:
+            return m_Streamer.IsCheckpointStreamed(nPlayer, nIndex);
         }
     };
-    for (const SCase& c : cases)
+    for (const SCase &c : cases)
     {
         SCOPED_TRACE(c.eKind);
         mark(c.eKind, 99, c.nFirst);
@@ -231,8 +247,8 @@ TEST_F(StreamerBookkeeping, PlayerInVehicleIsCreatedOnlyForViewersWithTheVehicle
     m_Streamer.StreamInVehicle(0, 12);
     m_Streamer.StreamInPlayer(0, 1);
     EXPECT_TRUE(m_Streamer.IsPlayerStreamed(0, 1));
-    EXPECT_EQ(m_World.m_Messages, (std::vector<SFakeMessage>{{STREAM_KIND_VEHICLE, true, 12, 0},
-                                                              {STREAM_KIND_PLAYER, true, 1, 0}}));
+    EXPECT_EQ(m_World.m_Messages,
+              (std::vector<SFakeMessage>{{STREAM_KIND_VEHICLE, true, 12, 0}, {STREAM_KIND_PLAYER, true, 1, 0}}));
 }
 
 TEST_F(StreamerBookkeeping, VehicleStaysWhileAnOccupantIsStreamedIn)

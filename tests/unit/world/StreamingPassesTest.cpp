@@ -8,7 +8,8 @@
 
 #include "tests/unit/world/FakeStreamWorld.h"
 
-namespace {
+namespace
+{
 
 class StreamingPasses : public testing::Test
 {
@@ -21,11 +22,11 @@ protected:
     {
         return m_World.CountMessages(eKind, false, nEntity, nViewer);
     }
-    SFakePlayer& Player(uint32_t nSlot) { return m_World.m_Players.m_aPlayers[nSlot]; }
-    SFakeEntity& Vehicle(uint32_t nId) { return m_World.m_Vehicles.m_Entities[nId]; }
+    SFakePlayer &Player(uint32_t nSlot) { return m_World.m_Players.m_aPlayers[nSlot]; }
+    SFakeEntity &Vehicle(uint32_t nId) { return m_World.m_Vehicles.m_Entities[nId]; }
 
     CFakeStreamWorld m_World;
-    CStreamer& m_Streamer = m_World.m_Streamer;
+    CStreamer &m_Streamer = m_World.m_Streamer;
 };
 
 TEST_F(StreamingPasses, PlayersSeeEachOtherWithinStreamInAndLoseEachOtherBeyondStreamOut)
@@ -35,8 +36,8 @@ TEST_F(StreamingPasses, PlayersSeeEachOtherWithinStreamInAndLoseEachOtherBeyondS
     m_Streamer.UpdatePlayerStreaming(0);
     EXPECT_TRUE(m_Streamer.IsPlayerStreamed(0, 1));
     EXPECT_TRUE(m_Streamer.IsPlayerStreamed(1, 0));
-    EXPECT_EQ(m_World.m_Messages, (std::vector<SFakeMessage>{{STREAM_KIND_PLAYER, true, 1, 0},
-                                                              {STREAM_KIND_PLAYER, true, 0, 1}}));
+    EXPECT_EQ(m_World.m_Messages,
+              (std::vector<SFakeMessage>{{STREAM_KIND_PLAYER, true, 1, 0}, {STREAM_KIND_PLAYER, true, 0, 1}}));
     m_World.m_Messages.clear();
 
     // Between the two distances nothing changes.
@@ -90,7 +91,7 @@ TEST_F(StreamingPasses, UnspawnedPlayersStreamNothingInOfTheirOwn)
 
 TEST_F(StreamingPasses, RunningPlayerGetsAPickupFortyStepsAhead)
 {
-    SFakePlayer& player = m_World.AddPlayer(0, CVector(30, 0, 0));
+    SFakePlayer &player = m_World.AddPlayer(0, CVector(30, 0, 0));
     m_World.AddEntity(STREAM_KIND_PICKUP, 9, CVector(220, 0, 0), 0); // 190 away
     m_Streamer.UpdatePlayerStreaming(0);
     EXPECT_FALSE(m_Streamer.IsPickupStreamed(0, 9));
@@ -115,30 +116,39 @@ TEST_F(StreamingPasses, UpdateHooksUseEachKindsDistancesAndWorldRule)
         uint32_t nHiddenWorld;
     };
     const SCase cases[] = {
-        {STREAM_KIND_VEHICLE, 1000, 280, 300, 1, 0},   // vehicles: exactly the player's world
+        {STREAM_KIND_VEHICLE, 1000, 280, 300, 1, 0},    // vehicles: exactly the player's world
         {STREAM_KIND_PICKUP, 1999, 150, 170, 10005, 4}, // others: any world he can see
         {STREAM_KIND_OBJECT, 2999, 240, 260, 7, 4},
         {STREAM_KIND_CHECKPOINT, 0, 280, 300, 0, 4},
     };
-    for (const SCase& c : cases)
+    for (const SCase &c : cases)
     {
         SCOPED_TRACE(c.eKind);
         CFakeStreamWorld world;
-        CStreamer& streamer = world.m_Streamer;
-        SFakePlayer& player = world.AddPlayer(5, CVector(0, 0, 0), 1);
+        CStreamer &streamer = world.m_Streamer;
+        SFakePlayer &player = world.AddPlayer(5, CVector(0, 0, 0), 1);
         player.nSecondWorld = 7;
-        SFakeEntity& entity = world.AddEntity(c.eKind, c.nIndex, CVector(0, c.fIn, 0), c.nWorld);
+        SFakeEntity &entity = world.AddEntity(c.eKind, c.nIndex, CVector(0, c.fIn, 0), c.nWorld);
         auto update = [&] {
             switch (c.eKind)
             {
-            case STREAM_KIND_VEHICLE: streamer.UpdateVehicle(c.nIndex); break;
-            case STREAM_KIND_PICKUP: streamer.UpdatePickup(c.nIndex); break;
-            case STREAM_KIND_OBJECT: streamer.UpdateObject(c.nIndex); break;
-            default: streamer.UpdateCheckpoint(c.nIndex); break;
+            case STREAM_KIND_VEHICLE:
+                streamer.UpdateVehicle(c.nIndex);
+                break;
+            case STREAM_KIND_PICKUP:
+                streamer.UpdatePickup(c.nIndex);
+                break;
+            case STREAM_KIND_OBJECT:
+                streamer.UpdateObject(c.nIndex);
+                break;
+            default:
+                streamer.UpdateCheckpoint(c.nIndex);
+                break;
             }
         };
-        auto streamed = [&] { return world.CountMessages(c.eKind, true, c.nIndex, 5) >
-                                     world.CountMessages(c.eKind, false, c.nIndex, 5); };
+        auto streamed = [&] {
+            return world.CountMessages(c.eKind, true, c.nIndex, 5) > world.CountMessages(c.eKind, false, c.nIndex, 5);
+        };
         update();
         EXPECT_TRUE(streamed());
         world.MoveEntity(c.eKind, c.nIndex, CVector(0, c.fOut, 0)); // still in at the out distance
@@ -216,8 +226,8 @@ TEST_F(StreamingPasses, RemovingAnEntityDestroysItOnlyWhereItWasStreamedIn)
     m_Streamer.StreamInPickup(2, 11);
     m_World.m_Messages.clear();
     m_World.DeleteEntity(STREAM_KIND_PICKUP, 11);
-    EXPECT_EQ(m_World.m_Messages, (std::vector<SFakeMessage>{{STREAM_KIND_PICKUP, false, 11, 0},
-                                                              {STREAM_KIND_PICKUP, false, 11, 2}}));
+    EXPECT_EQ(m_World.m_Messages,
+              (std::vector<SFakeMessage>{{STREAM_KIND_PICKUP, false, 11, 0}, {STREAM_KIND_PICKUP, false, 11, 2}}));
     EXPECT_FALSE(m_Streamer.IsPickupStreamed(0, 11));
     // The node goes at the next purge, with its listed bit.
     EXPECT_TRUE(m_Streamer.IsListed(STREAM_KIND_PICKUP, 0, 11));
@@ -277,8 +287,8 @@ TEST_F(StreamingPasses, DeathWithoutSpectatingDestroysEverythingBothWays)
     EXPECT_EQ(Destroys(STREAM_KIND_CHECKPOINT, 6, 0), 1u);
     EXPECT_EQ(m_World.m_Messages.size(), 6u);
     EXPECT_EQ(m_World.m_Vehicles.m_Reassigned, (std::vector<uint32_t>{3}));
-    for (EStreamKind eKind : {STREAM_KIND_PLAYER, STREAM_KIND_VEHICLE, STREAM_KIND_OBJECT, STREAM_KIND_PICKUP,
-                              STREAM_KIND_CHECKPOINT})
+    for (EStreamKind eKind :
+         {STREAM_KIND_PLAYER, STREAM_KIND_VEHICLE, STREAM_KIND_OBJECT, STREAM_KIND_PICKUP, STREAM_KIND_CHECKPOINT})
         EXPECT_EQ(m_Streamer.GetListLength(eKind, 0), 0u) << eKind;
 }
 
@@ -334,7 +344,7 @@ TEST_F(StreamingPasses, VehicleMovedToAnotherWorldShedsOccupantsOfTheOldWorld)
 {
     m_World.AddPlayer(0, CVector(0, 0, 0));
     m_World.AddPlayer(1, CVector(5, 0, 0));
-    SFakeEntity& vehicle = m_World.AddEntity(STREAM_KIND_VEHICLE, 9, CVector(0, 5, 0), 1);
+    SFakeEntity &vehicle = m_World.AddEntity(STREAM_KIND_VEHICLE, 9, CVector(0, 5, 0), 1);
     m_World.Seat(0, 9, 0);
     vehicle.nSyncSource = 1;
     m_Streamer.UpdateVehicle(9);
@@ -460,7 +470,7 @@ TEST_F(StreamingPasses, ObjectDeletedByAnotherObjectsTimedMoveDuringTheWalks)
 
 TEST_F(StreamingPasses, NearestPlayerIsTheClosestWhoHasTheVehicle)
 {
-    SFakeEntity& vehicle = m_World.AddEntity(STREAM_KIND_VEHICLE, 1, CVector(0, 0, 0), 1);
+    SFakeEntity &vehicle = m_World.AddEntity(STREAM_KIND_VEHICLE, 1, CVector(0, 0, 0), 1);
     m_Streamer.UpdateVehicleNearestPlayer(1);
     ASSERT_EQ(m_World.m_Vehicles.m_Offers.size(), 1u);
     EXPECT_EQ(m_World.m_Vehicles.m_Offers[0].nSlot, kStreamNoPlayer);
@@ -481,8 +491,12 @@ TEST_F(StreamingPasses, NearestPlayerIsTheClosestWhoHasTheVehicle)
     EXPECT_EQ(m_World.m_Vehicles.m_Offers[0].fDistance, 50.0f);
 
     // Only sync types 0 and 4 are offered anyone.
-    const struct { uint32_t nType; bool bOffered; } types[] = {{0, true}, {1, false}, {2, false}, {3, false}, {4, true}};
-    for (const auto& t : types)
+    const struct
+    {
+        uint32_t nType;
+        bool bOffered;
+    } types[] = {{0, true}, {1, false}, {2, false}, {3, false}, {4, true}};
+    for (const auto &t : types)
     {
         m_World.m_Vehicles.m_Offers.clear();
         vehicle.nSyncType = t.nType;
@@ -495,7 +509,7 @@ TEST_F(StreamingPasses, OnePlayerPerTickAndASweepAtMostEveryInterval)
 {
     m_World.AddPlayer(3, CVector());
     m_World.AddPlayer(7, CVector());
-    CFakeClock& clock = m_World.m_Clock;
+    CFakeClock &clock = m_World.m_Clock;
     clock.m_nTime = 5000;
     m_Streamer.Process();
     EXPECT_EQ(m_Streamer.GetPlayerPassStart(), 5000u);
@@ -525,14 +539,13 @@ TEST_F(StreamingPasses, OnePlayerPerTickAndASweepAtMostEveryInterval)
     EXPECT_EQ(m_Streamer.GetPlayerPassCursor(), 4u);
     EXPECT_EQ(m_Streamer.GetPlayerPassStart(), 9000u);
     // Each step is timed into the profiler with the clock's microseconds.
-    EXPECT_EQ(clock.m_aProfile[CStreamer::kProfileStreaming],
-              7u * clock.m_aProfileCalls[CStreamer::kProfileStreaming]);
+    EXPECT_EQ(clock.m_aProfile[CStreamer::kProfileStreaming], 7u * clock.m_aProfileCalls[CStreamer::kProfileStreaming]);
 }
 
 TEST_F(StreamingPasses, PassIntervalSurvivesTheClockWrap)
 {
     m_World.AddPlayer(0, CVector());
-    CFakeClock& clock = m_World.m_Clock;
+    CFakeClock &clock = m_World.m_Clock;
     clock.m_nTime = 0xFFFFFF00u; // long uptime: far past the start time 0
     m_Streamer.Process();
     EXPECT_EQ(m_Streamer.GetPlayerPassCursor(), 1u);
@@ -548,7 +561,7 @@ TEST_F(StreamingPasses, PassIntervalSurvivesTheClockWrap)
 
 TEST_F(StreamingPasses, VehiclePassVisitsOneVehiclePerTick)
 {
-    CFakeClock& clock = m_World.m_Clock;
+    CFakeClock &clock = m_World.m_Clock;
     clock.m_nTime = 2000;
     // Empty pool: every step ends the sweep at once.
     m_Streamer.Process();

@@ -183,8 +183,12 @@ TEST_F(PickupPoolTest, SlotsOfAMissingPickupAnswerCodeOne)
         EXPECT_EQ(f.GetPickupPosition(nPickup, &fX, &fY, &fZ), PLUGIN_ERROR_NO_SUCH_ENTITY);
         EXPECT_EQ(fX + fY + fZ, 0.0f);
         const int32_t anCodes[] = {
-            f.DeletePickup(nPickup),          f.SetPickupWorld(nPickup, 1),       f.SetPickupAlpha(nPickup, 1),
-            f.SetPickupAutomatic(nPickup, 1), f.SetPickupRespawnTime(nPickup, 1), f.RenewPickupId(nPickup),
+            f.DeletePickup(nPickup),
+            f.SetPickupWorld(nPickup, 1),
+            f.SetPickupAlpha(nPickup, 1),
+            f.SetPickupAutomatic(nPickup, 1),
+            f.SetPickupRespawnTime(nPickup, 1),
+            f.RenewPickupId(nPickup),
             f.SetPickupPosition(nPickup, 1, 2, 3),
         };
         for (int32_t nCode : anCodes)

@@ -34,7 +34,13 @@ private:
 
 TEST(HandlingRules, ValueWordsByRule)
 {
-    struct { int32_t nRule; double dValue; uint32_t nWord; double dReadBack; } aCases[] = {
+    struct
+    {
+        int32_t nRule;
+        double dValue;
+        uint32_t nWord;
+        double dReadBack;
+    } aCases[] = {
         {12, 3.7, 3u, 3.0},
         {15, 4294967295.0, 0xFFFFFFFFu, 4294967295.0},
         {16, -1.0, 0xFFFFFFFFu, 4294967295.0},
@@ -65,10 +71,15 @@ TEST(HandlingRules, ValueWordsByRule)
 // integer rule, a double beyond the float range for a float rule.
 TEST(HandlingRules, StorableValueWords)
 {
-    struct { int32_t nRule; double dValue; bool bStorable; } aCases[] = {
+    struct
+    {
+        int32_t nRule;
+        double dValue;
+        bool bStorable;
+    } aCases[] = {
         {15, 4294967295.0, false}, {16, -1.0, false}, {29, 1e20, false}, {12, -1.5, false},
-        {12, 4294967294.0, true}, {30, -3e9, true}, {28, 0.0, true},
-        {13, 1e39, false}, {1, -1e39, false}, {1, 3.4e38, true}, {9, -1.0, true},
+        {12, 4294967294.0, true},  {30, -3e9, true},  {28, 0.0, true},   {13, 1e39, false},
+        {1, -1e39, false},         {1, 3.4e38, true}, {9, -1.0, true},
     };
     for (const auto &c : aCases)
     {
@@ -99,7 +110,11 @@ TEST(HandlingRules, DefaultsOfRules31To33FollowTheServerOptions)
     // Without a server object they read 0.
     EXPECT_EQ(GetDefaultHandlingRule(150, 31), 0.0);
     CPublishedServer server;
-    struct { uint32_t nBit; int32_t nRule; } aCases[] = {{0x80, 31}, {0x100, 32}, {0x08, 33}};
+    struct
+    {
+        uint32_t nBit;
+        int32_t nRule;
+    } aCases[] = {{0x80, 31}, {0x100, 32}, {0x08, 33}};
     for (const auto &c : aCases)
     {
         EXPECT_EQ(GetDefaultHandlingRule(150, c.nRule), 0.0) << c.nRule;
@@ -114,9 +129,13 @@ TEST(HandlingRules, DefaultsOfRules31To33FollowTheServerOptions)
 TEST(HandlingRules, ModelStoreTakesBuiltInModelsAndRules1To33)
 {
     CHandlingRules rules;
-    struct { int32_t nModel, nRule; bool bTaken; } aCases[] = {
-        {130, 1, true}, {236, 33, true}, {131, 12, true},
-        {129, 1, false}, {237, 1, false}, {6400, 1, false}, {130, 0, false}, {130, 34, false}, {130, -1, false},
+    struct
+    {
+        int32_t nModel, nRule;
+        bool bTaken;
+    } aCases[] = {
+        {130, 1, true},   {236, 33, true}, {131, 12, true},  {129, 1, false},  {237, 1, false},
+        {6400, 1, false}, {130, 0, false}, {130, 34, false}, {130, -1, false},
     };
     for (const auto &c : aCases)
     {
@@ -165,5 +184,6 @@ TEST(HandlingRules, MapOrderAndMessageLayout)
     const SHandlingRuleEntry aEntries[] = {{10001, 34, 0x3F800000u}, {0, 0, HANDLING_RESET_WORD}};
     CWireWriter writer;
     WriteHandlingRulesMessage(writer, aEntries, 2);
-    EXPECT_EQ(Bytes(writer), (std::vector<uint8_t>{222, 2, 0x27, 0x11, 34, 0x3F, 0x80, 0, 0, 0, 0, 0, 0xFF, 0xFF, 0xFF, 0xFF}));
+    EXPECT_EQ(Bytes(writer),
+              (std::vector<uint8_t>{222, 2, 0x27, 0x11, 34, 0x3F, 0x80, 0, 0, 0, 0, 0, 0xFF, 0xFF, 0xFF, 0xFF}));
 }

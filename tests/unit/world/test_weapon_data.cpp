@@ -28,9 +28,13 @@ struct SEncodeCase
 TEST(WeaponData, SetValueTakesOnlyBuiltInWeaponsAndFields)
 {
     CWeaponData data;
-    struct { int32_t nWeapon, nField; bool bTaken; } aCases[] = {
-        {0, 1, true}, {33, 25, true}, {22, 2, true},
-        {34, 1, false}, {0, 26, false}, {0, 0, false}, {-1, 1, false}, {0, -1, false}, {255, 1, false},
+    struct
+    {
+        int32_t nWeapon, nField;
+        bool bTaken;
+    } aCases[] = {
+        {0, 1, true},  {33, 25, true}, {22, 2, true},  {34, 1, false},  {0, 26, false},
+        {0, 0, false}, {-1, 1, false}, {0, -1, false}, {255, 1, false},
     };
     for (const auto &c : aCases)
     {
@@ -134,5 +138,6 @@ TEST(WeaponData, MessageLayout)
     const SWeaponDataEntry aEntries[] = {{22, 2, 0x3FC00000u}, {255, 0, 0xFFFFFFFFu}};
     CWireWriter writer;
     CWeaponData::WriteMessage(writer, aEntries, 2);
-    EXPECT_EQ(Bytes(writer), (std::vector<uint8_t>{224, 2, 22, 2, 0x3F, 0xC0, 0x00, 0x00, 255, 0, 0xFF, 0xFF, 0xFF, 0xFF}));
+    EXPECT_EQ(Bytes(writer),
+              (std::vector<uint8_t>{224, 2, 22, 2, 0x3F, 0xC0, 0x00, 0x00, 255, 0, 0xFF, 0xFF, 0xFF, 0xFF}));
 }
