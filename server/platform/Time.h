@@ -51,3 +51,9 @@ inline bool HasMoreThanElapsed(uint32_t nNow, uint32_t nSince, uint32_t nInterva
 {
     return static_cast<uint32_t>(nNow - nSince) > nInterval;
 }
+
+// True when nInterval ms or more have passed from nSince to nNow.
+inline bool HasAtLeastElapsed(uint32_t nNow, uint32_t nSince, uint32_t nInterval)
+{
+    return static_cast<uint32_t>(nNow - nSince) >= nInterval;
+}

@@ -10,6 +10,8 @@
 
 #include "server/world/Streamer.h"
 
+#include "server/platform/Time.h"
+
 #include <cmath>
 
 namespace
@@ -551,14 +553,14 @@ void CStreamer::StreamOutListsOutOfSpectateRange(uint32_t nPlayer)
 void CStreamer::Process()
 {
     const uint32_t nNow = m_pClock->GetTime();
-    // "Interval not yet passed since the start" in wrap-safe form.
-    if (m_nPlayerPassCursor != 0 || static_cast<uint32_t>(nNow - m_nPlayerPassStart) >= m_nPlayerPassInterval)
+    // A sweep in progress goes on; a new one starts once its interval has passed.
+    if (m_nPlayerPassCursor != 0 || HasAtLeastElapsed(nNow, m_nPlayerPassStart, m_nPlayerPassInterval))
     {
         if (m_nPlayerPassCursor == 0)
             m_nPlayerPassStart = nNow;
         TimeStep(&CStreamer::StepPlayerPass, kProfileStreaming);
     }
-    if (m_nVehiclePassCursor != 1 || static_cast<uint32_t>(nNow - m_nVehiclePassStart) >= m_nVehiclePassInterval)
+    if (m_nVehiclePassCursor != 1 || HasAtLeastElapsed(nNow, m_nVehiclePassStart, m_nVehiclePassInterval))
     {
         if (m_nVehiclePassCursor == 1)
             m_nVehiclePassStart = nNow;
