@@ -110,7 +110,7 @@ public:
         return -1;
     }
 
-    long ResidentKb() const { return RakResidentKbOf(Pid()); }
+    long ResidentKb() const { return ReadResidentKiB(Pid()); }
 
     uint16_t Port() const { return m_nPort; }
     pid_t Pid() const { return m_eTarget == ETarget::KaloServer ? m_Server.GetPid() : m_nPid; }

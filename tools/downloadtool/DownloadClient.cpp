@@ -2,26 +2,7 @@
 
 #include <MessageIdentifiers.h>
 #include <chrono>
-#include <cstdio>
-#include <cstdlib>
-#include <cstring>
 #include <thread>
-
-long ReadResidentKiB(long nPid)
-{
-    if (nPid <= 0)
-        return -1;
-    FILE *pFile = fopen(("/proc/" + std::to_string(nPid) + "/status").c_str(), "r");
-    if (pFile == nullptr)
-        return -1;
-    char szLine[256];
-    long nKiB = -1;
-    while (fgets(szLine, sizeof(szLine), pFile) != nullptr)
-        if (strncmp(szLine, "VmRSS:", 6) == 0)
-            nKiB = strtol(szLine + 6, nullptr, 10);
-    fclose(pFile);
-    return nKiB;
-}
 
 bool CDownloadReceiver::OnFile(OnFileStruct *pFile)
 {

@@ -6,6 +6,7 @@
 // forges the acknowledgements.
 #pragma once
 
+#include "tools/shared/ProcessMemory.h"
 #include "tools/testclient/TestClient.h"
 
 #include <FileListTransfer.h>
@@ -19,9 +20,6 @@
 #include <vector>
 
 using SDownloadDigest = std::array<uint8_t, 20>;
-
-// A process's resident memory in KiB (VmRSS); -1 when it cannot be read.
-long ReadResidentKiB(long nPid);
 
 // What the client's transfer received: whole files by name, the offsets of
 // the parts of each, and whether a set ended.

@@ -1,4 +1,5 @@
 #include "tools/loadgen/ProcessSample.h"
+#include "tools/shared/ProcessMemory.h"
 
 #include <cstdio>
 #include <cstring>
@@ -34,29 +35,14 @@ bool ReadCpuSeconds(int nPid, double &fSeconds)
 
 bool ReadMemory(int nPid, uint64_t &nPeakKiB, uint64_t &nResidentKiB)
 {
-    char szPath[64];
-    snprintf(szPath, sizeof(szPath), "/proc/%d/status", nPid);
-    FILE *pFile = fopen(szPath, "r");
-    if (pFile == nullptr)
+    // Resident first: the peak, read after, cannot then be below it.
+    const long nResident = ReadResidentKiB(nPid);
+    const long nPeak = ReadProcessStatusKiB(nPid, "VmHWM");
+    if (nResident < 0 || nPeak < 0)
         return false;
-    char szLine[256];
-    int nFound = 0;
-    while (fgets(szLine, sizeof(szLine), pFile) != nullptr)
-    {
-        unsigned long long nValue = 0;
-        if (sscanf(szLine, "VmHWM: %llu", &nValue) == 1)
-        {
-            nPeakKiB = nValue;
-            ++nFound;
-        }
-        else if (sscanf(szLine, "VmRSS: %llu", &nValue) == 1)
-        {
-            nResidentKiB = nValue;
-            ++nFound;
-        }
-    }
-    fclose(pFile);
-    return nFound == 2;
+    nResidentKiB = static_cast<uint64_t>(nResident);
+    nPeakKiB = static_cast<uint64_t>(nPeak);
+    return true;
 }
 } // namespace
 

@@ -12,6 +12,7 @@
 // Exit code 0 when every query was answered (for --spread: when the flood
 // ran), 1 otherwise, 2 on bad usage.
 #include "tools/querytool/QueryFlood.h"
+#include "tools/shared/ProcessMemory.h"
 
 #include <arpa/inet.h>
 #include <cstdint>
@@ -119,23 +120,6 @@ bool AskOnce(int nSocket, const sockaddr_in &Server, char cOpcode)
     else
         printf("echo:        %s\n", nGot == 15 && memcmp(aReply + 4, vecQuery.data() + 4, 11) == 0 ? "ok" : "wrong");
     return true;
-}
-
-long ReadResidentKiB(long nPid)
-{
-    std::string strPath = "/proc/" + std::to_string(nPid) + "/status";
-    FILE *pFile = fopen(strPath.c_str(), "r");
-    if (pFile == nullptr)
-        return -1;
-    char szLine[256];
-    long nKiB = -1;
-    while (fgets(szLine, sizeof(szLine), pFile) != nullptr)
-    {
-        if (strncmp(szLine, "VmRSS:", 6) == 0)
-            nKiB = strtol(szLine + 6, nullptr, 10);
-    }
-    fclose(pFile);
-    return nKiB;
 }
 
 int Flood(int nSocket, const sockaddr_in &Server, long nCount, long nPid)
