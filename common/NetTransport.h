@@ -187,10 +187,8 @@ public:
 
     // For the download store: the file-list transfer plugin (attached to the
     // peer at the start with ServerFileListCB as its callback, one reader
-    // thread) and the reader of file parts that every file send is given.
-    // Null before the start.
+    // thread). Null before the start.
     CServerFileListTransfer *GetFileListTransfer() { return m_pFileListTransfer; }
-    RakNet::IncrementalReadInterface *GetIncrementalReader() { return &m_IncrementalReader; }
     RakNet::RakPeerInterface *GetPeer() { return m_pPeer; }
 
     // A text is a bind address the socket can take: four dotted decimal

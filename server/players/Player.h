@@ -184,12 +184,10 @@ public:
     uint8_t GetClassByte1() const { return m_nClassByte1; }
     uint8_t GetVehicleEntryState() const { return m_nEntryState; }
     uint8_t GetSeat() const { return m_nSeat; }
-    uint16_t GetVehicleId() const { return m_nVehicleId; }
     uint16_t GetTargetVehicleId() const { return m_nTargetVehicle; }
     bool IsOnSurface(uint32_t nSurfaceId) const { return m_nSurfaceId == nSurfaceId; }
     uint8_t GetSpectateTarget() const { return m_nSpectateTarget; }
 
-    uint32_t GetLastSyncTime() const { return m_nLastSyncTime; }
     uint32_t GetNextSequence() const { return m_nNextSequence; }
     uint32_t GetStatSequence(int nStat) const
     {
@@ -211,7 +209,6 @@ public:
     void ApplyWeaponRule();
     void FallBackToSlot0();
     void PushSpeedSample(const CVector &vecSpeed);
-    uint32_t GetAcknowledgedSequence() const { return m_nAcknowledgedSequence; }
     uint16_t GetKeys() const { return m_nKeys; }
     uint8_t GetSyncFlags() const { return m_nSyncFlags; }
     uint8_t GetSyncByte() const { return m_nSyncByte; }
@@ -220,7 +217,6 @@ public:
     uint16_t GetSurfaceId() const { return m_nSurfaceId; }
     uint8_t GetCurrentWeapon() const { return m_nCurrentWeapon; }
     uint8_t GetCurrentWeaponSlot() const { return m_nCurrentWeaponSlot; }
-    uint16_t GetCurrentAmmo() const { return m_nCurrentAmmo; }
     uint16_t GetSlotAmmo(int nSlot) const
     {
         return nSlot >= 0 && nSlot < PLAYER_WEAPON_SLOTS ? m_anSlotAmmo[nSlot] : 0;

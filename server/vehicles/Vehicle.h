@@ -139,7 +139,6 @@ public:
     bool GetOptionBit3() const { return (m_ucOptions & 0x08) != 0; }
     uint8_t GetOptionBits() const { return m_ucOptions; }
     uint32_t GetIdleRespawnTimer() const { return m_uIdleRespawnTime; }
-    uint32_t GetLastUsedTime() const { return m_uLastUsed; }
     uint32_t GetDamageGuardUntil() const { return m_uDamageGuardUntil; }
     int32_t GetSyncValueA() const { return m_nSyncValueA; }
     int32_t GetSyncValueB() const { return m_nSyncValueB; }
@@ -209,13 +208,7 @@ public:
     // when it streams it out.
     void SendCreate(uint32_t nPlayer) const;
     void SendDestroy(uint32_t nPlayer) const;
-    void SendPosition(uint32_t nPlayer) const;
-    void SendRotation(uint32_t nPlayer) const;
-    void SendColours(uint32_t nPlayer) const;
-    void SendHealth(uint32_t nPlayer) const;
     void SendOptions(uint32_t nPlayer) const;
-    void SendWrecked(uint32_t nPlayer) const;
-    void SendRadio(uint32_t nPlayer) const;
 
     // The messages themselves (also for sends to several players at once).
     void WriteCreate(CWireWriter &writer) const;

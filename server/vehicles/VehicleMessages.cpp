@@ -135,39 +135,9 @@ void CVehicle::SendDestroy(uint32_t nPlayer) const
     SendWritten(nPlayer, [this](CWireWriter &writer) { WriteIdMessage(writer, PKT_VEHICLE_DESTROY); });
 }
 
-void CVehicle::SendPosition(uint32_t nPlayer) const
-{
-    SendWritten(nPlayer, [this](CWireWriter &writer) { WritePosition(writer); });
-}
-
-void CVehicle::SendRotation(uint32_t nPlayer) const
-{
-    SendWritten(nPlayer, [this](CWireWriter &writer) { WriteRotation(writer); });
-}
-
-void CVehicle::SendColours(uint32_t nPlayer) const
-{
-    SendWritten(nPlayer, [this](CWireWriter &writer) { WriteColours(writer); });
-}
-
-void CVehicle::SendHealth(uint32_t nPlayer) const
-{
-    SendWritten(nPlayer, [this](CWireWriter &writer) { WriteHealth(writer); });
-}
-
 void CVehicle::SendOptions(uint32_t nPlayer) const
 {
     SendWritten(nPlayer, [this](CWireWriter &writer) { WriteOptions(writer); });
-}
-
-void CVehicle::SendWrecked(uint32_t nPlayer) const
-{
-    SendWritten(nPlayer, [this](CWireWriter &writer) { WriteIdMessage(writer, PKT_VEHICLE_WRECKED); });
-}
-
-void CVehicle::SendRadio(uint32_t nPlayer) const
-{
-    SendWritten(nPlayer, [this](CWireWriter &writer) { WriteRadio(writer); });
 }
 
 void CVehicle::SendToObservers(const CWireWriter &writer) const

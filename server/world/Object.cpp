@@ -234,11 +234,6 @@ void CObject::FinishRotation()
     SendToObservers(writer);
 }
 
-void CObject::SetRotationEuler(float fX, float fY, float fZ)
-{
-    SetRotation(CQuaternion(CVector(fX, fY, fZ)));
-}
-
 void CObject::RotateToEuler(float fX, float fY, float fZ, int32_t nDurationMs)
 {
     RotateTo(CQuaternion(CVector(fX, fY, fZ)), nDurationMs);

@@ -53,7 +53,6 @@ public:
     void SetRotation(const CQuaternion &quat);
     void RotateTo(const CQuaternion &quat, int32_t nDurationMs);
     void RotateBy(const CQuaternion &quat, int32_t nDurationMs);
-    void SetRotationEuler(float fX, float fY, float fZ);
     void RotateToEuler(float fX, float fY, float fZ, int32_t nDurationMs);
     void RotateByEuler(float fX, float fY, float fZ, int32_t nDurationMs);
     // The fade time travels (its low 16 bits) but is not stored.

@@ -414,23 +414,11 @@ void CStreamer::ClearVehicleStreamed(uint32_t nPlayer, uint32_t nVehicle)
 {
     Clear(STREAM_KIND_VEHICLE, nPlayer, nVehicle);
 }
-void CStreamer::ClearPickupStreamed(uint32_t nPlayer, uint32_t nPickup)
-{
-    Clear(STREAM_KIND_PICKUP, nPlayer, nPickup);
-}
-void CStreamer::ClearObjectStreamed(uint32_t nPlayer, uint32_t nObject)
-{
-    Clear(STREAM_KIND_OBJECT, nPlayer, nObject);
-}
 void CStreamer::ClearCheckpointStreamed(uint32_t nPlayer, uint32_t nCheckpoint)
 {
     Clear(STREAM_KIND_CHECKPOINT, nPlayer, nCheckpoint);
 }
 
-void CStreamer::PurgeObserverList(uint32_t nPlayer)
-{
-    Purge(STREAM_KIND_PLAYER, nPlayer);
-}
 void CStreamer::PurgeVehicleList(uint32_t nPlayer)
 {
     Purge(STREAM_KIND_VEHICLE, nPlayer);
@@ -438,14 +426,6 @@ void CStreamer::PurgeVehicleList(uint32_t nPlayer)
 void CStreamer::PurgePickupList(uint32_t nPlayer)
 {
     Purge(STREAM_KIND_PICKUP, nPlayer);
-}
-void CStreamer::PurgeObjectList(uint32_t nPlayer)
-{
-    Purge(STREAM_KIND_OBJECT, nPlayer);
-}
-void CStreamer::PurgeCheckpointList(uint32_t nPlayer)
-{
-    Purge(STREAM_KIND_CHECKPOINT, nPlayer);
 }
 
 // --- stream in and out of one player and one entity ---
@@ -519,21 +499,9 @@ void CStreamer::StreamOutPickup(uint32_t nPlayer, uint32_t nPickup)
 {
     StreamOutEntity(STREAM_KIND_PICKUP, nPlayer, nPickup);
 }
-void CStreamer::StreamInObject(uint32_t nPlayer, uint32_t nObject)
-{
-    StreamInEntity(STREAM_KIND_OBJECT, nPlayer, nObject);
-}
 void CStreamer::StreamOutObject(uint32_t nPlayer, uint32_t nObject)
 {
     StreamOutEntity(STREAM_KIND_OBJECT, nPlayer, nObject);
-}
-void CStreamer::StreamInCheckpoint(uint32_t nPlayer, uint32_t nCheckpoint)
-{
-    StreamInEntity(STREAM_KIND_CHECKPOINT, nPlayer, nCheckpoint);
-}
-void CStreamer::StreamOutCheckpoint(uint32_t nPlayer, uint32_t nCheckpoint)
-{
-    StreamOutEntity(STREAM_KIND_CHECKPOINT, nPlayer, nCheckpoint);
 }
 
 // --- observer walks ---

@@ -125,8 +125,6 @@ public:
     void MarkCheckpointStreamed(uint32_t nPlayer, uint32_t nCheckpoint);
     void ClearPlayerStreamed(uint32_t nViewer, uint32_t nPlayer);
     void ClearVehicleStreamed(uint32_t nPlayer, uint32_t nVehicle);
-    void ClearPickupStreamed(uint32_t nPlayer, uint32_t nPickup);
-    void ClearObjectStreamed(uint32_t nPlayer, uint32_t nObject);
     void ClearCheckpointStreamed(uint32_t nPlayer, uint32_t nCheckpoint);
 
     // --- message, then bookkeeping ---
@@ -136,17 +134,11 @@ public:
     void StreamOutVehicle(uint32_t nPlayer, uint32_t nVehicle);
     void StreamInPickup(uint32_t nPlayer, uint32_t nPickup);
     void StreamOutPickup(uint32_t nPlayer, uint32_t nPickup);
-    void StreamInObject(uint32_t nPlayer, uint32_t nObject);
     void StreamOutObject(uint32_t nPlayer, uint32_t nObject);
-    void StreamInCheckpoint(uint32_t nPlayer, uint32_t nCheckpoint);
-    void StreamOutCheckpoint(uint32_t nPlayer, uint32_t nCheckpoint);
 
     // Drop the stale nodes (entity gone or bit clear) of one player's list.
-    void PurgeObserverList(uint32_t nPlayer);
     void PurgeVehicleList(uint32_t nPlayer);
     void PurgePickupList(uint32_t nPlayer);
-    void PurgeObjectList(uint32_t nPlayer);
-    void PurgeCheckpointList(uint32_t nPlayer);
 
     // --- range tests ---
     bool IsInOwnRange(uint32_t nPlayer, const CVector &vecPoint, float r);
@@ -186,7 +178,6 @@ public:
     void ShowAllWorldModels();
     // The whole set to a joining player.
     void SendHiddenWorldModels(uint32_t nPlayer);
-    const std::set<uint64_t> &GetHiddenWorldModels() const { return m_HiddenModels; }
 
     // --- for tests and diagnostics ---
     // Nodes in the list of one player (for players: his observer list).
@@ -197,7 +188,6 @@ public:
     uint32_t GetPlayerPassCursor() const { return m_nPlayerPassCursor; }
     uint32_t GetVehiclePassCursor() const { return m_nVehiclePassCursor; }
     uint32_t GetPlayerPassStart() const { return m_nPlayerPassStart; }
-    uint32_t GetVehiclePassStart() const { return m_nVehiclePassStart; }
 
 private:
     // One kind's two bit tables and its per-player list heads.
