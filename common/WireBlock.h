@@ -25,6 +25,7 @@ public:
     void PutUInt16(uint16_t nValue);
     void PutUInt32(uint32_t nValue);
     void PutUInt64(uint64_t nValue);
+    void PutInt8(int8_t nValue) { PutUInt8(static_cast<uint8_t>(nValue)); }
     void PutInt16(int16_t nValue) { PutUInt16(static_cast<uint16_t>(nValue)); }
     void PutInt32(int32_t nValue) { PutUInt32(static_cast<uint32_t>(nValue)); }
     void PutFloat(float fValue);
@@ -36,6 +37,7 @@ public:
     uint16_t GetUInt16();
     uint32_t GetUInt32();
     uint64_t GetUInt64();
+    int8_t GetInt8() { return static_cast<int8_t>(GetUInt8()); }
     int16_t GetInt16() { return static_cast<int16_t>(GetUInt16()); }
     int32_t GetInt32() { return static_cast<int32_t>(GetUInt32()); }
     float GetFloat();

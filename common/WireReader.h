@@ -36,6 +36,7 @@ public:
     uint32_t ReadUInt32();
     uint64_t ReadUInt64();
     int8_t ReadInt8() { return static_cast<int8_t>(ReadUInt8()); }
+    int16_t ReadInt16() { return static_cast<int16_t>(ReadUInt16()); }
     int32_t ReadInt32() { return static_cast<int32_t>(ReadUInt32()); }
     int64_t ReadInt64() { return static_cast<int64_t>(ReadUInt64()); }
     float ReadFloat();
