@@ -14,6 +14,7 @@
 #include "server/core/WireVectors.h"
 #include "server/players/PlayerPool.h"
 #include "server/players/SyncRecords.h"
+#include "server/world/EntityObservers.h"
 #include "server/world/Markers.h"
 #include "server/world/Streamer.h"
 
@@ -33,19 +34,6 @@ void SendToAll(const CWireWriter &writer)
 {
     if (g_pNetTransport != nullptr)
         g_pNetTransport->SendToAll(writer);
-}
-
-struct SAlphaContext
-{
-    const CPlayer *pPlayer;
-    uint16_t nDuration;
-};
-
-bool SendAlphaToObserver(uint32_t nObserver, uint32_t /*nPlayer*/, void *pUser)
-{
-    const SAlphaContext *pContext = static_cast<const SAlphaContext *>(pUser);
-    pContext->pPlayer->SendAlphaTo(nObserver, pContext->nDuration);
-    return true;
 }
 } // namespace
 
@@ -75,10 +63,9 @@ void CPlayer::SetAlpha(int32_t nAlpha, int32_t nDuration)
     m_nAlpha = static_cast<uint8_t>(nAlpha < 0 ? 0 : (nAlpha > 255 ? 255 : nAlpha));
     int32_t nClamped =
         nDuration < 0 ? 0 : (nDuration > PLAYER_ALPHA_MAX_DURATION_MS ? PLAYER_ALPHA_MAX_DURATION_MS : nDuration);
-    SAlphaContext context = {this, static_cast<uint16_t>(nClamped)};
-    if (g_pServer != nullptr && g_pServer->GetStreamer() != nullptr)
-        g_pServer->GetStreamer()->ForEachPlayerObserver(m_nSlot, SendAlphaToObserver, &context);
-    SendAlphaTo(m_nSlot, context.nDuration);
+    const uint16_t nSentDuration = static_cast<uint16_t>(nClamped);
+    ForEachObserverThenHimself(m_nSlot,
+                               [this, nSentDuration](uint32_t nReceiver) { SendAlphaTo(nReceiver, nSentDuration); });
 }
 
 void CPlayer::SendAlphaTo(uint32_t nReceiver, uint16_t nDuration) const

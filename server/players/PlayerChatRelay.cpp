@@ -2,37 +2,16 @@
 
 #include "common/NetTransport.h"
 #include "server/core/Globals.h"
-#include "server/core/Server.h"
 #include "server/players/Player.h"
-#include "server/players/PlayerPool.h"
-#include "server/world/Streamer.h"
-
-namespace
-{
-struct SObserverSlots
-{
-    int32_t anSlots[PLAYER_POOL_SIZE + 1];
-    uint32_t nCount = 0;
-};
-
-bool CollectObserver(uint32_t nObserver, uint32_t, void *pUser)
-{
-    SObserverSlots *pSlots = static_cast<SObserverSlots *>(pUser);
-    if (pSlots->nCount < PLAYER_POOL_SIZE)
-        pSlots->anSlots[pSlots->nCount++] = static_cast<int32_t>(nObserver);
-    return true;
-}
-} // namespace
+#include "server/world/EntityObservers.h"
 
 void SendToPlayerObservers(const CPlayer &player, const CWireWriter &message, bool bThenHimself)
 {
     if (g_pNetTransport == nullptr)
         return;
-    SObserverSlots slots;
-    if (CStreamer *pStreamer = g_pServer != nullptr ? g_pServer->GetStreamer() : nullptr)
-        pStreamer->ForEachPlayerObserver(player.GetIndex(), CollectObserver, &slots);
+    SStreamAudience audience;
+    AddStreamObservers(audience, STREAM_KIND_PLAYER, player.GetIndex());
     if (bThenHimself)
-        slots.anSlots[slots.nCount++] = player.GetIndex();
-    if (slots.nCount > 0)
-        g_pNetTransport->SendToPlayers(slots.anSlots, slots.nCount, message);
+        audience.Add(player.GetIndex());
+    SendToAudience(audience, message);
 }

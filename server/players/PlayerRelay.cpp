@@ -12,6 +12,7 @@
 #include "server/players/Player.h"
 #include "server/players/PlayerPool.h"
 #include "server/players/PlayerVehicleEntry.h"
+#include "server/world/EntityObservers.h"
 #include "server/world/Streamer.h"
 
 #include <vector>
@@ -30,12 +31,6 @@ constexpr int PKT_FAR_PLAYERS = 198;
 CStreamer *Streamer()
 {
     return g_pServer != nullptr ? g_pServer->GetStreamer() : nullptr;
-}
-
-bool SendPeerOptionsToObserver(uint32_t nObserver, uint32_t /*nPlayer*/, void *pUser)
-{
-    static_cast<const CPlayer *>(pUser)->SendPeerOptionsTo(nObserver);
-    return true;
 }
 
 // True when the observer has the surface the player stands on streamed in,
@@ -67,18 +62,15 @@ struct SRelayObservers
     int32_t aSurface[CStreamer::kMaxPlayers];
 };
 
-bool CollectRelayObserver(uint32_t nObserver, uint32_t /*nPlayer*/, void *pUser)
+void AddRelayObserver(SRelayObservers &observers, uint32_t nObserver)
 {
-    SRelayObservers *pObservers = static_cast<SRelayObservers *>(pUser);
     CStreamer *pStreamer = Streamer();
-    if (pObservers->nVehicle != 0 && pStreamer != nullptr &&
-        !pStreamer->IsVehicleStreamed(nObserver, pObservers->nVehicle))
-        return true;
-    if (pObservers->bHasSurfaceForm && ObserverSeesSurface(nObserver, pObservers->nSurfaceId))
-        pObservers->aSurface[pObservers->nSurfaceCount++] = static_cast<int32_t>(nObserver);
+    if (observers.nVehicle != 0 && pStreamer != nullptr && !pStreamer->IsVehicleStreamed(nObserver, observers.nVehicle))
+        return;
+    if (observers.bHasSurfaceForm && ObserverSeesSurface(nObserver, observers.nSurfaceId))
+        observers.aSurface[observers.nSurfaceCount++] = static_cast<int32_t>(nObserver);
     else
-        pObservers->aWorld[pObservers->nWorldCount++] = static_cast<int32_t>(nObserver);
-    return true;
+        observers.aWorld[observers.nWorldCount++] = static_cast<int32_t>(nObserver);
 }
 } // namespace
 
@@ -149,7 +141,8 @@ void CPlayer::RelayState()
     // relay; a vehicle that does not exist never holds the relay back.
     if ((records.nKind == RELAY_DRIVER || records.nKind == RELAY_PASSENGER) && FindPoolVehicle(m_nVehicleId) != nullptr)
         observers.nVehicle = m_nVehicleId;
-    pStreamer->ForEachPlayerObserver(m_nSlot, CollectRelayObserver, &observers);
+    ForEachStreamObserver(STREAM_KIND_PLAYER, m_nSlot,
+                          [&observers](uint32_t nObserver) { AddRelayObserver(observers, nObserver); });
     // Each form is encoded once and the same bytes go to all who get it.
     if (observers.nWorldCount > 0)
     {
@@ -273,7 +266,6 @@ void SendFarPlayersTo(CPlayer *pPlayer)
 
 void SendPeerOptionsToObservers(const CPlayer *pPlayer)
 {
-    if (CStreamer *pStreamer = Streamer())
-        pStreamer->ForEachPlayerObserver(pPlayer->GetIndex(), SendPeerOptionsToObserver,
-                                         const_cast<CPlayer *>(pPlayer));
+    ForEachStreamObserver(STREAM_KIND_PLAYER, pPlayer->GetIndex(),
+                          [pPlayer](uint32_t nObserver) { pPlayer->SendPeerOptionsTo(nObserver); });
 }

@@ -12,6 +12,7 @@
 #include "server/core/WireVectors.h"
 #include "server/players/PlayerPool.h"
 #include "server/players/SyncRecords.h"
+#include "server/world/EntityObservers.h"
 #include "server/world/Streamer.h"
 
 #include <kalo/plugin.h>
@@ -53,28 +54,14 @@ bool UsesSpawnClasses()
     return g_pServer != nullptr && g_pServer->GetUseSpawnClasses() != 0;
 }
 
-struct SClassByteContext
-{
-    const CPlayer *pPlayer;
-    bool bByte0;
-};
-
-bool SendClassByteToObserver(uint32_t nObserver, uint32_t /*nPlayer*/, void *pUser)
-{
-    const SClassByteContext *pContext = static_cast<const SClassByteContext *>(pUser);
-    if (pContext->bByte0)
-        pContext->pPlayer->SendClassByte0To(nObserver);
-    else
-        pContext->pPlayer->SendClassByte1To(nObserver);
-    return true;
-}
-
 void SendClassByteToAllWhoSee(const CPlayer *pPlayer, bool bByte0)
 {
-    SClassByteContext context = {pPlayer, bByte0};
-    if (CStreamer *pStreamer = Streamer())
-        pStreamer->ForEachPlayerObserver(pPlayer->GetIndex(), SendClassByteToObserver, &context);
-    SendClassByteToObserver(pPlayer->GetIndex(), pPlayer->GetIndex(), &context);
+    ForEachObserverThenHimself(pPlayer->GetIndex(), [pPlayer, bByte0](uint32_t nReceiver) {
+        if (bByte0)
+            pPlayer->SendClassByte0To(nReceiver);
+        else
+            pPlayer->SendClassByte1To(nReceiver);
+    });
 }
 
 // Unlocks the player after a plugin event; true when he may still be used.

@@ -20,6 +20,7 @@
 #include "server/vehicles/Vehicle.h"
 #include "server/vehicles/VehiclePool.h"
 #include "server/vehicles/VehicleSyncRecord.h"
+#include "server/world/EntityObservers.h"
 #include "server/world/Streamer.h"
 
 namespace
@@ -57,23 +58,6 @@ SEntrySeats ReadSeats(const CVehicle &vehicle)
         seats.anPassengerState[nSeat] = vehicle.GetPassengerState(nSeat);
     seats.bEntryLocked = vehicle.IsEntryLocked();
     return seats;
-}
-
-struct SEnteringContext
-{
-    const CPlayer *pPlayer;
-    uint16_t nVehicle;
-    uint8_t nCodeA;
-    uint8_t nCodeB;
-    uint8_t nKind;
-};
-
-bool SendEnteringToObserver(uint32_t nObserver, uint32_t, void *pUser)
-{
-    const SEnteringContext *pContext = static_cast<const SEnteringContext *>(pUser);
-    pContext->pPlayer->SendVehicleEntering(nObserver, pContext->nVehicle, pContext->nCodeA, pContext->nCodeB,
-                                           pContext->nKind);
-    return true;
 }
 
 // Whether the vehicle's seat (a passenger seat 0..7, or PLAYER_NO_SEAT for
@@ -244,9 +228,9 @@ void CPlayer::AnnounceEntry(CVehicle &vehicle, uint8_t nCodeA, uint8_t nCodeB, u
         return;
     if (!pStreamer->IsVehicleStreamed(m_nSlot, vehicle.GetId()))
         pStreamer->StreamInVehicle(m_nSlot, vehicle.GetId());
-    SEnteringContext context{this, vehicle.GetId(), nCodeA, nCodeB, nKind};
-    pStreamer->ForEachPlayerObserver(m_nSlot, SendEnteringToObserver, &context);
-    SendVehicleEntering(m_nSlot, vehicle.GetId(), nCodeA, nCodeB, nKind);
+    const uint16_t nVehicle = vehicle.GetId();
+    ForEachObserverThenHimself(
+        m_nSlot, [&](uint32_t nReceiver) { SendVehicleEntering(nReceiver, nVehicle, nCodeA, nCodeB, nKind); });
 }
 
 // A completion that does not match the reservation: on foot, raised, and

@@ -13,6 +13,7 @@
 #include "server/players/Player.h"
 #include "server/players/PlayerPool.h"
 #include "server/players/SyncRecords.h"
+#include "server/world/EntityObservers.h"
 #include "server/world/Streamer.h"
 
 namespace
@@ -27,20 +28,6 @@ void SendToSlots(const int32_t *pSlots, uint32_t nCount, const CWireWriter &writ
 {
     if (g_pNetTransport != nullptr && nCount > 0)
         g_pNetTransport->SendToPlayers(pSlots, nCount, writer);
-}
-
-struct SObserverSlots
-{
-    int32_t anSlots[CStreamer::kMaxPlayers];
-    uint32_t nCount = 0;
-};
-
-bool CollectObserver(uint32_t nObserver, uint32_t, void *pUser)
-{
-    SObserverSlots *pSlots = static_cast<SObserverSlots *>(pUser);
-    if (pSlots->nCount < CStreamer::kMaxPlayers)
-        pSlots->anSlots[pSlots->nCount++] = static_cast<int32_t>(nObserver);
-    return true;
 }
 } // namespace
 
@@ -142,12 +129,7 @@ void CVehicle::SendOptions(uint32_t nPlayer) const
 
 void CVehicle::SendToObservers(const CWireWriter &writer) const
 {
-    CStreamer *pStreamer = g_pServer != nullptr ? g_pServer->GetStreamer() : nullptr;
-    if (pStreamer == nullptr)
-        return;
-    SObserverSlots slots;
-    pStreamer->ForEachVehicleObserver(m_usId, CollectObserver, &slots);
-    SendToSlots(slots.anSlots, slots.nCount, writer);
+    SendToStreamObservers(STREAM_KIND_VEHICLE, m_usId, writer);
 }
 
 void CVehicle::SendToSyncSource(const CWireWriter &writer) const

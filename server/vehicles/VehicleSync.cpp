@@ -17,6 +17,7 @@
 #include "server/vehicles/VehiclePool.h"
 #include "server/vehicles/VehicleSyncRecord.h"
 #include "server/vehicles/VehicleSyncRules.h"
+#include "server/world/EntityObservers.h"
 #include "server/world/Streamer.h"
 
 namespace
@@ -50,21 +51,6 @@ CPlayer *FindSyncPlayer(uint32_t nSlot)
 CStreamer *SyncStreamer()
 {
     return g_pServer != nullptr ? g_pServer->GetStreamer() : nullptr;
-}
-
-struct SUnoccupiedRelay
-{
-    uint32_t nSource;
-    uint32_t nCount = 0;
-    int32_t anSlots[PLAYER_POOL_SIZE];
-};
-
-bool CollectUnoccupiedObserver(uint32_t nObserver, uint32_t, void *pUser)
-{
-    SUnoccupiedRelay *pRelay = static_cast<SUnoccupiedRelay *>(pUser);
-    if (nObserver != pRelay->nSource && pRelay->nCount < PLAYER_POOL_SIZE)
-        pRelay->anSlots[pRelay->nCount++] = static_cast<int32_t>(nObserver);
-    return true;
 }
 } // namespace
 
@@ -248,15 +234,14 @@ void CVehicle::RelayUnoccupiedSync()
     // Values A and B travel only with the driver relay.
     record.nValueA = 0;
     record.nValueB = 0;
-    SUnoccupiedRelay relay;
-    relay.nSource = m_ucSyncSource;
-    pStreamer->ForEachVehicleObserver(m_usId, CollectUnoccupiedObserver, &relay);
-    if (relay.nCount == 0)
+    SStreamAudience audience;
+    AddStreamObservers(audience, STREAM_KIND_VEHICLE, m_usId, m_ucSyncSource);
+    if (audience.nCount == 0)
         return;
     // One encoding for every observer but the source.
     CWireWriter writer;
     WriteUnoccupiedSync(writer, record);
-    g_pNetTransport->SendToPlayers(relay.anSlots, relay.nCount, writer);
+    SendToAudience(audience, writer);
 }
 
 void CVehicle::WriteUnoccupiedSync(CWireWriter &writer, const SVehicleSyncRecord &record) const

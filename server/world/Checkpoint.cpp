@@ -165,5 +165,5 @@ void CCheckpoint::UpdateStreaming()
 
 void CCheckpoint::SendToObservers(const CWireWriter &writer) const
 {
-    SendToStreamObservers(&CStreamer::ForEachCheckpointObserver, m_nId, writer);
+    SendToStreamObservers(STREAM_KIND_CHECKPOINT, m_nId, writer);
 }

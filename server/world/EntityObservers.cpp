@@ -5,22 +5,16 @@
 #include "server/core/Globals.h"
 #include "server/core/Quaternion.h"
 #include "server/core/Server.h"
+#include "server/core/World.h"
 
 namespace
 {
-struct SObserverList
-{
-    int32_t anSlots[CStreamer::kMaxPlayers];
-    uint32_t nCount = 0;
-};
+using StreamObserverWalk = void (CStreamer::*)(uint32_t, StreamObserverCallback, void *);
 
-bool CollectObserver(uint32_t nObserver, uint32_t, void *pUser)
-{
-    SObserverList *pList = static_cast<SObserverList *>(pUser);
-    if (pList->nCount < CStreamer::kMaxPlayers)
-        pList->anSlots[pList->nCount++] = static_cast<int32_t>(nObserver);
-    return true;
-}
+// Indexed by EStreamKind.
+constexpr StreamObserverWalk kObserverWalks[STREAM_KIND_COUNT] = {
+    &CStreamer::ForEachPlayerObserver, &CStreamer::ForEachVehicleObserver, &CStreamer::ForEachPickupObserver,
+    &CStreamer::ForEachObjectObserver, &CStreamer::ForEachCheckpointObserver};
 } // namespace
 
 CStreamer *GetServerStreamer()
@@ -33,15 +27,35 @@ uint32_t GetServerTickTime()
     return g_pServer != nullptr ? g_pServer->GetTime() : 0;
 }
 
-void SendToStreamObservers(StreamObserverWalk pfnWalk, uint32_t nEntity, const CWireWriter &message)
+void WalkStreamObservers(EStreamKind eKind, uint32_t nEntity, StreamObserverCallback pfnCallback, void *pUser)
 {
-    CStreamer *pStreamer = GetServerStreamer();
-    if (pStreamer == nullptr || g_pNetTransport == nullptr)
+    CStreamer *pStreamer = World::Streamer();
+    if (pStreamer != nullptr && eKind < STREAM_KIND_COUNT)
+        (pStreamer->*kObserverWalks[eKind])(nEntity, pfnCallback, pUser);
+}
+
+void AddStreamObservers(SStreamAudience &audience, EStreamKind eKind, uint32_t nEntity, uint32_t nExcept)
+{
+    ForEachStreamObserver(eKind, nEntity, [&audience, nExcept](uint32_t nObserver) {
+        if (nObserver != nExcept)
+            audience.Add(nObserver);
+    });
+}
+
+void SendToAudience(const SStreamAudience &audience, const CWireWriter &message)
+{
+    if (g_pNetTransport != nullptr && audience.nCount != 0)
+        g_pNetTransport->SendToPlayers(audience.anSlots, audience.nCount, message);
+}
+
+void SendToStreamObservers(EStreamKind eKind, uint32_t nEntity, const CWireWriter &message)
+{
+    // Checked before the walk: a player's walk also tidies his list.
+    if (g_pNetTransport == nullptr)
         return;
-    SObserverList list;
-    (pStreamer->*pfnWalk)(nEntity, CollectObserver, &list);
-    if (list.nCount != 0)
-        g_pNetTransport->SendToPlayers(list.anSlots, list.nCount, message);
+    SStreamAudience audience;
+    AddStreamObservers(audience, eKind, nEntity);
+    SendToAudience(audience, message);
 }
 
 void SendToStreamViewer(uint32_t nViewer, const CWireWriter &message)

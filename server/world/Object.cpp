@@ -324,5 +324,5 @@ void CObject::UpdateStreaming()
 
 void CObject::SendToObservers(const CWireWriter &writer) const
 {
-    SendToStreamObservers(&CStreamer::ForEachObjectObserver, m_nId, writer);
+    SendToStreamObservers(STREAM_KIND_OBJECT, m_nId, writer);
 }

@@ -10,6 +10,7 @@
 #include "server/core/WireVectors.h"
 #include "server/platform/Time.h"
 #include "server/players/SyncRecords.h"
+#include "server/world/EntityObservers.h"
 #include "server/world/PickupPool.h"
 #include "server/world/Streamer.h"
 
@@ -20,22 +21,6 @@ constexpr uint8_t PICKUP_ALPHA_SHOWN = 255;
 CStreamer *GetStreamer()
 {
     return g_pServer != nullptr ? g_pServer->GetStreamer() : nullptr;
-}
-
-// The players who have a pickup streamed in, gathered so that one message
-// is handed to the transport once for all of them.
-struct SObserverSlots
-{
-    int32_t anSlots[CStreamer::kMaxPlayers];
-    uint32_t nCount = 0;
-};
-
-bool CollectObserver(uint32_t nObserver, uint32_t, void *pUser)
-{
-    auto *pObservers = static_cast<SObserverSlots *>(pUser);
-    if (pObservers->nCount < CStreamer::kMaxPlayers)
-        pObservers->anSlots[pObservers->nCount++] = static_cast<int32_t>(nObserver);
-    return true;
 }
 } // namespace
 
@@ -75,13 +60,7 @@ void CPickup::StreamInAround() const
 
 void CPickup::SendToObservers(const CWireWriter &writer) const
 {
-    CStreamer *pStreamer = GetStreamer();
-    if (pStreamer == nullptr || g_pNetTransport == nullptr)
-        return;
-    SObserverSlots observers;
-    pStreamer->ForEachPickupObserver(m_nSlot, CollectObserver, &observers);
-    if (observers.nCount != 0)
-        g_pNetTransport->SendToPlayers(observers.anSlots, observers.nCount, writer);
+    SendToStreamObservers(STREAM_KIND_PICKUP, m_nSlot, writer);
 }
 
 void CPickup::SetAlpha(uint8_t nAlpha)
