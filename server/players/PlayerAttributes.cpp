@@ -10,8 +10,8 @@
 #include "server/core/Globals.h"
 #include "server/core/Log.h"
 #include "server/core/PluginHost.h"
-#include "server/core/Server.h"
 #include "server/core/WireVectors.h"
+#include "server/core/World.h"
 #include "server/players/PlayerPool.h"
 #include "server/players/SyncRecords.h"
 #include "server/world/Markers.h"
@@ -76,8 +76,8 @@ void CPlayer::SetAlpha(int32_t nAlpha, int32_t nDuration)
     int32_t nClamped =
         nDuration < 0 ? 0 : (nDuration > PLAYER_ALPHA_MAX_DURATION_MS ? PLAYER_ALPHA_MAX_DURATION_MS : nDuration);
     SAlphaContext context = {this, static_cast<uint16_t>(nClamped)};
-    if (g_pServer != nullptr && g_pServer->GetStreamer() != nullptr)
-        g_pServer->GetStreamer()->ForEachPlayerObserver(m_nSlot, SendAlphaToObserver, &context);
+    if (CStreamer *pStreamer = World::Streamer())
+        pStreamer->ForEachPlayerObserver(m_nSlot, SendAlphaToObserver, &context);
     SendAlphaTo(m_nSlot, context.nDuration);
 }
 

@@ -2,7 +2,7 @@
 
 #include "common/NetTransport.h"
 #include "server/core/Globals.h"
-#include "server/core/Server.h"
+#include "server/core/World.h"
 #include "server/players/Player.h"
 #include "server/players/PlayerPool.h"
 #include "server/world/Streamer.h"
@@ -29,7 +29,7 @@ void SendToPlayerObservers(const CPlayer &player, const CWireWriter &message, bo
     if (g_pNetTransport == nullptr)
         return;
     SObserverSlots slots;
-    if (CStreamer *pStreamer = g_pServer != nullptr ? g_pServer->GetStreamer() : nullptr)
+    if (CStreamer *pStreamer = World::Streamer())
         pStreamer->ForEachPlayerObserver(player.GetIndex(), CollectObserver, &slots);
     if (bThenHimself)
         slots.anSlots[slots.nCount++] = player.GetIndex();

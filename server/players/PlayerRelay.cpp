@@ -7,8 +7,8 @@
 #include "common/NetTransport.h"
 #include "common/WireWriter.h"
 #include "server/core/Globals.h"
-#include "server/core/Server.h"
 #include "server/core/WireVectors.h"
+#include "server/core/World.h"
 #include "server/players/Player.h"
 #include "server/players/PlayerPool.h"
 #include "server/players/PlayerVehicleEntry.h"
@@ -27,11 +27,6 @@ constexpr int PKT_PLAYER_DESTROY = 157;
 constexpr int PKT_PLAYER_OPTIONS_PEER = 166;
 constexpr int PKT_FAR_PLAYERS = 198;
 
-CStreamer *Streamer()
-{
-    return g_pServer != nullptr ? g_pServer->GetStreamer() : nullptr;
-}
-
 bool SendPeerOptionsToObserver(uint32_t nObserver, uint32_t /*nPlayer*/, void *pUser)
 {
     static_cast<const CPlayer *>(pUser)->SendPeerOptionsTo(nObserver);
@@ -42,7 +37,7 @@ bool SendPeerOptionsToObserver(uint32_t nObserver, uint32_t /*nPlayer*/, void *p
 // so that the surface-relative position means something to his client.
 bool ObserverSeesSurface(uint32_t nObserver, uint16_t nSurfaceId)
 {
-    CStreamer *pStreamer = Streamer();
+    CStreamer *pStreamer = World::Streamer();
     if (pStreamer == nullptr)
         return false;
     if (nSurfaceId >= SURFACE_VEHICLE_FIRST && nSurfaceId <= SURFACE_VEHICLE_LAST)
@@ -70,7 +65,7 @@ struct SRelayObservers
 bool CollectRelayObserver(uint32_t nObserver, uint32_t /*nPlayer*/, void *pUser)
 {
     SRelayObservers *pObservers = static_cast<SRelayObservers *>(pUser);
-    CStreamer *pStreamer = Streamer();
+    CStreamer *pStreamer = World::Streamer();
     if (pObservers->nVehicle != 0 && pStreamer != nullptr &&
         !pStreamer->IsVehicleStreamed(nObserver, pObservers->nVehicle))
         return true;
@@ -139,7 +134,7 @@ void CPlayer::RelayState()
     default:
         return;
     }
-    CStreamer *pStreamer = Streamer();
+    CStreamer *pStreamer = World::Streamer();
     if (pStreamer == nullptr || g_pNetTransport == nullptr)
         return;
     SRelayObservers observers;
@@ -147,7 +142,8 @@ void CPlayer::RelayState()
     observers.bHasSurfaceForm = records.nKind == RELAY_ON_FOOT || records.nKind == RELAY_AIM;
     // An observer who does not know the vehicle gets no driver or passenger
     // relay; a vehicle that does not exist never holds the relay back.
-    if ((records.nKind == RELAY_DRIVER || records.nKind == RELAY_PASSENGER) && FindPoolVehicle(m_nVehicleId) != nullptr)
+    if ((records.nKind == RELAY_DRIVER || records.nKind == RELAY_PASSENGER) &&
+        World::FindVehicle(m_nVehicleId) != nullptr)
         observers.nVehicle = m_nVehicleId;
     pStreamer->ForEachPlayerObserver(m_nSlot, CollectRelayObserver, &observers);
     // Each form is encoded once and the same bytes go to all who get it.
@@ -197,8 +193,8 @@ void CPlayer::WriteSyncRelay(CWireWriter &writer, const SRelayRecords &records) 
 
 void CPlayer::SendFarPlayers()
 {
-    CStreamer *pStreamer = Streamer();
-    CPlayerPool *pPool = g_pServer != nullptr ? g_pServer->GetPlayerPool() : nullptr;
+    CStreamer *pStreamer = World::Streamer();
+    CPlayerPool *pPool = World::Players();
     if (pPool == nullptr || g_pNetTransport == nullptr)
         return;
     std::vector<SFarPlayerRecord> vecFar;
@@ -273,7 +269,7 @@ void SendFarPlayersTo(CPlayer *pPlayer)
 
 void SendPeerOptionsToObservers(const CPlayer *pPlayer)
 {
-    if (CStreamer *pStreamer = Streamer())
+    if (CStreamer *pStreamer = World::Streamer())
         pStreamer->ForEachPlayerObserver(pPlayer->GetIndex(), SendPeerOptionsToObserver,
                                          const_cast<CPlayer *>(pPlayer));
 }

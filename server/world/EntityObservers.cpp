@@ -4,7 +4,7 @@
 #include "common/WireWriter.h"
 #include "server/core/Globals.h"
 #include "server/core/Quaternion.h"
-#include "server/core/Server.h"
+#include "server/core/World.h"
 
 namespace
 {
@@ -25,17 +25,12 @@ bool CollectObserver(uint32_t nObserver, uint32_t, void *pUser)
 
 CStreamer *GetServerStreamer()
 {
-    return g_pServer != nullptr ? g_pServer->GetStreamer() : nullptr;
-}
-
-uint32_t GetServerTickTime()
-{
-    return g_pServer != nullptr ? g_pServer->GetTime() : 0;
+    return World::Streamer();
 }
 
 void SendToStreamObservers(StreamObserverWalk pfnWalk, uint32_t nEntity, const CWireWriter &message)
 {
-    CStreamer *pStreamer = GetServerStreamer();
+    CStreamer *pStreamer = World::Streamer();
     if (pStreamer == nullptr || g_pNetTransport == nullptr)
         return;
     SObserverList list;

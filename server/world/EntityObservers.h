@@ -1,6 +1,5 @@
-// What the placed entities share: the streamer and tick time of the running
-// server, and sending one message to every player who has an entity
-// streamed in.
+// What the placed entities share: the streamer of the running server, and
+// sending one message to every player who has an entity streamed in.
 #pragma once
 
 #include "server/world/Streamer.h"
@@ -16,8 +15,6 @@ using StreamObserverWalk = void (CStreamer::*)(uint32_t, StreamObserverCallback,
 // The streamer of the running server; null before it exists and after it
 // is freed.
 CStreamer *GetServerStreamer();
-// The server's cached tick time in ms; 0 without a server object.
-uint32_t GetServerTickTime();
 
 // The message is built once by the caller and handed to the transport once
 // for all the observers, in slot order. Nothing without a streamer.
