@@ -5,11 +5,10 @@
 #include "common/WireReader.h"
 #include "server/core/Globals.h"
 #include "server/core/Log.h"
-#include "server/core/Server.h"
+#include "server/core/World.h"
 #include "server/network/ConnectionSlots.h"
 #include "server/network/ServerFileList.h"
 #include "server/players/Player.h"
-#include "server/players/PlayerPool.h"
 
 #include <sys/stat.h>
 
@@ -22,12 +21,6 @@ bool IsStillOnDisk(const char *szPath, int32_t nSize)
 {
     struct stat Info;
     return stat(szPath, &Info) == 0 && S_ISREG(Info.st_mode) && Info.st_size == static_cast<off_t>(nSize);
-}
-
-CPlayer *FindPlayer(int32_t nSlot)
-{
-    CPlayerPool *pPool = g_pServer != nullptr ? g_pServer->GetPlayerPool() : nullptr;
-    return pPool != nullptr && nSlot >= 0 ? pPool->Get(static_cast<uint32_t>(nSlot)) : nullptr;
 }
 }
 
@@ -61,7 +54,7 @@ int32_t HandleFileRequest(int32_t nSlot, int32_t, const uint8_t *pPayload, uint3
     CWireReader Reader(pPayload, nLength);
     int nCount = Reader.ReadUInt8();
     uint16_t nSetId = Reader.ReadUInt16();
-    CPlayer *pPlayer = FindPlayer(nSlot);
+    CPlayer *pPlayer = World::FindPlayer(nSlot);
     if (pPlayer == nullptr)
         return 0;
     if (nCount == 0)
@@ -80,7 +73,7 @@ int32_t HandleFileRequest(int32_t nSlot, int32_t, const uint8_t *pPayload, uint3
 
 int32_t HandleFilePushesComplete(int32_t nSlot, int32_t, const uint8_t *, uint32_t)
 {
-    if (CPlayer *pPlayer = FindPlayer(nSlot))
+    if (CPlayer *pPlayer = World::FindPlayer(nSlot))
         pPlayer->SetDownloading(0);
     return 0;
 }

@@ -9,6 +9,7 @@
 #include "server/core/Log.h"
 #include "server/core/PluginHost.h"
 #include "server/core/Server.h"
+#include "server/core/World.h"
 #include "server/platform/Time.h"
 #include "server/players/PlayerJoinSteps.h"
 #include "server/players/PlayerPool.h"
@@ -22,11 +23,6 @@ constexpr int PKT_PLAYER_JOIN = 152;
 constexpr int PKT_PLAYER_LEAVE = 153;
 constexpr int PKT_REMOVAL_REASON = 179;
 constexpr int PKT_SET_OPTIONS = 194;
-
-uint32_t Now()
-{
-    return g_pServer != nullptr ? g_pServer->GetTime() : 0;
-}
 } // namespace
 
 CPlayer::CPlayer(CPlayerPool *pPool, uint32_t nId, const char *szName, const char *szUniqueId1, const char *szUniqueId2)
@@ -34,7 +30,7 @@ CPlayer::CPlayer(CPlayerPool *pPool, uint32_t nId, const char *szName, const cha
 {
     // Until his first synchronisation a player counts from his join, so he
     // becomes away only after the usual time without one.
-    m_nLastSyncTime = Now();
+    m_nLastSyncTime = World::Now();
 
     m_pPool->LinkActive(this, m_PoolLink);
     m_pGrid = GetPlayerGridOfStreamer();
@@ -86,7 +82,7 @@ CPlayer::~CPlayer()
 
 void CPlayer::Process()
 {
-    uint32_t nNow = Now();
+    uint32_t nNow = World::Now();
 
     if (m_nEntryState == ENTRY_STATE_ENTERING && m_nEntryDeadline != 0 && IsTimePast(nNow, m_nEntryDeadline))
         RemoveFromVehicle(true);
@@ -192,7 +188,7 @@ uint32_t CPlayer::NextStatSequence(int nStat)
 {
     if (nStat < 0 || nStat >= STAT_COUNT)
         return 0;
-    m_anStatSetTimes[nStat] = Now();
+    m_anStatSetTimes[nStat] = World::Now();
     m_anStatSequences[nStat] = m_nNextSequence++;
     return m_anStatSequences[nStat];
 }

@@ -9,6 +9,7 @@
 #include "server/core/Globals.h"
 #include "server/core/PluginHost.h"
 #include "server/core/Server.h"
+#include "server/core/World.h"
 #include "server/players/PlayerPool.h"
 
 #include <algorithm>
@@ -85,7 +86,7 @@ void CPlayer::ForwardCommand(const char *szText)
 
 void CPlayer::SendScoreboard() const
 {
-    CPlayerPool *pPool = g_pServer != nullptr ? g_pServer->GetPlayerPool() : nullptr;
+    CPlayerPool *pPool = World::Players();
     if (pPool == nullptr || g_pNetTransport == nullptr)
         return;
     // Addresses only for an administrator.

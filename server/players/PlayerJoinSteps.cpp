@@ -2,7 +2,7 @@
 #include "server/players/PlayerJoinSteps.h"
 
 #include "server/core/Globals.h"
-#include "server/core/Server.h"
+#include "server/core/World.h"
 #include "server/players/Player.h"
 #include "server/vehicles/VehiclePool.h"
 #include "server/world/KeyBinds.h"
@@ -13,17 +13,17 @@
 
 void SendHiddenWorldModelsTo(CPlayer *pPlayer)
 {
-    if (g_pServer != nullptr && g_pServer->GetStreamer() != nullptr)
-        g_pServer->GetStreamer()->SendHiddenWorldModels(pPlayer->GetIndex());
+    if (CStreamer *pStreamer = World::Streamer())
+        pStreamer->SendHiddenWorldModels(pPlayer->GetIndex());
 }
 
 void SendWorldStateTo(CPlayer *pPlayer)
 {
     g_WeaponData.SendAllTo(pPlayer);
-    if (g_pServer != nullptr && g_pServer->GetVehiclePool() != nullptr)
-        g_pServer->GetVehiclePool()->GetHandlingRules().SendModelRulesTo(pPlayer->GetIndex());
+    if (CVehiclePool *pVehicles = World::Vehicles())
+        pVehicles->GetHandlingRules().SendModelRulesTo(pPlayer->GetIndex());
     SendMarkersToPlayer(pPlayer);
     SendKeyBindsToPlayer(pPlayer->GetIndex());
-    if (g_pServer != nullptr && g_pServer->GetNamedTextPool() != nullptr)
-        g_pServer->GetNamedTextPool()->SendAllTo(pPlayer);
+    if (CNamedTextPool *pTexts = World::NamedTexts())
+        pTexts->SendAllTo(pPlayer);
 }

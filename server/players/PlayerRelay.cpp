@@ -7,8 +7,8 @@
 #include "common/NetTransport.h"
 #include "common/WireWriter.h"
 #include "server/core/Globals.h"
-#include "server/core/Server.h"
 #include "server/core/WireVectors.h"
+#include "server/core/World.h"
 #include "server/players/Player.h"
 #include "server/players/PlayerPool.h"
 #include "server/players/PlayerVehicleEntry.h"
@@ -28,16 +28,11 @@ constexpr int PKT_PLAYER_DESTROY = 157;
 constexpr int PKT_PLAYER_OPTIONS_PEER = 166;
 constexpr int PKT_FAR_PLAYERS = 198;
 
-CStreamer *Streamer()
-{
-    return g_pServer != nullptr ? g_pServer->GetStreamer() : nullptr;
-}
-
 // True when the observer has the surface the player stands on streamed in,
 // so that the surface-relative position means something to his client.
 bool ObserverSeesSurface(uint32_t nObserver, uint16_t nSurfaceId)
 {
-    CStreamer *pStreamer = Streamer();
+    CStreamer *pStreamer = World::Streamer();
     if (pStreamer == nullptr)
         return false;
     if (nSurfaceId >= SURFACE_VEHICLE_FIRST && nSurfaceId <= SURFACE_VEHICLE_LAST)
@@ -64,7 +59,7 @@ struct SRelayObservers
 
 void AddRelayObserver(SRelayObservers &observers, uint32_t nObserver)
 {
-    CStreamer *pStreamer = Streamer();
+    CStreamer *pStreamer = World::Streamer();
     if (observers.nVehicle != 0 && pStreamer != nullptr && !pStreamer->IsVehicleStreamed(nObserver, observers.nVehicle))
         return;
     if (observers.bHasSurfaceForm && ObserverSeesSurface(nObserver, observers.nSurfaceId))
@@ -131,7 +126,7 @@ void CPlayer::RelayState()
     default:
         return;
     }
-    CStreamer *pStreamer = Streamer();
+    CStreamer *pStreamer = World::Streamer();
     if (pStreamer == nullptr || g_pNetTransport == nullptr)
         return;
     SRelayObservers observers;
@@ -139,7 +134,8 @@ void CPlayer::RelayState()
     observers.bHasSurfaceForm = records.nKind == RELAY_ON_FOOT || records.nKind == RELAY_AIM;
     // An observer who does not know the vehicle gets no driver or passenger
     // relay; a vehicle that does not exist never holds the relay back.
-    if ((records.nKind == RELAY_DRIVER || records.nKind == RELAY_PASSENGER) && FindPoolVehicle(m_nVehicleId) != nullptr)
+    if ((records.nKind == RELAY_DRIVER || records.nKind == RELAY_PASSENGER) &&
+        World::FindVehicle(m_nVehicleId) != nullptr)
         observers.nVehicle = m_nVehicleId;
     ForEachStreamObserver(STREAM_KIND_PLAYER, m_nSlot,
                           [&observers](uint32_t nObserver) { AddRelayObserver(observers, nObserver); });
@@ -190,8 +186,8 @@ void CPlayer::WriteSyncRelay(CWireWriter &writer, const SRelayRecords &records) 
 
 void CPlayer::SendFarPlayers()
 {
-    CStreamer *pStreamer = Streamer();
-    CPlayerPool *pPool = g_pServer != nullptr ? g_pServer->GetPlayerPool() : nullptr;
+    CStreamer *pStreamer = World::Streamer();
+    CPlayerPool *pPool = World::Players();
     if (pPool == nullptr || g_pNetTransport == nullptr)
         return;
     std::vector<SFarPlayerRecord> vecFar;

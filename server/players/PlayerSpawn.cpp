@@ -10,6 +10,7 @@
 #include "server/core/PluginHost.h"
 #include "server/core/Server.h"
 #include "server/core/WireVectors.h"
+#include "server/core/World.h"
 #include "server/players/PlayerPool.h"
 #include "server/players/SyncRecords.h"
 #include "server/world/EntityObservers.h"
@@ -42,11 +43,6 @@ void SendEmpty(uint8_t nSlot, int nNumber)
         return;
     CWireWriter writer(nNumber);
     g_pNetTransport->SendToPlayer(nSlot, writer);
-}
-
-CStreamer *Streamer()
-{
-    return g_pServer != nullptr ? g_pServer->GetStreamer() : nullptr;
 }
 
 bool UsesSpawnClasses()
@@ -181,7 +177,7 @@ void CPlayer::Spawn()
 
     if (m_pGrid != nullptr && !IsMarkedForDeletion())
         m_pGrid->Move(this, &m_GridLink, m_vecPosition.x, m_vecPosition.y);
-    if (CStreamer *pStreamer = Streamer())
+    if (CStreamer *pStreamer = World::Streamer())
         pStreamer->UpdatePlayer(m_nSlot);
 
     // Cleared before the event, so that a plugin spawning him again from
@@ -202,7 +198,7 @@ void CPlayer::ForceClassSelection()
     ClearProjectiles();
     if (m_pGrid != nullptr)
         m_pGrid->Remove(&m_GridLink);
-    if (CStreamer *pStreamer = Streamer())
+    if (CStreamer *pStreamer = World::Streamer())
         pStreamer->OnPlayerDespawn(m_nSlot);
     SetHealth(100, false);
     SetArmour(0, false);
@@ -214,8 +210,7 @@ void CPlayer::ForceClassSelection()
 // victim's world himself: present, spawned and in the same world.
 CPlayer *CPlayer::FindCreditedKiller(uint8_t nKillerSlot) const
 {
-    CPlayerPool *pPool = g_pServer != nullptr ? g_pServer->GetPlayerPool() : nullptr;
-    CPlayer *pKiller = pPool != nullptr && nKillerSlot < PLAYER_POOL_SIZE ? pPool->Get(nKillerSlot) : nullptr;
+    CPlayer *pKiller = World::FindPlayer(nKillerSlot);
     if (pKiller == nullptr || pKiller->IsMarkedForDeletion() || !pKiller->IsSpawned() ||
         pKiller->GetWorld() != m_nWorld)
         return nullptr;
@@ -254,7 +249,7 @@ void CPlayer::ProcessDeath(uint8_t nKillerSlot, uint8_t nReason, uint8_t nBodyPa
     ClearProjectiles();
     if (m_pGrid != nullptr)
         m_pGrid->Remove(&m_GridLink);
-    if (CStreamer *pStreamer = Streamer())
+    if (CStreamer *pStreamer = World::Streamer())
         pStreamer->OnPlayerDespawn(m_nSlot);
 
     if (g_pPluginHost != nullptr)

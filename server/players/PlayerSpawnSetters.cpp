@@ -9,8 +9,8 @@
 #include "common/WireWriter.h"
 #include "server/core/Globals.h"
 #include "server/core/PluginHost.h"
-#include "server/core/Server.h"
 #include "server/core/WireVectors.h"
+#include "server/core/World.h"
 #include "server/players/PlayerPool.h"
 #include "server/players/SyncRecords.h"
 #include "server/world/Markers.h"
@@ -30,8 +30,8 @@ constexpr int PKT_SPECTATE = 177;
 // instead of at his next turn in the streamer's pass.
 void CPlayer::UpdateStreamingNow()
 {
-    if (g_pServer != nullptr && g_pServer->GetStreamer() != nullptr)
-        g_pServer->GetStreamer()->UpdatePlayer(m_nSlot);
+    if (CStreamer *pStreamer = World::Streamer())
+        pStreamer->UpdatePlayer(m_nSlot);
 }
 
 void CPlayer::SetState(int32_t nState)
@@ -176,7 +176,7 @@ namespace
 // test says so.
 template <typename TTest> void ResetSpectatorsWhere(CPlayer *pPlayer, TTest &&fnTest)
 {
-    CPlayerPool *pPool = g_pServer != nullptr ? g_pServer->GetPlayerPool() : nullptr;
+    CPlayerPool *pPool = World::Players();
     if (pPool == nullptr)
         return;
     WalkPoolList(*pPool->GetActiveList(), [&](IRefCounter *pEntity) {

@@ -11,6 +11,7 @@
 #include "server/core/PluginHost.h"
 #include "server/core/Server.h"
 #include "server/core/ServerSettings.h"
+#include "server/core/World.h"
 #include "server/players/PlayerSyncRules.h"
 #include "server/players/PlayerVehicleEntry.h"
 #include "server/players/SyncRecords.h"
@@ -22,11 +23,6 @@
 
 namespace
 {
-uint32_t SyncNow()
-{
-    return g_pServer != nullptr ? g_pServer->GetTime() : 0;
-}
-
 bool IsAnticheatOff()
 {
     return g_pServer != nullptr && g_pServer->IsAnticheatDisabled();
@@ -40,7 +36,7 @@ void CPlayer::AcknowledgeServerSet(uint32_t nSequence)
 
 void CPlayer::MarkSyncReceived()
 {
-    m_nLastSyncTime = SyncNow();
+    m_nLastSyncTime = World::Now();
     if (m_nAway != 0)
     {
         m_nAway = 0;
@@ -63,7 +59,7 @@ bool CPlayer::IsStatCheckable(int nStat) const
 {
     if (nStat < 0 || nStat >= STAT_COUNT)
         return true;
-    return IsStatCheckableAt(SyncNow(), m_anStatSetTimes[nStat], m_anStatSequences[nStat], m_nAcknowledgedSequence);
+    return IsStatCheckableAt(World::Now(), m_anStatSetTimes[nStat], m_anStatSequences[nStat], m_nAcknowledgedSequence);
 }
 
 void CPlayer::FallBackToSlot0()
@@ -245,7 +241,7 @@ void CPlayer::ProcessDriverSync(const SDriverSyncRecord &record, const CWireBloc
     // His own position follows the vehicle's, so it keeps the vehicle's
     // stored values too; with no such vehicle, his own.
     SVehicleSyncRecord stored;
-    if (const CVehicle *pReported = FindPoolVehicle(record.nVehicleId))
+    if (const CVehicle *pReported = World::FindVehicle(record.nVehicleId))
         pReported->FillSyncRecord(stored);
     else
         stored.vecPosition = m_vecPosition;
@@ -263,7 +259,7 @@ void CPlayer::ProcessDriverSync(const SDriverSyncRecord &record, const CWireBloc
     ApplyWeaponRule();
 
     // Locked across the enter event that a completion raises.
-    CVehicle *pVehicle = FindPoolVehicle(record.nVehicleId);
+    CVehicle *pVehicle = World::FindVehicle(record.nVehicleId);
     if (pVehicle != nullptr)
         pVehicle->Lock();
     if (CompleteDriverEntry(pVehicle))
@@ -293,7 +289,7 @@ void CPlayer::ProcessPassengerSync(const SPassengerSyncRecord &record)
     m_nCurrentWeapon = m_anSlotWeapons[0];
     m_nCurrentAmmo = m_anSlotAmmo[0];
 
-    CVehicle *pVehicle = FindPoolVehicle(record.nVehicleId);
+    CVehicle *pVehicle = World::FindVehicle(record.nVehicleId);
     if (pVehicle != nullptr)
         pVehicle->Lock();
     if (CompletePassengerEntry(pVehicle, static_cast<uint8_t>(record.nSeat - 1)))

@@ -10,7 +10,7 @@
 #include "common/WireWriter.h"
 #include "server/core/Globals.h"
 #include "server/core/PluginHost.h"
-#include "server/core/Server.h"
+#include "server/core/World.h"
 #include "server/players/PlayerJoinSteps.h"
 #include "server/players/PlayerPool.h"
 #include "server/players/PlayerVehicleEntry.h"
@@ -31,22 +31,6 @@ constexpr int PKT_VEHICLE_ENTRY_REFUSED = 163;
 constexpr uint32_t ENTRY_GRANT_WINDOW_MS = 2000;
 constexpr uint8_t DOOR_HELD = 2;
 constexpr uint32_t WHITE = 0xFFFFFFFF;
-
-uint32_t EntryNow()
-{
-    return g_pServer != nullptr ? g_pServer->GetTime() : 0;
-}
-
-CPlayer *FindEntryPlayer(uint32_t nSlot)
-{
-    CPlayerPool *pPool = g_pServer != nullptr ? g_pServer->GetPlayerPool() : nullptr;
-    return pPool != nullptr && nSlot < PLAYER_POOL_SIZE ? pPool->Get(nSlot) : nullptr;
-}
-
-CStreamer *EntryStreamer()
-{
-    return g_pServer != nullptr ? g_pServer->GetStreamer() : nullptr;
-}
 
 SEntrySeats ReadSeats(const CVehicle &vehicle)
 {
@@ -79,17 +63,11 @@ bool HoldsDoor(const CVehicle &vehicle, uint8_t nDoorSlot, uint8_t nSlot)
 }
 } // namespace
 
-CVehicle *FindPoolVehicle(uint32_t nId)
-{
-    CVehiclePool *pPool = g_pServer != nullptr ? g_pServer->GetVehiclePool() : nullptr;
-    return pPool != nullptr ? pPool->Get(static_cast<int32_t>(nId)) : nullptr;
-}
-
 bool FindVehicleSurface(uint16_t nSurfaceId, const CVector &vecOffset, CVector &vecWorld)
 {
     if (nSurfaceId < SURFACE_VEHICLE_FIRST || nSurfaceId > SURFACE_VEHICLE_LAST)
         return false;
-    CVehicle *pVehicle = FindPoolVehicle(nSurfaceId);
+    CVehicle *pVehicle = World::FindVehicle(nSurfaceId);
     if (pVehicle == nullptr)
         return false;
     CVector vecRotated = vecOffset;
@@ -101,7 +79,7 @@ bool FindVehicleSurface(uint16_t nSurfaceId, const CVector &vecOffset, CVector &
 
 void FillVehicleRecordOf(uint32_t nId, CWireBlock &block)
 {
-    CVehicle *pVehicle = FindPoolVehicle(nId);
+    CVehicle *pVehicle = World::FindVehicle(nId);
     if (pVehicle == nullptr)
         return;
     SVehicleSyncRecord record;
@@ -113,7 +91,7 @@ void FillVehicleRecordOf(uint32_t nId, CWireBlock &block)
 
 CVehicle *CPlayer::GetTargetVehicle() const
 {
-    return m_nTargetVehicle != 0 ? FindPoolVehicle(m_nTargetVehicle) : nullptr;
+    return m_nTargetVehicle != 0 ? World::FindVehicle(m_nTargetVehicle) : nullptr;
 }
 
 void CPlayer::SendVehicleEntering(uint32_t nReceiver, uint16_t nVehicle, uint8_t nCodeA, uint8_t nCodeB,
@@ -130,7 +108,7 @@ void CPlayer::SendVehicleEntering(uint32_t nReceiver, uint16_t nVehicle, uint8_t
     // Only the entering player's own client tunes the radio.
     if (nReceiver == m_nSlot)
     {
-        CVehicle *pVehicle = FindPoolVehicle(nVehicle);
+        CVehicle *pVehicle = World::FindVehicle(nVehicle);
         writer.WriteUInt8(pVehicle != nullptr ? pVehicle->GetRadio() : 0);
         writer.WriteFlag(pVehicle != nullptr && pVehicle->GetRadioFlag() != 0);
     }
@@ -162,7 +140,7 @@ uint8_t CPlayer::TryVehicleEntry(uint16_t nVehicle, uint8_t nCodeA, uint8_t nCod
         return ENTRY_NOT_SPAWNED;
     // Whatever he sat in or was entering is left first.
     RemoveFromVehicle(true);
-    CVehicle *pVehicle = FindPoolVehicle(nVehicle);
+    CVehicle *pVehicle = World::FindVehicle(nVehicle);
     if (pVehicle == nullptr || pVehicle->IsWrecked() || pVehicle->IsMarkedForDeletion() || IsMarkedForDeletion())
         return IsMarkedForDeletion() ? static_cast<uint8_t>(ENTRY_PLAYER_DELETED)
                                      : static_cast<uint8_t>(ENTRY_NO_VEHICLE);
@@ -213,8 +191,8 @@ void CPlayer::ReserveEntry(CVehicle &vehicle, const SEntryDecision &decision)
         m_nSeat = decision.nSeat;
     }
     m_nDoorSlot = decision.nDoorSlot;
-    m_nEntryDeadline = EntryNow() + GetVehicleEntryTimeout(vehicle.GetModelClass(), vehicle.GetModel(),
-                                                           decision.nDoorSlot, decision.bDriver, decision.bDirect);
+    m_nEntryDeadline = World::Now() + GetVehicleEntryTimeout(vehicle.GetModelClass(), vehicle.GetModel(),
+                                                             decision.nDoorSlot, decision.bDriver, decision.bDirect);
     m_nTargetVehicle = vehicle.GetId();
     m_nEntryState = ENTRY_STATE_ENTERING;
 }
@@ -222,8 +200,8 @@ void CPlayer::ReserveEntry(CVehicle &vehicle, const SEntryDecision &decision)
 void CPlayer::AnnounceEntry(CVehicle &vehicle, uint8_t nCodeA, uint8_t nCodeB, uint8_t nKind)
 {
     m_nEntryGrantFlag = 1;
-    m_nEntryGrantDeadline = EntryNow() + ENTRY_GRANT_WINDOW_MS;
-    CStreamer *pStreamer = EntryStreamer();
+    m_nEntryGrantDeadline = World::Now() + ENTRY_GRANT_WINDOW_MS;
+    CStreamer *pStreamer = World::Streamer();
     if (pStreamer == nullptr)
         return;
     if (!pStreamer->IsVehicleStreamed(m_nSlot, vehicle.GetId()))
@@ -245,7 +223,7 @@ void CPlayer::RejectEntryCompletion(float fRaise)
 // that completes it is taken.
 bool CPlayer::IsCompletingDriverEntry(uint16_t nVehicle)
 {
-    CVehicle *pVehicle = FindPoolVehicle(nVehicle);
+    CVehicle *pVehicle = World::FindVehicle(nVehicle);
     if (nVehicle != m_nTargetVehicle || pVehicle == nullptr || pVehicle->GetDriver() != m_nSlot)
         return false;
     pVehicle->Lock();
@@ -256,7 +234,7 @@ bool CPlayer::IsCompletingDriverEntry(uint16_t nVehicle)
 
 bool CPlayer::IsCompletingPassengerEntry(uint16_t nVehicle, uint8_t nSeatCode)
 {
-    CVehicle *pVehicle = FindPoolVehicle(nVehicle);
+    CVehicle *pVehicle = World::FindVehicle(nVehicle);
     if (nVehicle != m_nTargetVehicle || pVehicle == nullptr || nSeatCode < 1 || nSeatCode > VEHICLE_PASSENGER_SEATS ||
         pVehicle->GetPassenger(nSeatCode - 1) != m_nSlot)
         return false;
@@ -369,7 +347,7 @@ int32_t CPlayer::PutInVehicle(CVehicle *pVehicle, int32_t nSeat, uint8_t nEvict,
     {
         if (nEvict != 1)
             return 0;
-        CPlayer *pDriver = FindEntryPlayer(pVehicle->GetDriver());
+        CPlayer *pDriver = World::FindPlayer(pVehicle->GetDriver());
         if (pDriver != nullptr)
         {
             // His exit event may delete the vehicle.

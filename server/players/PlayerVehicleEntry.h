@@ -1,6 +1,6 @@
-// What the player's intake and relay ask of the vehicle pool: the vehicle
-// whose entry a report completes, the vehicle a player stands on, and the
-// vehicle's state that travels with its driver's relay.
+// What the player's intake and relay ask of the vehicle pool: the vehicle a
+// player stands on, and the vehicle's state that travels with its driver's
+// relay.
 #pragma once
 
 #include "server/core/Vector.h"
@@ -9,10 +9,6 @@
 
 class CVehicle;
 class CWireBlock;
-
-// The vehicle of the id (one marked for deletion included); null for none
-// or while there is no pool.
-CVehicle *FindPoolVehicle(uint32_t nId);
 
 // For a surface id that names an existing vehicle: the world position of an
 // offset in that vehicle's frame. False for any other surface id.

@@ -8,6 +8,7 @@
 #include "server/core/Globals.h"
 #include "server/core/PluginHost.h"
 #include "server/core/Server.h"
+#include "server/core/World.h"
 #include "server/players/Player.h"
 #include "server/players/PlayerJoinSteps.h"
 #include "server/players/PlayerPool.h"
@@ -22,25 +23,9 @@ static_assert(CStreamer::kSyncTypeNone == VEHICLE_SYNC_NONE && CStreamer::kSyncT
 
 namespace
 {
-CStreamer *GetStreamer()
-{
-    return g_pServer != nullptr ? g_pServer->GetStreamer() : nullptr;
-}
-
-uint32_t GetServerTime()
-{
-    return g_pServer != nullptr ? g_pServer->GetTime() : 0;
-}
-
-CPlayer *FindPlayer(uint32_t nSlot)
-{
-    CPlayerPool *pPool = g_pServer != nullptr ? g_pServer->GetPlayerPool() : nullptr;
-    return pPool != nullptr && nSlot < PLAYER_POOL_SIZE ? pPool->Get(nSlot) : nullptr;
-}
-
 int32_t GetRegistryModelClass(int32_t nModel)
 {
-    const CVehicleModelRegistry *pRegistry = g_pServer != nullptr ? g_pServer->GetVehicleModelRegistry() : nullptr;
+    const CVehicleModelRegistry *pRegistry = World::VehicleModels();
     return pRegistry != nullptr ? pRegistry->GetModelClass(nModel)
                                 : CVehicleModelRegistry::GetBuiltInModelClass(nModel);
 }
@@ -70,7 +55,7 @@ CVehicle::CVehicle(CVehiclePool *pPool, int32_t nId, int32_t nModel, int32_t nWo
         m_pPool->Link(this, m_PoolLink);
         m_pPool->TakeSlot(nId, this);
     }
-    CStreamer *pStreamer = GetStreamer();
+    CStreamer *pStreamer = World::Streamer();
     m_pGrid = pStreamer != nullptr ? pStreamer->GetVehicleGrid() : nullptr;
 
     m_vecSpawnPosition = CVector(fX, fY, fZ);
@@ -135,7 +120,7 @@ CVehicle::~CVehicle()
 {
     if (m_pGrid != nullptr)
         m_pGrid->Remove(&m_GridLink);
-    if (CStreamer *pStreamer = GetStreamer())
+    if (CStreamer *pStreamer = World::Streamer())
         pStreamer->RemoveVehicle(m_usId);
     if (g_pPluginHost != nullptr)
         g_pPluginHost->OnEntityPoolChange(ENTITY_POOL_VEHICLE, m_usId, true);
@@ -211,7 +196,7 @@ int CVehicle::GetOccupants(uint8_t aSlots[1 + VEHICLE_PASSENGER_SEATS]) const
     for (uint32_t nSeat = 0; nSeat <= VEHICLE_PASSENGER_SEATS; ++nSeat)
     {
         uint8_t nSlot = GetOccupant(nSeat);
-        if (nSlot != VEHICLE_NO_PLAYER && FindPlayer(nSlot) != nullptr)
+        if (nSlot != VEHICLE_NO_PLAYER && World::FindPlayer(nSlot) != nullptr)
             aSlots[nCount++] = nSlot;
     }
     return nCount;
@@ -260,7 +245,7 @@ bool CVehicle::EjectOccupants()
     int nCount = GetOccupants(aSlots);
     for (int i = 0; i < nCount && !IsMarkedForDeletion(); ++i)
     {
-        CPlayer *pPlayer = FindPlayer(aSlots[i]);
+        CPlayer *pPlayer = World::FindPlayer(aSlots[i]);
         if (pPlayer == nullptr)
             continue;
         pPlayer->Lock();
@@ -274,7 +259,7 @@ bool CVehicle::EjectOccupants()
 
 void CVehicle::UpdateStreaming()
 {
-    if (CStreamer *pStreamer = GetStreamer())
+    if (CStreamer *pStreamer = World::Streamer())
         pStreamer->UpdateVehicle(m_usId);
 }
 
@@ -381,7 +366,7 @@ void CVehicle::SetHighPartStatus(int32_t nIndex, int32_t nStatus)
 
 void CVehicle::SendDamageData()
 {
-    m_uDamageGuardUntil = GetServerTime() + VEHICLE_DAMAGE_GUARD_MS;
+    m_uDamageGuardUntil = World::Now() + VEHICLE_DAMAGE_GUARD_MS;
     CWireWriter writer;
     WriteDamageData(writer);
     SendToSyncSource(writer);
@@ -519,5 +504,5 @@ void CVehicle::UpdateLastUsedTime()
 {
     if (IsMarkedForDeletion())
         return;
-    m_uLastUsed = GetServerTime();
+    m_uLastUsed = World::Now();
 }

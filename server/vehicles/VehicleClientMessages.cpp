@@ -1,22 +1,15 @@
 // Client reports about a vehicle that are neither synchronisation nor entry:
 // its explosion, its flag and its radio station.
-#include "server/core/Globals.h"
-#include "server/core/Server.h"
+#include "server/core/World.h"
 #include "server/network/ClientReportTargets.h"
 #include "server/players/Player.h"
 #include "server/vehicles/Vehicle.h"
 #include "server/vehicles/VehiclePool.h"
 
-static CVehicle *FindVehicle(uint16_t nVehicle)
-{
-    CVehiclePool *pPool = g_pServer != nullptr ? g_pServer->GetVehiclePool() : nullptr;
-    return pPool != nullptr ? pPool->Get(nVehicle) : nullptr;
-}
-
 // Locked across the explosion, whose event may delete the vehicle.
 void ApplyVehicleExplosionReport(int32_t nSenderSlot, uint16_t nVehicle)
 {
-    CVehicle *pVehicle = FindVehicle(nVehicle);
+    CVehicle *pVehicle = World::FindVehicle(nVehicle);
     if (pVehicle == nullptr)
         return;
     pVehicle->Lock();
@@ -27,13 +20,13 @@ void ApplyVehicleExplosionReport(int32_t nSenderSlot, uint16_t nVehicle)
 // Only the client that simulates the vehicle may set its flag.
 void ApplyVehicleFlagReport(CPlayer &player, uint16_t nVehicle, bool bFlag)
 {
-    CVehicle *pVehicle = FindVehicle(nVehicle);
+    CVehicle *pVehicle = World::FindVehicle(nVehicle);
     if (pVehicle != nullptr && pVehicle->GetSyncSource() == player.GetIndex())
         pVehicle->SetOptionBit3(bFlag);
 }
 
 void ApplyVehicleRadioReport(CPlayer &player, uint16_t nVehicle, uint8_t nStation)
 {
-    if (CVehicle *pVehicle = FindVehicle(nVehicle))
+    if (CVehicle *pVehicle = World::FindVehicle(nVehicle))
         pVehicle->SetRadio(nStation, &player);
 }

@@ -8,8 +8,8 @@
 #include "common/WireBlock.h"
 #include "common/WireWriter.h"
 #include "server/core/Globals.h"
-#include "server/core/Server.h"
 #include "server/core/WireVectors.h"
+#include "server/core/World.h"
 #include "server/players/Player.h"
 #include "server/players/PlayerPool.h"
 #include "server/players/SyncRecords.h"
@@ -134,8 +134,7 @@ void CVehicle::SendToObservers(const CWireWriter &writer) const
 
 void CVehicle::SendToSyncSource(const CWireWriter &writer) const
 {
-    CPlayerPool *pPool = g_pServer != nullptr ? g_pServer->GetPlayerPool() : nullptr;
-    if (pPool != nullptr && m_ucSyncSource < PLAYER_POOL_SIZE && pPool->Get(m_ucSyncSource) != nullptr)
+    if (World::FindPlayer(m_ucSyncSource) != nullptr)
         SendTo(m_ucSyncSource, writer);
 }
 

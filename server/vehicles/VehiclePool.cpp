@@ -2,7 +2,7 @@
 
 #include "server/core/Globals.h"
 #include "server/core/PluginHost.h"
-#include "server/core/Server.h"
+#include "server/core/World.h"
 #include "server/players/SyncRecords.h"
 #include "server/vehicles/Vehicle.h"
 #include "server/vehicles/VehicleModelRegistry.h"
@@ -27,7 +27,7 @@ CVehiclePool::~CVehiclePool()
 
 static bool IsModelAllowed(int32_t nModel)
 {
-    const CVehicleModelRegistry *pRegistry = g_pServer != nullptr ? g_pServer->GetVehicleModelRegistry() : nullptr;
+    const CVehicleModelRegistry *pRegistry = World::VehicleModels();
     return pRegistry != nullptr && pRegistry->IsValidModel(nModel);
 }
 

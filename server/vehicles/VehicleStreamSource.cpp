@@ -5,19 +5,13 @@
 #include "server/vehicles/VehicleStreamSource.h"
 
 #include "server/core/Globals.h"
-#include "server/core/Server.h"
+#include "server/core/World.h"
 #include "server/vehicles/Vehicle.h"
 #include "server/vehicles/VehiclePool.h"
 #include "server/world/Streamer.h"
 
 namespace
 {
-CVehicle *FindVehicle(uint32_t nId)
-{
-    CVehiclePool *pPool = g_pServer != nullptr ? g_pServer->GetVehiclePool() : nullptr;
-    return pPool != nullptr && nId <= VEHICLE_ID_LAST ? pPool->Get(static_cast<int32_t>(nId)) : nullptr;
-}
-
 uint32_t SlotOrNone(uint8_t nSlot)
 {
     return nSlot == VEHICLE_NO_PLAYER ? kStreamNoPlayer : nSlot;
@@ -26,24 +20,27 @@ uint32_t SlotOrNone(uint8_t nSlot)
 class CVehicleStreamSource : public IStreamVehicleSource
 {
 public:
-    bool Exists(uint32_t nId) override { return FindVehicle(nId) != nullptr; }
+    bool Exists(uint32_t nId) override { return World::FindVehicle(nId) != nullptr; }
     uint32_t IndexOfGridOwner(void *pOwner) override { return static_cast<CVehicle *>(pOwner)->GetId(); }
-    CVector GetPosition(uint32_t nId) override { return FindVehicle(nId)->GetPosition(); }
-    uint32_t GetWorld(uint32_t nId) override { return FindVehicle(nId)->GetWorld(); }
-    void SendCreate(uint32_t nId, uint32_t nViewer) override { FindVehicle(nId)->SendCreate(nViewer); }
-    void SendDestroy(uint32_t nId, uint32_t nViewer) override { FindVehicle(nId)->SendDestroy(nViewer); }
+    CVector GetPosition(uint32_t nId) override { return World::FindVehicle(nId)->GetPosition(); }
+    uint32_t GetWorld(uint32_t nId) override { return World::FindVehicle(nId)->GetWorld(); }
+    void SendCreate(uint32_t nId, uint32_t nViewer) override { World::FindVehicle(nId)->SendCreate(nViewer); }
+    void SendDestroy(uint32_t nId, uint32_t nViewer) override { World::FindVehicle(nId)->SendDestroy(nViewer); }
 
     uint32_t GetOccupant(uint32_t nId, uint32_t nSeat) override
     {
-        return SlotOrNone(FindVehicle(nId)->GetOccupant(nSeat));
+        return SlotOrNone(World::FindVehicle(nId)->GetOccupant(nSeat));
     }
-    uint32_t GetSyncSource(uint32_t nId) override { return SlotOrNone(FindVehicle(nId)->GetSyncSource()); }
-    uint32_t GetSyncType(uint32_t nId) override { return static_cast<uint32_t>(FindVehicle(nId)->GetSyncType()); }
-    void ReassignSyncSource(uint32_t nId) override { FindVehicle(nId)->ReassignSyncSource(); }
-    void ClearSyncSource(uint32_t nId) override { FindVehicle(nId)->ClearSyncSource(); }
+    uint32_t GetSyncSource(uint32_t nId) override { return SlotOrNone(World::FindVehicle(nId)->GetSyncSource()); }
+    uint32_t GetSyncType(uint32_t nId) override
+    {
+        return static_cast<uint32_t>(World::FindVehicle(nId)->GetSyncType());
+    }
+    void ReassignSyncSource(uint32_t nId) override { World::FindVehicle(nId)->ReassignSyncSource(); }
+    void ClearSyncSource(uint32_t nId) override { World::FindVehicle(nId)->ClearSyncSource(); }
     void OfferNearestPlayer(uint32_t nId, uint32_t nSlot, float fDistance) override
     {
-        FindVehicle(nId)->OfferNearestPlayer(nSlot, fDistance);
+        World::FindVehicle(nId)->OfferNearestPlayer(nSlot, fDistance);
     }
 
     // The walk keeps the vehicle after the current one locked, so a plugin
@@ -51,7 +48,7 @@ public:
     // it on freed memory.
     void ReassignSyncSourcesOf(uint32_t nSlot) override
     {
-        CVehiclePool *pPool = g_pServer != nullptr ? g_pServer->GetVehiclePool() : nullptr;
+        CVehiclePool *pPool = World::Vehicles();
         if (pPool == nullptr)
             return;
         WalkPoolList(*pPool->GetLiveList(), [nSlot](IRefCounter *pEntity) {

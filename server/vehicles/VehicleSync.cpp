@@ -11,6 +11,7 @@
 #include "server/core/Globals.h"
 #include "server/core/PluginHost.h"
 #include "server/core/Server.h"
+#include "server/core/World.h"
 #include "server/platform/Time.h"
 #include "server/players/Player.h"
 #include "server/players/PlayerPool.h"
@@ -36,22 +37,6 @@ constexpr float DEFAULT_RESPAWN_HEIGHT = 200.0f;
 constexpr float HEIGHT_RULE_SPAWN_TOLERANCE_SQUARED = 1.0f;
 // A flag held this long on a vehicle nobody uses respawns it.
 constexpr uint32_t SYNC_FLAG_RESPAWN_MS = 8000;
-
-uint32_t SyncNow()
-{
-    return g_pServer != nullptr ? g_pServer->GetTime() : 0;
-}
-
-CPlayer *FindSyncPlayer(uint32_t nSlot)
-{
-    CPlayerPool *pPool = g_pServer != nullptr ? g_pServer->GetPlayerPool() : nullptr;
-    return pPool != nullptr && nSlot < PLAYER_POOL_SIZE ? pPool->Get(nSlot) : nullptr;
-}
-
-CStreamer *SyncStreamer()
-{
-    return g_pServer != nullptr ? g_pServer->GetStreamer() : nullptr;
-}
 } // namespace
 
 bool ShouldHandOverToNearer(float fCurrentDistance, float fCandidateDistance)
@@ -70,9 +55,9 @@ bool IsDamageGuarded(uint32_t nNow, uint32_t nGuardUntil)
 
 bool CVehicle::ApplySync(uint32_t nSlot, const SVehicleSyncRecord &reported)
 {
-    if (IsMarkedForDeletion() || FindSyncPlayer(nSlot) == nullptr || nSlot != m_ucSyncSource)
+    if (IsMarkedForDeletion() || World::FindPlayer(nSlot) == nullptr || nSlot != m_ucSyncSource)
         return false;
-    const uint32_t nNow = SyncNow();
+    const uint32_t nNow = World::Now();
     // The client's word, with a non-finite float keeping the stored one.
     SVehicleSyncRecord record = reported;
     SVehicleSyncRecord stored;
@@ -111,7 +96,7 @@ bool CVehicle::ApplySync(uint32_t nSlot, const SVehicleSyncRecord &reported)
     const int nOccupants = GetOccupants(anOccupants);
     for (int n = 0; n < nOccupants; ++n)
     {
-        if (CPlayer *pOccupant = FindSyncPlayer(anOccupants[n]))
+        if (CPlayer *pOccupant = World::FindPlayer(anOccupants[n]))
             pOccupant->PushSpeedSample(m_vecSpeed);
     }
     return true;
@@ -134,7 +119,7 @@ void CVehicle::Process()
 {
     if (IsMarkedForDeletion())
         return;
-    const uint32_t nNow = SyncNow();
+    const uint32_t nNow = World::Now();
 
     if (m_bJustRespawned == 0 && m_bWrecked != 0 && m_uRespawnAt != 0 && IsTimePast(nNow, m_uRespawnAt))
         Respawn();
@@ -211,7 +196,7 @@ bool CVehicle::IsInUse() const
 
 bool CVehicle::HasPlayerOnTop() const
 {
-    CPlayerPool *pPool = g_pServer != nullptr ? g_pServer->GetPlayerPool() : nullptr;
+    CPlayerPool *pPool = World::Players();
     if (pPool == nullptr)
         return false;
     // A plain read of every player; nothing here can raise an event.
@@ -226,7 +211,7 @@ bool CVehicle::HasPlayerOnTop() const
 
 void CVehicle::RelayUnoccupiedSync()
 {
-    CStreamer *pStreamer = SyncStreamer();
+    CStreamer *pStreamer = World::Streamer();
     if (IsMarkedForDeletion() || pStreamer == nullptr || g_pNetTransport == nullptr)
         return;
     SVehicleSyncRecord record;
@@ -257,7 +242,7 @@ void CVehicle::Respawn()
 {
     if (IsMarkedForDeletion())
         return;
-    CStreamer *pStreamer = SyncStreamer();
+    CStreamer *pStreamer = World::Streamer();
     // Taking the occupants out raises their exit events; the lock keeps us
     // alive through a plugin that deletes the vehicle there.
     Lock();
@@ -287,8 +272,8 @@ bool CVehicle::Explode(int32_t nSlot, bool bForced)
 {
     if (IsMarkedForDeletion())
         return false;
-    if (!bForced && (nSlot < 0 || FindSyncPlayer(static_cast<uint32_t>(nSlot)) == nullptr ||
-                     static_cast<uint32_t>(nSlot) != m_ucSyncSource))
+    if (!bForced &&
+        (nSlot < 0 || World::FindPlayer(nSlot) == nullptr || static_cast<uint32_t>(nSlot) != m_ucSyncSource))
         return false;
     if (m_bWrecked != 0)
         return false;
@@ -296,7 +281,7 @@ bool CVehicle::Explode(int32_t nSlot, bool bForced)
     WriteIdMessage(writer, PKT_VEHICLE_WRECKED);
     SendToObservers(writer);
     const uint32_t nDelay = m_pPool != nullptr ? m_pPool->GetRespawnDelay() : VEHICLE_RESPAWN_DELAY_MS;
-    m_uRespawnAt = SyncNow() + nDelay;
+    m_uRespawnAt = World::Now() + nDelay;
     m_bWrecked = 1;
     if (g_pPluginHost != nullptr)
         g_pPluginHost->OnVehicleExplode(this);
@@ -309,7 +294,7 @@ bool CVehicle::OfferNearestPlayer(uint32_t nCandidate, float fDistance)
         return false;
     if (m_nSyncType == VEHICLE_SYNC_NEAREST)
     {
-        CPlayer *pSource = FindSyncPlayer(m_ucSyncSource);
+        CPlayer *pSource = World::FindPlayer(m_ucSyncSource);
         if (pSource != nullptr)
         {
             const float fCurrent = GetDistance(pSource->GetPosition(), m_vecPosition);
@@ -344,7 +329,7 @@ void CVehicle::SetSyncSource(uint32_t nSlot)
 {
     if (IsMarkedForDeletion())
         return;
-    if (FindSyncPlayer(nSlot) == nullptr)
+    if (World::FindPlayer(nSlot) == nullptr)
     {
         ReassignSyncSource();
         return;
@@ -359,13 +344,13 @@ void CVehicle::NotifySyncSourceChange(uint32_t nOld, uint32_t nNew) const
 {
     if (IsMarkedForDeletion() || nOld == nNew || g_pNetTransport == nullptr)
         return;
-    if (FindSyncPlayer(nOld) != nullptr)
+    if (World::FindPlayer(nOld) != nullptr)
     {
         CWireWriter writer;
         WriteIdMessage(writer, PKT_VEHICLE_SYNC_LOST);
         g_pNetTransport->SendToPlayer(static_cast<int32_t>(nOld), writer);
     }
-    if (FindSyncPlayer(nNew) != nullptr && m_nSyncType != VEHICLE_SYNC_NONE)
+    if (World::FindPlayer(nNew) != nullptr && m_nSyncType != VEHICLE_SYNC_NONE)
     {
         CWireWriter writer;
         WriteIdMessage(writer, PKT_VEHICLE_SYNC_GAINED);
@@ -379,7 +364,7 @@ void CVehicle::ReassignSyncSource()
     if (IsMarkedForDeletion())
         return;
     const bool bHadSource = m_ucSyncSource != VEHICLE_NO_PLAYER;
-    if (m_ucDriver != VEHICLE_NO_PLAYER && FindSyncPlayer(m_ucDriver) != nullptr &&
+    if (m_ucDriver != VEHICLE_NO_PLAYER && World::FindPlayer(m_ucDriver) != nullptr &&
         m_ucDriverState == VEHICLE_SEAT_SEATED)
     {
         SetSyncSource(m_ucDriver);
@@ -389,7 +374,7 @@ void CVehicle::ReassignSyncSource()
     for (int nSeat = 0; nSeat < VEHICLE_PASSENGER_SEATS; ++nSeat)
     {
         const uint8_t nSlot = m_aucPassengerId[nSeat];
-        if (nSlot != VEHICLE_NO_PLAYER && FindSyncPlayer(nSlot) != nullptr &&
+        if (nSlot != VEHICLE_NO_PLAYER && World::FindPlayer(nSlot) != nullptr &&
             m_aucPassengerState[nSeat] == VEHICLE_SEAT_SEATED)
         {
             SetSyncSource(nSlot);
@@ -401,7 +386,7 @@ void CVehicle::ReassignSyncSource()
     m_ucSyncSource = VEHICLE_NO_PLAYER;
     m_nSyncType = VEHICLE_SYNC_NONE;
     // The nearest player may take it over at once.
-    CStreamer *pStreamer = SyncStreamer();
+    CStreamer *pStreamer = World::Streamer();
     if (bHadSource && pStreamer != nullptr)
         pStreamer->UpdateVehicleNearestPlayer(m_usId);
 }

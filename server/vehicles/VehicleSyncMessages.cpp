@@ -1,8 +1,7 @@
 // Where the client's unoccupied-vehicle report and entry request meet the
 // vehicles: the handlers have read the message and checked the sender.
 #include "common/WireBlock.h"
-#include "server/core/Globals.h"
-#include "server/core/Server.h"
+#include "server/core/World.h"
 #include "server/network/ClientReportTargets.h"
 #include "server/players/Player.h"
 #include "server/vehicles/Vehicle.h"
@@ -13,8 +12,7 @@
 // and would put the vehicle back where it was.
 void ApplyVehicleSyncReport(int32_t nSlot, uint16_t nVehicle, uint16_t nRespawnCounter, const CWireBlock &record)
 {
-    CVehiclePool *pPool = g_pServer != nullptr ? g_pServer->GetVehiclePool() : nullptr;
-    CVehicle *pVehicle = pPool != nullptr ? pPool->Get(nVehicle) : nullptr;
+    CVehicle *pVehicle = World::FindVehicle(nVehicle);
     if (pVehicle == nullptr || nSlot < 0 || pVehicle->GetRespawnCounter() != nRespawnCounter)
         return;
     CWireBlock block = record;

@@ -5,6 +5,7 @@
 
 #include "server/core/Globals.h"
 #include "server/core/Server.h"
+#include "server/core/World.h"
 #include "server/players/Player.h"
 #include "server/players/PlayerPool.h"
 #include "server/refcounter/PoolLink.h"
@@ -114,8 +115,7 @@ void CServer::SendPositionedNoticeNear(uint32_t nWorld, uint16_t nValue, float f
 
 bool FindNoticeVehicle(int32_t nVehicle, SNoticeVehicle &out)
 {
-    CVehiclePool *pPool = g_pServer != nullptr ? g_pServer->GetVehiclePool() : nullptr;
-    const CVehicle *pVehicle = pPool != nullptr ? pPool->Get(nVehicle) : nullptr;
+    const CVehicle *pVehicle = World::FindVehicle(nVehicle);
     if (pVehicle == nullptr)
         return false;
     out.nId = pVehicle->GetId();

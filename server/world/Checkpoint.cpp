@@ -7,6 +7,7 @@
 #include "server/core/PluginHost.h"
 #include "server/core/Server.h"
 #include "server/core/WireVectors.h"
+#include "server/core/World.h"
 #include "server/players/Player.h"
 #include "server/players/PlayerPool.h"
 #include "server/players/SyncRecords.h"
@@ -37,7 +38,7 @@ CCheckpoint::CCheckpoint(CCheckpointPool *pPool, uint16_t nId, CPlayer *pOwner, 
 {
     LinkAtHead(m_pPool->GetLiveList(), m_PoolLink, this);
     CServer::ClampPosition(m_vecPosition);
-    if (CStreamer *pStreamer = GetServerStreamer())
+    if (CStreamer *pStreamer = World::Streamer())
     {
         m_pGrid = pStreamer->GetCheckpointGrid();
         m_pGrid->Insert(this, &m_GridLink, m_vecPosition.x, m_vecPosition.y);
@@ -46,7 +47,7 @@ CCheckpoint::CCheckpoint(CCheckpointPool *pPool, uint16_t nId, CPlayer *pOwner, 
 
 CCheckpoint::~CCheckpoint()
 {
-    if (CStreamer *pStreamer = GetServerStreamer())
+    if (CStreamer *pStreamer = World::Streamer())
         pStreamer->RemoveCheckpoint(m_nId);
     if (g_pPluginHost != nullptr)
         g_pPluginHost->OnEntityPoolChange(ENTITY_POOL_CHECKPOINT, m_nId, true);
@@ -71,10 +72,7 @@ void CCheckpoint::GetColour(uint8_t *pnRed, uint8_t *pnGreen, uint8_t *pnBlue, u
 
 CPlayer *CCheckpoint::GetOwner() const
 {
-    CPlayerPool *pPlayers = g_pServer != nullptr ? g_pServer->GetPlayerPool() : nullptr;
-    if (!m_bHasOwner || pPlayers == nullptr)
-        return nullptr;
-    CPlayer *pPlayer = pPlayers->Get(m_nOwnerSlot);
+    CPlayer *pPlayer = m_bHasOwner ? World::FindPlayer(m_nOwnerSlot) : nullptr;
     return pPlayer != nullptr && pPlayer->GetId() == m_nOwnerId ? pPlayer : nullptr;
 }
 
@@ -159,7 +157,7 @@ void CCheckpoint::SendDestroyTo(uint32_t nViewer) const
 
 void CCheckpoint::UpdateStreaming()
 {
-    if (CStreamer *pStreamer = GetServerStreamer())
+    if (CStreamer *pStreamer = World::Streamer())
         pStreamer->UpdateCheckpoint(m_nId);
 }
 

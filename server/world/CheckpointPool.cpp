@@ -4,7 +4,7 @@
 
 #include "server/core/Globals.h"
 #include "server/core/PluginHost.h"
-#include "server/core/Server.h"
+#include "server/core/World.h"
 #include "server/network/ClientReportTargets.h"
 #include "server/players/Player.h"
 #include "server/world/Streamer.h"
@@ -36,12 +36,12 @@ int32_t CCheckpointPool::Create(CPlayer *pOwner, uint8_t nSphere, uint16_t nWorl
 
 CCheckpointPool *GetServerCheckpointPool()
 {
-    return g_pServer != nullptr ? g_pServer->GetCheckpointPool() : nullptr;
+    return World::Checkpoints();
 }
 
 CCheckpoint *FindServerCheckpoint(uint32_t nId)
 {
-    CCheckpointPool *pPool = GetServerCheckpointPool();
+    CCheckpointPool *pPool = World::Checkpoints();
     return pPool != nullptr ? pPool->Get(nId) : nullptr;
 }
 

@@ -4,7 +4,6 @@
 #include "common/WireWriter.h"
 #include "server/core/Globals.h"
 #include "server/core/Quaternion.h"
-#include "server/core/Server.h"
 #include "server/core/World.h"
 
 namespace
@@ -19,12 +18,7 @@ constexpr StreamObserverWalk kObserverWalks[STREAM_KIND_COUNT] = {
 
 CStreamer *GetServerStreamer()
 {
-    return g_pServer != nullptr ? g_pServer->GetStreamer() : nullptr;
-}
-
-uint32_t GetServerTickTime()
-{
-    return g_pServer != nullptr ? g_pServer->GetTime() : 0;
+    return World::Streamer();
 }
 
 void WalkStreamObservers(EStreamKind eKind, uint32_t nEntity, StreamObserverCallback pfnCallback, void *pUser)

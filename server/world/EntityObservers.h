@@ -1,5 +1,5 @@
-// What the placed entities share: the streamer and tick time of the running
-// server, and the one fan-out to the players who have an entity streamed in.
+// What the placed entities share: the streamer of the running server, and
+// the one fan-out to the players who have an entity streamed in.
 #pragma once
 
 #include "server/world/Streamer.h"
@@ -12,8 +12,6 @@ class CWireWriter;
 // The streamer of the running server; null before it exists and after it
 // is freed.
 CStreamer *GetServerStreamer();
-// The server's cached tick time in ms; 0 without a server object.
-uint32_t GetServerTickTime();
 
 // Calls pfnCallback for every player who has the entity of that kind
 // streamed in: a player's observers in the order of his observer list, the

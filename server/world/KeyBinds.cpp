@@ -5,7 +5,7 @@
 #include "common/WireWriter.h"
 #include "server/core/Globals.h"
 #include "server/core/PluginHost.h"
-#include "server/core/Server.h"
+#include "server/core/World.h"
 #include "server/network/ClientReportTargets.h"
 #include "server/players/Player.h"
 #include "server/players/PlayerPool.h"
@@ -113,8 +113,7 @@ void SendKeyBindsToPlayer(uint32_t nSlot)
 
 bool HandleKeyBindActivation(uint32_t nSlot, uint32_t nIndex, int32_t nState)
 {
-    CPlayerPool *pPool = g_pServer != nullptr ? g_pServer->GetPlayerPool() : nullptr;
-    CPlayer *pPlayer = pPool != nullptr ? pPool->Get(nSlot) : nullptr;
+    CPlayer *pPlayer = World::FindPlayer(nSlot);
     if (pPlayer == nullptr || nIndex >= KEY_BIND_COUNT || g_KeyBinds[nIndex].IsEmpty())
         return false;
     if (nState != 1 && g_KeyBinds[nIndex].m_bFireOnRelease == 0)

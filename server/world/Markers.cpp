@@ -5,8 +5,8 @@
 #include "common/WireWriter.h"
 #include "server/core/Globals.h"
 #include "server/core/PluginHost.h"
-#include "server/core/Server.h"
 #include "server/core/WireVectors.h"
+#include "server/core/World.h"
 #include "server/players/Player.h"
 #include "server/players/PlayerPool.h"
 
@@ -34,7 +34,7 @@ void WriteMessage(CWireWriter &writer, bool bCreate, uint32_t nIndex)
 // Sending raises no event, so the active list can be walked without locks.
 void SendToPlayersWhoSee(bool bCreate, uint32_t nIndex)
 {
-    CPlayerPool *pPool = g_pServer != nullptr ? g_pServer->GetPlayerPool() : nullptr;
+    CPlayerPool *pPool = World::Players();
     if (pPool == nullptr || g_pNetTransport == nullptr)
         return;
     CWireWriter writer(bCreate ? PKT_MARKER_CREATE : PKT_MARKER_DESTROY);

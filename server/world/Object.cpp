@@ -6,6 +6,7 @@
 #include "server/core/Globals.h"
 #include "server/core/PluginHost.h"
 #include "server/core/Server.h"
+#include "server/core/World.h"
 #include "server/platform/Time.h"
 #include "server/players/Player.h"
 #include "server/world/EntityObservers.h"
@@ -41,7 +42,7 @@ CObject::CObject(CObjectPool *pPool, uint16_t nId, uint16_t nModel, uint16_t nWo
       m_vecPosition(vecPosition)
 {
     LinkAtHead(m_pPool->GetLiveList(), m_PoolLink, this);
-    if (CStreamer *pStreamer = GetServerStreamer())
+    if (CStreamer *pStreamer = World::Streamer())
     {
         m_pGrid = pStreamer->GetObjectGrid();
         m_pGrid->Insert(this, &m_GridLink, m_vecPosition.x, m_vecPosition.y);
@@ -50,7 +51,7 @@ CObject::CObject(CObjectPool *pPool, uint16_t nId, uint16_t nModel, uint16_t nWo
 
 CObject::~CObject()
 {
-    if (CStreamer *pStreamer = GetServerStreamer())
+    if (CStreamer *pStreamer = World::Streamer())
         pStreamer->RemoveObject(m_nId);
     if (g_pPluginHost != nullptr)
         g_pPluginHost->OnEntityPoolChange(ENTITY_POOL_OBJECT, m_nId, true);
@@ -79,7 +80,7 @@ const CVector &CObject::GetPosition()
 {
     if (IsMarkedForDeletion() || !IsMoving())
         return m_vecPosition;
-    const uint32_t nNow = GetServerTickTime();
+    const uint32_t nNow = World::Now();
     if (IsTimeAtOrPast(nNow, m_nMoveEndTime))
     {
         m_vecPosition = m_vecMoveTarget;
@@ -101,7 +102,7 @@ const CQuaternion &CObject::GetRotation()
 {
     if (IsMarkedForDeletion() || !IsRotating())
         return m_quatRotation;
-    const uint32_t nNow = GetServerTickTime();
+    const uint32_t nNow = World::Now();
     if (IsTimeAtOrPast(nNow, m_nRotateEndTime))
     {
         m_quatRotation = m_quatRotateTarget;
@@ -163,7 +164,7 @@ void CObject::MoveBy(float fX, float fY, float fZ, int32_t nDurationMs)
 // The grid cell follows through the tick, not through a streaming re-test.
 void CObject::StartMove(int32_t nDurationMs)
 {
-    const uint32_t nNow = GetServerTickTime();
+    const uint32_t nNow = World::Now();
     m_nMoveStartTime = nNow;
     m_nMoveUpdateTime = nNow;
     m_nMoveEndTime = nNow + NonNegative(nDurationMs);
@@ -216,7 +217,7 @@ void CObject::RotateBy(const CQuaternion &quat, int32_t nDurationMs)
 
 void CObject::StartRotation(int32_t nDurationMs)
 {
-    const uint32_t nNow = GetServerTickTime();
+    const uint32_t nNow = World::Now();
     m_nRotateStartTime = nNow;
     m_nRotateUpdateTime = nNow;
     m_nRotateEndTime = nNow + NonNegative(nDurationMs);
@@ -280,7 +281,7 @@ void CObject::SetWorld(uint16_t nWorld)
 
 void CObject::ReportTouched(CPlayer &player)
 {
-    CStreamer *pStreamer = GetServerStreamer();
+    CStreamer *pStreamer = World::Streamer();
     if (IsMarkedForDeletion() || pStreamer == nullptr || !pStreamer->IsObjectStreamed(player.GetIndex(), m_nId))
         return;
     if (g_pPluginHost != nullptr)
@@ -289,7 +290,7 @@ void CObject::ReportTouched(CPlayer &player)
 
 void CObject::ReportShot(CPlayer &player, uint8_t nWeapon)
 {
-    CStreamer *pStreamer = GetServerStreamer();
+    CStreamer *pStreamer = World::Streamer();
     if (IsMarkedForDeletion() || pStreamer == nullptr || !pStreamer->IsObjectStreamed(player.GetIndex(), m_nId))
         return;
     if (g_pPluginHost != nullptr)
@@ -300,7 +301,7 @@ void CObject::Process()
 {
     if (IsMarkedForDeletion())
         return;
-    const uint32_t nNow = GetServerTickTime();
+    const uint32_t nNow = World::Now();
     if (IsMoving() &&
         (HasMoreThanElapsed(nNow, m_nMoveUpdateTime, OBJECT_MOVE_REFRESH_MS) || IsTimeAtOrPast(nNow, m_nMoveEndTime)))
         GetPosition();
@@ -318,7 +319,7 @@ void CObject::MoveGridCell()
 
 void CObject::UpdateStreaming()
 {
-    if (CStreamer *pStreamer = GetServerStreamer())
+    if (CStreamer *pStreamer = World::Streamer())
         pStreamer->UpdateObject(m_nId);
 }
 

@@ -6,8 +6,8 @@
 
 #include "common/WireWriter.h"
 #include "server/core/Globals.h"
-#include "server/core/Server.h"
 #include "server/core/WireVectors.h"
+#include "server/core/World.h"
 #include "server/players/SyncRecords.h"
 #include "server/world/EntityObservers.h"
 
@@ -43,7 +43,7 @@ void CObject::SendCreateTo(uint32_t nViewer)
         return;
     GetPosition();
     GetRotation();
-    const uint32_t nNow = GetServerTickTime();
+    const uint32_t nNow = World::Now();
     const uint8_t nMotion =
         static_cast<uint8_t>((IsMoving() ? OBJECT_CREATE_MOVING : 0) | (IsRotating() ? OBJECT_CREATE_ROTATING : 0));
     CWireWriter writer(PKT_OBJECT_CREATE);

@@ -4,7 +4,7 @@
 
 #include "server/core/Globals.h"
 #include "server/core/PluginHost.h"
-#include "server/core/Server.h"
+#include "server/core/World.h"
 #include "server/network/ClientReportTargets.h"
 #include "server/players/SyncRecords.h"
 #include "server/world/Streamer.h"
@@ -44,12 +44,12 @@ void CObjectPool::Process()
 
 CObjectPool *GetServerObjectPool()
 {
-    return g_pServer != nullptr ? g_pServer->GetObjectPool() : nullptr;
+    return World::Objects();
 }
 
 CObject *FindServerObject(uint32_t nId)
 {
-    CObjectPool *pPool = GetServerObjectPool();
+    CObjectPool *pPool = World::Objects();
     return pPool != nullptr ? pPool->Get(nId) : nullptr;
 }
 

@@ -8,6 +8,7 @@
 #include "server/core/PluginHost.h"
 #include "server/core/Server.h"
 #include "server/core/WireVectors.h"
+#include "server/core/World.h"
 #include "server/platform/Time.h"
 #include "server/players/SyncRecords.h"
 #include "server/world/EntityObservers.h"
@@ -17,11 +18,6 @@
 namespace
 {
 constexpr uint8_t PICKUP_ALPHA_SHOWN = 255;
-
-CStreamer *GetStreamer()
-{
-    return g_pServer != nullptr ? g_pServer->GetStreamer() : nullptr;
-}
 } // namespace
 
 CPickup::CPickup(CPickupPool *pPool, uint32_t nId, int32_t nModel, uint16_t nWorld, int32_t nQuantity,
@@ -31,7 +27,7 @@ CPickup::CPickup(CPickupPool *pPool, uint32_t nId, int32_t nModel, uint16_t nWor
 {
     m_pPool->LinkLive(this, m_PoolLink);
     CServer::ClampPosition(m_vecPosition);
-    if (CStreamer *pStreamer = GetStreamer())
+    if (CStreamer *pStreamer = World::Streamer())
     {
         m_pGrid = pStreamer->GetPickupGrid();
         m_pGrid->Insert(this, &m_GridLink, m_vecPosition.x, m_vecPosition.y);
@@ -44,7 +40,7 @@ CPickup::~CPickup()
         m_pGrid->Remove(&m_GridLink);
     // The slot still holds the pickup here, so the streamer finds it while
     // it sends the destroy messages.
-    if (CStreamer *pStreamer = GetStreamer())
+    if (CStreamer *pStreamer = World::Streamer())
         pStreamer->RemovePickup(m_nSlot);
     if (g_pPluginHost != nullptr)
         g_pPluginHost->OnEntityPoolChange(ENTITY_POOL_PICKUP, static_cast<int32_t>(m_nSlot), true);
@@ -54,7 +50,7 @@ CPickup::~CPickup()
 
 void CPickup::StreamInAround() const
 {
-    if (CStreamer *pStreamer = GetStreamer())
+    if (CStreamer *pStreamer = World::Streamer())
         pStreamer->UpdatePickup(m_nSlot);
 }
 

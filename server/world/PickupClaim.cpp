@@ -6,7 +6,7 @@
 
 #include "server/core/Globals.h"
 #include "server/core/PluginHost.h"
-#include "server/core/Server.h"
+#include "server/core/World.h"
 #include "server/network/ClientReportTargets.h"
 #include "server/players/Player.h"
 #include "server/world/PickupPool.h"
@@ -88,7 +88,7 @@ void CPickup::ApplyAutomaticEffect(CPlayer &player) const
 // a stale or forged claim that would repeat the pickup's effect.
 bool CPickup::IsClaimableBy(const CPlayer &player) const
 {
-    CStreamer *pStreamer = g_pServer != nullptr ? g_pServer->GetStreamer() : nullptr;
+    CStreamer *pStreamer = World::Streamer();
     return m_nRespawnDueTime == 0 && player.CanSeeWorld(m_nWorld) && pStreamer != nullptr &&
            pStreamer->IsPickupStreamed(player.GetIndex(), m_nSlot);
 }
@@ -112,7 +112,7 @@ bool CPickup::Claim(CPlayer &player)
     {
         RenewId();
         SetAlpha(0);
-        const uint32_t nNow = g_pServer != nullptr ? g_pServer->GetTime() : 0;
+        const uint32_t nNow = World::Now();
         // 0 means "nothing due": a due time that lands on it exactly moves a
         // millisecond on, or the pickup would never show again.
         m_nRespawnDueTime = nNow + m_nRespawnTimer;
@@ -125,7 +125,7 @@ bool CPickup::Claim(CPlayer &player)
 // Client message 177: only the pickup that carries exactly this id now.
 void ApplyPickupClaim(CPlayer &player, uint32_t nPickupId)
 {
-    CPickupPool *pPool = g_pServer != nullptr ? g_pServer->GetPickupPool() : nullptr;
+    CPickupPool *pPool = World::Pickups();
     CPickup *pPickup = pPool != nullptr ? pPool->FindById(nPickupId) : nullptr;
     if (pPickup == nullptr)
         return;

@@ -2,7 +2,7 @@
 
 #include "server/core/Globals.h"
 #include "server/core/PluginHost.h"
-#include "server/core/Server.h"
+#include "server/core/World.h"
 #include "server/world/Pickup.h"
 #include "server/world/Streamer.h"
 
@@ -78,7 +78,7 @@ CPickup *CPickupPool::FindById(uint32_t nId) const
 
 void CPickupPool::Process()
 {
-    const uint32_t nNow = g_pServer != nullptr ? g_pServer->GetTime() : 0;
+    const uint32_t nNow = World::Now();
     WalkPoolList(m_LiveList, [nNow](IRefCounter *pEntity) { static_cast<CPickup *>(pEntity)->ProcessRespawn(nNow); });
 }
 
@@ -109,7 +109,7 @@ namespace
 {
 CPickup *FindPickup(uint32_t nSlot)
 {
-    CPickupPool *pPool = g_pServer != nullptr ? g_pServer->GetPickupPool() : nullptr;
+    CPickupPool *pPool = World::Pickups();
     return pPool != nullptr ? pPool->Get(nSlot) : nullptr;
 }
 

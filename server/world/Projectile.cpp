@@ -18,6 +18,7 @@
 #include "server/core/Quaternion.h"
 #include "server/core/Server.h"
 #include "server/core/WireVectors.h"
+#include "server/core/World.h"
 #include "server/platform/Time.h"
 #include "server/players/PlayerChatRelay.h"
 #include "server/players/SyncRecords.h"
@@ -59,11 +60,6 @@ constexpr uint8_t EXPLOSION_KIND_ROCKET = 2;
 bool IsRocketBase(int nBase)
 {
     return nBase == WEAPON_ROCKET_LAUNCHER || nBase == WEAPON_ROCKET;
-}
-
-uint32_t Now()
-{
-    return g_pServer != nullptr ? g_pServer->GetTime() : 0;
 }
 
 bool IsVehicleOfModel(uint16_t nVehicle, uint32_t nModel)
@@ -117,7 +113,7 @@ bool IsNearShotStart(const CVector &vecStart, const CVector &vecPoint)
 
 int CPlayer::FindFreeProjectileSlot() const
 {
-    const uint32_t nNow = Now();
+    const uint32_t nNow = World::Now();
     for (int nSlot = PLAYER_PROJECTILE_SLOTS - 1; nSlot >= 0; --nSlot)
     {
         const uint32_t nExpiry = m_anProjectileExpiryTimes[nSlot];
@@ -129,7 +125,7 @@ int CPlayer::FindFreeProjectileSlot() const
 
 int CPlayer::FindLiveProjectile(int32_t nProjectile) const
 {
-    const uint32_t nNow = Now();
+    const uint32_t nNow = World::Now();
     const uint16_t nId = static_cast<uint16_t>(nProjectile);
     for (int nSlot = 0; nSlot < PLAYER_PROJECTILE_SLOTS; ++nSlot)
     {
@@ -154,7 +150,7 @@ void CPlayer::FireProjectile(uint8_t nWeapon, CVector &vecStart, const CVector &
     const uint32_t nLifetime = GetProjectileLifetime(nWeapon, m_nVehicleId, m_nCurrentWeapon);
     if (nLifetime == 0)
         return;
-    uint32_t nExpiry = Now() + nLifetime;
+    uint32_t nExpiry = World::Now() + nLifetime;
     // 0 means freed; a shot expiring at that very tick lives 1 ms longer.
     if (nExpiry == 0)
         nExpiry = 1;
@@ -192,7 +188,7 @@ void CPlayer::DetonateProjectile(int32_t nProjectile, float fX, float fY, float 
     {
         // On a vehicle only when the shooter's client has it: the point is
         // an offset in that vehicle's frame.
-        CStreamer *pStreamer = g_pServer->GetStreamer();
+        CStreamer *pStreamer = World::Streamer();
         SNoticeVehicle vehicle;
         if (pStreamer == nullptr || !FindNoticeVehicle(nVehicle, vehicle) ||
             !pStreamer->IsVehicleStreamed(m_nSlot, vehicle.nId))
@@ -213,7 +209,7 @@ void CPlayer::ReportProjectileEvent(uint8_t nWeapon, CVector &vecA, const CVecto
 {
     if (!IsSpawned())
         return;
-    const uint32_t nNow = Now();
+    const uint32_t nNow = World::Now();
     // 0 is "no event yet", never a time.
     if (m_nLastProjectileEventTime != 0 &&
         IsTimeAtOrPast(m_nLastProjectileEventTime + PROJECTILE_EVENT_INTERVAL_MS, nNow))
