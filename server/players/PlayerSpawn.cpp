@@ -12,6 +12,7 @@
 #include "server/core/WireVectors.h"
 #include "server/players/PlayerPool.h"
 #include "server/players/SyncRecords.h"
+#include "server/refcounter/EntityLock.h"
 #include "server/world/Streamer.h"
 
 #include <kalo/plugin.h>
@@ -78,9 +79,9 @@ void SendClassByteToAllWhoSee(const CPlayer *pPlayer, bool bByte0)
 }
 
 // Unlocks the player after a plugin event; true when he may still be used.
-bool UnlockAndKeep(CPlayer *pPlayer)
+bool UnlockAndKeep(CPlayer *pPlayer, CEntityLock &lock)
 {
-    if (pPlayer->Unlock())
+    if (lock.Release())
         return false;
     return !pPlayer->IsMarkedForDeletion();
 }
@@ -107,7 +108,7 @@ void CPlayer::RequestClass(int32_t nDirection)
         SendEmpty(m_nSlot, PKT_CLASS_REPLY);
         return;
     }
-    Lock();
+    CEntityLock lock(this);
     if (UsesSpawnClasses())
     {
         int32_t nCount = EnsureSpawnClass();
@@ -134,17 +135,17 @@ void CPlayer::RequestClass(int32_t nDirection)
     {
         g_pPluginHost->OnPlayerRequestClass(this, nDirection);
     }
-    if (!UnlockAndKeep(this))
+    if (!UnlockAndKeep(this, lock))
         return;
     SendEmpty(m_nSlot, PKT_CLASS_REPLY);
 }
 
 void CPlayer::RequestSpawn()
 {
-    Lock();
+    CEntityLock lock(this);
     if (g_pPluginHost == nullptr || g_pPluginHost->OnPlayerRequestSpawn(this))
         ForceSpawn();
-    if (!UnlockAndKeep(this))
+    if (!UnlockAndKeep(this, lock))
         return;
     SendEmpty(m_nSlot, PKT_CLASS_REPLY);
 }
@@ -248,8 +249,7 @@ void CPlayer::ProcessDeath(uint8_t nKillerSlot, uint8_t nReason, uint8_t nBodyPa
 
     CPlayer *pKiller = FindCreditedKiller(nKillerSlot);
     // Held across the announcement and the event, whose plugins may kick him.
-    if (pKiller != nullptr)
-        pKiller->Lock();
+    CEntityLock killerLock(pKiller);
 
     if (g_pServer != nullptr)
         g_pServer->AnnounceDeath(this, pKiller, nReason, nBodyPart);
@@ -272,8 +272,6 @@ void CPlayer::ProcessDeath(uint8_t nKillerSlot, uint8_t nReason, uint8_t nBodyPa
 
     if (g_pPluginHost != nullptr)
         g_pPluginHost->OnPlayerDeath(this, pKiller, nReason, nBodyPart);
-    if (pKiller != nullptr)
-        pKiller->Unlock();
 }
 
 void CPlayer::SetCamera(const CVector &vecPosition, const CVector &vecLookAt)

@@ -14,6 +14,7 @@
 #include "server/platform/Time.h"
 #include "server/players/Player.h"
 #include "server/players/PlayerPool.h"
+#include "server/refcounter/EntityLock.h"
 #include "server/vehicles/VehiclePool.h"
 #include "server/vehicles/VehicleSyncRecord.h"
 #include "server/vehicles/VehicleSyncRules.h"
@@ -275,7 +276,7 @@ void CVehicle::Respawn()
     CStreamer *pStreamer = SyncStreamer();
     // Taking the occupants out raises their exit events; the lock keeps us
     // alive through a plugin that deletes the vehicle there.
-    Lock();
+    CEntityLock lock(this);
     if (pStreamer != nullptr)
         pStreamer->RemoveVehicle(m_usId);
     if (!IsMarkedForDeletion())
@@ -295,7 +296,6 @@ void CVehicle::Respawn()
         m_bUnoccupiedUpdatePending = 0;
         UpdateLastUsedTime();
     }
-    Unlock();
 }
 
 bool CVehicle::Explode(int32_t nSlot, bool bForced)

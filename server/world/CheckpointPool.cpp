@@ -7,6 +7,7 @@
 #include "server/core/Server.h"
 #include "server/network/ClientReportTargets.h"
 #include "server/players/Player.h"
+#include "server/refcounter/EntityLock.h"
 #include "server/world/Streamer.h"
 
 // The streamer's table holds one entry per slot of this pool.
@@ -88,10 +89,9 @@ void ApplyCheckpointCrossing(CPlayer &player, uint16_t nCheckpoint, bool bEntere
     CCheckpoint *pCheckpoint = FindServerCheckpoint(nCheckpoint);
     if (pCheckpoint == nullptr || g_pPluginHost == nullptr)
         return;
-    pCheckpoint->Lock();
+    CEntityLock lock(pCheckpoint);
     if (bEntered)
         g_pPluginHost->OnCheckpointEntered(pCheckpoint, &player);
     else
         g_pPluginHost->OnCheckpointExited(pCheckpoint, &player);
-    pCheckpoint->Unlock();
 }

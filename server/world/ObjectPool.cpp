@@ -7,6 +7,7 @@
 #include "server/core/Server.h"
 #include "server/network/ClientReportTargets.h"
 #include "server/players/SyncRecords.h"
+#include "server/refcounter/EntityLock.h"
 #include "server/world/Streamer.h"
 
 // The streamer's object table and the object surfaces hold one entry per
@@ -75,9 +76,8 @@ template <typename TReport> void WithObjectLocked(uint16_t nObject, TReport &&fn
     CObject *pObject = FindServerObject(nObject);
     if (pObject == nullptr)
         return;
-    pObject->Lock();
+    CEntityLock lock(pObject);
     fnReport(*pObject);
-    pObject->Unlock();
 }
 } // namespace
 
