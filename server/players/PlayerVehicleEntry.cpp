@@ -385,7 +385,7 @@ int32_t CPlayer::PutInVehicle(CVehicle *pVehicle, int32_t nSeat, uint8_t nEvict,
             // His exit event may delete the vehicle.
             CEntityLock vehicleLock(pVehicle);
             pDriver->RemoveFromVehicle(true);
-            bool bGone = pVehicle->IsMarkedForDeletion();
+            const bool bGone = !vehicleLock.IsAlive();
             vehicleLock.Release();
             if (bGone)
                 return 0;

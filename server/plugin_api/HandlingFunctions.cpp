@@ -3,8 +3,6 @@
 // needs the pool; the model getter and resets test the model with the
 // model registry (custom models included), while the model setter takes
 // only the built-in models that have defaults.
-#include "server/core/Globals.h"
-#include "server/core/Server.h"
 #include "server/core/World.h"
 #include "server/plugin_api/FunctionTable.h"
 #include "server/plugin_api/PluginError.h"

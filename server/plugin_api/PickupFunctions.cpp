@@ -3,8 +3,6 @@
 // renewals. Every setter goes through the pickup, which tells the players
 // who have it streamed in; a pickup marked for deletion is still found but
 // its setters change nothing.
-#include "server/core/Globals.h"
-#include "server/core/Server.h"
 #include "server/plugin_api/EntityLookup.h"
 #include "server/plugin_api/FunctionTable.h"
 #include "server/plugin_api/PluginError.h"

@@ -4,8 +4,6 @@
 // gives code 1. Setters notify, so a change reaches the players who see the
 // vehicle. Without the pool (an entry point, shut-down) they fail with
 // PLUGIN_ERROR_UNAVAILABLE and their failure result.
-#include "server/core/Globals.h"
-#include "server/core/Server.h"
 #include "server/plugin_api/EntityLookup.h"
 #include "server/plugin_api/FunctionTable.h"
 #include "server/plugin_api/PluginError.h"

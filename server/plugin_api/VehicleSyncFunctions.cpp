@@ -2,8 +2,6 @@
 // into a seat and taking him out, where he sits (142 to 146), who simulates
 // a vehicle, who occupies it, its respawn and explosion, and the values of
 // its last report (172, 173, 178, 179, 182, 214).
-#include "server/core/Globals.h"
-#include "server/core/Server.h"
 #include "server/players/Player.h"
 #include "server/plugin_api/EntityLookup.h"
 #include "server/plugin_api/FunctionTable.h"

@@ -2,6 +2,13 @@
 // an entity across a plugin event holds one. A plugin deleting the entity
 // meanwhile only marks it; the unlock at the end of the scope (or at
 // Release) destroys it.
+//
+// The entry points take the locks: the client-message handlers on the
+// sender (and the reported entity they find), the plugin functions on the
+// entity they act on, the tick walks on the entity they visit. A method
+// that raises events and relies on its caller's lock says so in its header
+// comment. A method that finds another entity and keeps it across an event
+// locks that one itself, and one its callers need not hold locks itself.
 #pragma once
 
 #include "server/refcounter/RefCounter.h"
