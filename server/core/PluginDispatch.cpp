@@ -5,6 +5,7 @@
 #include <type_traits>
 
 #include "server/core/PluginHost.h"
+#include "server/refcounter/EntityLock.h"
 #include "server/refcounter/RefCounter.h"
 
 namespace
@@ -32,18 +33,10 @@ class CEventPass
 public:
     explicit CEventPass(IRefCounter *pPerCall = nullptr, IRefCounter *pSecondPerCall = nullptr,
                         IRefCounter *pWholePass = nullptr, EPassStop eStop = EPassStop::WhenMarked)
-        : m_apPerCall{pPerCall, pSecondPerCall}, m_pWholePass(pWholePass), m_eStop(eStop)
+        : m_apPerCall{pPerCall, pSecondPerCall}, m_WholePassLock(pWholePass), m_eStop(eStop)
     {
         for (int i = 0; i < 2; ++i)
             m_abWasMarked[i] = m_apPerCall[i] != nullptr && m_apPerCall[i]->IsMarkedForDeletion();
-        if (m_pWholePass != nullptr)
-            m_pWholePass->Lock();
-    }
-
-    ~CEventPass()
-    {
-        if (m_pWholePass != nullptr)
-            m_pWholePass->Unlock();
     }
 
     CEventPass(const CEventPass &) = delete;
@@ -51,11 +44,8 @@ public:
 
     void BeforeCall()
     {
-        for (IRefCounter *pEntity : m_apPerCall)
-        {
-            if (pEntity != nullptr)
-                pEntity->Lock();
-        }
+        for (int i = 0; i < 2; ++i)
+            m_aCallLocks[i] = CEntityLock(m_apPerCall[i]);
     }
 
     // Unlocks the per-call entities, the first (the player, where there is
@@ -68,7 +58,7 @@ public:
             IRefCounter *pEntity = m_apPerCall[i];
             if (pEntity == nullptr)
                 continue;
-            if (pEntity->Unlock())
+            if (m_aCallLocks[i].Release())
             {
                 // Destroyed: it must not be touched again, not even unlocked.
                 m_apPerCall[i] = nullptr;
@@ -85,7 +75,8 @@ public:
 private:
     IRefCounter *m_apPerCall[2];
     bool m_abWasMarked[2];
-    IRefCounter *m_pWholePass;
+    CEntityLock m_aCallLocks[2];
+    CEntityLock m_WholePassLock;
     EPassStop m_eStop;
 };
 

@@ -1,6 +1,8 @@
 // 158 to 160: the administrator login and the administrator's kick and ban.
 #include "common/NetTransport.h"
 #include "common/WireReader.h"
+#include "server/core/Globals.h"
+#include "server/core/Server.h"
 #include "server/network/ClientMessageHandlers.h"
 #include "server/network/ClientMessageHandlersCommon.h"
 #include "server/network/ConnectionSlots.h"
@@ -55,7 +57,7 @@ int32_t HandleAdminLogin(int32_t nSlot, int32_t, const uint8_t *pPayload, uint32
     CWireReader reader(pPayload, nLength);
     char szGiven[CLIENT_ADMIN_PASSWORD_CAP + 1];
     reader.ReadText(szGiven, sizeof(szGiven), 32);
-    CPlayer *pPlayer = FindSlotPlayer(nSlot);
+    CPlayer *pPlayer = World::FindPlayer(nSlot);
     if (pPlayer == nullptr || g_pServer == nullptr)
         return 0;
 
@@ -83,7 +85,7 @@ int32_t HandleAdminLogin(int32_t nSlot, int32_t, const uint8_t *pPayload, uint32
 
 CPlayer *FindAdminSender(int32_t nSlot)
 {
-    CPlayer *pSender = FindSlotPlayer(nSlot);
+    CPlayer *pSender = World::FindPlayer(nSlot);
     return pSender != nullptr && pSender->IsAdmin() ? pSender : nullptr;
 }
 
@@ -96,7 +98,7 @@ int32_t HandleAdminKick(int32_t nSlot, int32_t, const uint8_t *pPayload, uint32_
     CPlayer *pSender = FindAdminSender(nSlot);
     if (pSender == nullptr || g_pServer == nullptr)
         return 0;
-    if (CPlayer *pTarget = FindSlotPlayer(nTarget))
+    if (CPlayer *pTarget = World::FindPlayer(nTarget))
         LogServerLine("Admin '%s' (%d) kicked player '%s' (%d).", pSender->GetName(), nSlot, pTarget->GetName(),
                       nTarget);
     if (nTarget < MAX_PLAYER_SLOTS)

@@ -1,11 +1,10 @@
-// What the client-message handlers share: the player of the sender's slot
-// and the lock a handler holds on him across the owner's call.
+// What the client-message handlers share: the lock a handler holds on the
+// sender across the owner's call.
 #pragma once
 
-#include "server/core/Globals.h"
-#include "server/core/Server.h"
+#include "server/core/World.h"
 #include "server/players/Player.h"
-#include "server/players/PlayerPool.h"
+#include "server/refcounter/EntityLock.h"
 
 #include <cstdint>
 
@@ -13,25 +12,17 @@ class CNetTransport;
 class CWireBlock;
 class CWireReader;
 
-// The player of a slot, null for a slot outside the pool or an empty one.
-inline CPlayer *FindSlotPlayer(int64_t nSlot)
-{
-    CPlayerPool *pPool = g_pServer != nullptr ? g_pServer->GetPlayerPool() : nullptr;
-    if (pPool == nullptr || nSlot < 0 || nSlot >= static_cast<int64_t>(PLAYER_POOL_SIZE))
-        return nullptr;
-    return pPool->Get(static_cast<uint32_t>(nSlot));
-}
-
 // Calls fnCall(player) with the sender's player locked, so that a plugin
 // deleting him during the call only marks him; nothing without a player.
+// Handlers are the entry points of client messages: the methods they call
+// rely on this lock for the sender.
 template <typename TCall> void WithSenderLocked(int32_t nSlot, TCall &&fnCall)
 {
-    CPlayer *pPlayer = FindSlotPlayer(nSlot);
+    CPlayer *pPlayer = World::FindPlayer(nSlot);
     if (pPlayer == nullptr)
         return;
-    pPlayer->Lock();
+    CEntityLock lock(pPlayer);
     fnCall(*pPlayer);
-    pPlayer->Unlock();
 }
 
 // Bytes of a text the payload actually holds, at most nCap.

@@ -5,6 +5,7 @@
 #include "common/WireBlock.h"
 #include "common/WireReader.h"
 #include "server/core/FiniteValues.h"
+#include "server/core/Globals.h"
 #include "server/core/Log.h"
 #include "server/core/PluginHost.h"
 #include "server/core/Quaternion.h"
@@ -30,7 +31,7 @@ int32_t HandleTextReport(int32_t nSlot, int32_t, const uint8_t *pPayload, uint32
     uint32_t nTaken = ArrivedTextLength(reader, nDeclared, CLIENT_TEXT_REPORT_LIMIT);
     std::unique_ptr<char[]> pText(new char[nTaken + 1]);
     reader.ReadTextBytes(pText.get(), nTaken + 1, nTaken);
-    CPlayer *pPlayer = FindSlotPlayer(nSlot);
+    CPlayer *pPlayer = World::FindPlayer(nSlot);
     if (pPlayer != nullptr && g_pPluginHost != nullptr)
         g_pPluginHost->OnPlayerTextReport(pPlayer, pText.get());
     return 0;
@@ -40,7 +41,7 @@ int32_t HandleClientFlagSet(int32_t nSlot, int32_t, const uint8_t *, uint32_t)
 {
     if (DropUnlessJoined(nSlot))
         return 0;
-    if (CPlayer *pPlayer = FindSlotPlayer(nSlot))
+    if (CPlayer *pPlayer = World::FindPlayer(nSlot))
         pPlayer->SetClientFlag(true);
     return 0;
 }
@@ -49,7 +50,7 @@ int32_t HandleClientFlagCleared(int32_t nSlot, int32_t, const uint8_t *, uint32_
 {
     if (DropUnlessJoined(nSlot))
         return 0;
-    if (CPlayer *pPlayer = FindSlotPlayer(nSlot))
+    if (CPlayer *pPlayer = World::FindPlayer(nSlot))
         pPlayer->SetClientFlag(false);
     return 0;
 }
@@ -87,7 +88,7 @@ int32_t HandlePrivateMessage(int32_t nSlot, int32_t, const uint8_t *pPayload, ui
     uint8_t nTarget = reader.ReadUInt8();
     char szText[CLIENT_CHAT_CAP + 1];
     ReadChatText(reader, szText);
-    WithSenderLocked(nSlot, [&](CPlayer &player) { player.SendPrivateMessage(FindSlotPlayer(nTarget), szText); });
+    WithSenderLocked(nSlot, [&](CPlayer &player) { player.SendPrivateMessage(World::FindPlayer(nTarget), szText); });
     return 0;
 }
 
@@ -182,7 +183,7 @@ int32_t HandleEntryGrantDone(int32_t nSlot, int32_t, const uint8_t *, uint32_t)
 {
     if (DropUnlessJoined(nSlot))
         return 0;
-    if (CPlayer *pPlayer = FindSlotPlayer(nSlot))
+    if (CPlayer *pPlayer = World::FindPlayer(nSlot))
         pPlayer->SetEntryGrantPending(0);
     return 0;
 }
@@ -196,7 +197,7 @@ int32_t HandleEvent172(int32_t nSlot, int32_t, const uint8_t *pPayload, uint32_t
     uint8_t nB = reader.ReadUInt8();
     uint8_t nC = reader.ReadUInt8();
     // Not locked: the relay only sends.
-    if (CPlayer *pPlayer = FindSlotPlayer(nSlot))
+    if (CPlayer *pPlayer = World::FindPlayer(nSlot))
         pPlayer->RelayEvent164(nA, nB, nC);
     return 0;
 }
@@ -265,7 +266,7 @@ int32_t HandleClientValue64(int32_t nSlot, int32_t, const uint8_t *pPayload, uin
     CWireReader reader(pPayload, nLength);
     // The eight bytes are one big-endian 64-bit float.
     double fValue = reader.ReadDouble();
-    if (CPlayer *pPlayer = FindSlotPlayer(nSlot))
+    if (CPlayer *pPlayer = World::FindPlayer(nSlot))
         pPlayer->SetClientValue64(KeepFinite(pPlayer->GetClientValue64(), fValue));
     return 0;
 }
@@ -274,7 +275,7 @@ int32_t HandleClientScriptData(int32_t nSlot, int32_t, const uint8_t *pPayload, 
 {
     if (DropUnlessJoined(nSlot))
         return 0;
-    CPlayer *pPlayer = FindSlotPlayer(nSlot);
+    CPlayer *pPlayer = World::FindPlayer(nSlot);
     if (pPlayer == nullptr)
         return 0;
     CWireReader reader(pPayload, nLength);

@@ -3,6 +3,8 @@
 #include "common/NetTransport.h"
 #include "common/WireBlock.h"
 #include "common/WireReader.h"
+#include "server/core/Globals.h"
+#include "server/core/Server.h"
 #include "server/network/ClientMessageHandlersCommon.h"
 #include "server/network/ClientReportTargets.h"
 #include "server/network/ConnectionSlots.h"
@@ -97,7 +99,7 @@ int32_t HandleVehicleSync(int32_t nSlot, int32_t, const uint8_t *pPayload, uint3
     uint16_t nRespawnCounter = reader.ReadUInt16();
     CWireBlock record;
     reader.ReadBlock(record, VEHICLE_SYNC_RECORD_SIZE);
-    if (!IsServerRunning() || FindSlotPlayer(nSlot) == nullptr)
+    if (!IsServerRunning() || World::FindPlayer(nSlot) == nullptr)
         return 0;
     ApplyVehicleSyncReport(nSlot, nVehicle, nRespawnCounter, record);
     return 0;

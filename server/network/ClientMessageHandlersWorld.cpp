@@ -14,7 +14,7 @@ int32_t HandlePickupClaim(int32_t nSlot, int32_t, const uint8_t *pPayload, uint3
         return 0;
     CWireReader reader(pPayload, nLength);
     uint32_t nPickupId = reader.ReadUInt32();
-    if (CPlayer *pPlayer = FindSlotPlayer(nSlot))
+    if (CPlayer *pPlayer = World::FindPlayer(nSlot))
         ApplyPickupClaim(*pPlayer, nPickupId);
     return 0;
 }
@@ -27,7 +27,7 @@ int32_t HandleVehicleExploded(int32_t nSlot, int32_t, const uint8_t *pPayload, u
     uint16_t nVehicle = reader.ReadUInt16();
     reader.ReadUInt32();
     reader.ReadUInt8();
-    ApplyVehicleExplosionReport(FindSlotPlayer(nSlot) != nullptr ? nSlot : -1, nVehicle);
+    ApplyVehicleExplosionReport(World::FindPlayer(nSlot) != nullptr ? nSlot : -1, nVehicle);
     return 0;
 }
 
@@ -38,7 +38,7 @@ int32_t HandleVehicleFlag(int32_t nSlot, int32_t, const uint8_t *pPayload, uint3
     CWireReader reader(pPayload, nLength);
     uint16_t nVehicle = reader.ReadUInt16();
     uint8_t nFlag = reader.ReadUInt8();
-    if (CPlayer *pPlayer = FindSlotPlayer(nSlot))
+    if (CPlayer *pPlayer = World::FindPlayer(nSlot))
         ApplyVehicleFlagReport(*pPlayer, nVehicle, nFlag != 0);
     return 0;
 }
@@ -50,7 +50,7 @@ int32_t HandleVehicleRadio(int32_t nSlot, int32_t, const uint8_t *pPayload, uint
     CWireReader reader(pPayload, nLength);
     uint16_t nVehicle = reader.ReadUInt16();
     uint8_t nStation = reader.ReadUInt8();
-    if (CPlayer *pPlayer = FindSlotPlayer(nSlot))
+    if (CPlayer *pPlayer = World::FindPlayer(nSlot))
         ApplyVehicleRadioReport(*pPlayer, nVehicle, nStation);
     return 0;
 }

@@ -111,7 +111,7 @@ public:
     // Plugins know a player by his slot.
     int32_t GetPluginNumber() const override { return m_nSlot; }
 
-    // Per-tick work, called by the pool.
+    // Per-tick work, called by the pool's walk. Raises events; the caller holds a lock on this player.
     void Process();
 
     // 152 about this player to one receiver, or to every connection but his.
@@ -199,9 +199,13 @@ public:
 
     // Synchronisation intake and its anticheat (PlayerSync.cpp).
     void AcknowledgeServerSet(uint32_t nSequence);
+    // Raises events; the caller holds a lock on this player.
     void ProcessOnFootSync(const SOnFootSyncRecord &record, bool bReport);
+    // Raises events; the caller holds a lock on this player.
     void ProcessAimSync(const SOnFootSyncRecord &record, const SAimSyncRecord &aim);
+    // Raises events; the caller holds a lock on this player.
     void ProcessDriverSync(const SDriverSyncRecord &record, const CWireBlock &vehicleRecord);
+    // Raises events; the caller holds a lock on this player.
     void ProcessPassengerSync(const SPassengerSyncRecord &record);
     void MarkSyncReceived();
     void UpdatePosition(float fX, float fY, float fZ);
@@ -234,13 +238,17 @@ public:
 
     // The attribute setters that spawning and the intake use
     // (PlayerSpawnSetters.cpp).
+    // Raises events; the caller holds a lock on this player.
     void SetState(int32_t nState);
+    // A teleport raises events; the caller holds a lock on this player.
     void SetPosition(float fX, float fY, float fZ, bool bTeleport);
+    // Raises events; the caller holds a lock on this player.
     void PutOnFoot(float fHeightOffset);
     void SetHealth(uint8_t nHealth, bool bSend);
     void SetArmour(uint8_t nArmour, bool bSend);
     void SetColour(uint32_t nColour, bool bSend);
     void SetHeading(float fHeading, bool bSend);
+    // Raises events; the caller holds a lock on this player.
     void SetWorld(int32_t nWorld);
     // Spectates the target, or nobody for null, another world or himself.
     void Spectate(CPlayer *pTarget);
@@ -279,8 +287,11 @@ public:
     void RequestClass(int32_t nDirection);
     void RequestSpawn();
     void ForceSpawn();
+    // Raises events; the caller holds a lock on this player.
     void Spawn();
+    // Raises events; the caller holds a lock on this player.
     void ForceClassSelection();
+    // Raises events; the caller holds a lock on this player.
     void ProcessDeath(uint8_t nKillerSlot, uint8_t nReason, uint8_t nBodyPart);
     CPlayer *FindCreditedKiller(uint8_t nKillerSlot) const;
     void SetCamera(const CVector &vecPosition, const CVector &vecLookAt);
@@ -293,11 +304,15 @@ public:
     // Vehicle entry and exit (PlayerVehicleEntry.cpp). The request answers
     // 0 when granted, else the refusal code the client was sent; the
     // placement answers above 0 when granted.
+    // Raises events; the caller holds a lock on this player.
     uint8_t RequestVehicleEntry(uint16_t nVehicle, uint8_t nCodeA, uint8_t nCodeB, uint8_t nKind, bool bForced);
     void SendVehicleEntering(uint32_t nReceiver, uint16_t nVehicle, uint8_t nCodeA, uint8_t nCodeB,
                              uint8_t nKind) const;
+    // Raises events; the caller holds a lock on this player.
     bool CompleteDriverEntry(CVehicle *pVehicle);
+    // Raises events; the caller holds a lock on this player.
     bool CompletePassengerEntry(CVehicle *pVehicle, uint8_t nSeat);
+    // Raises events; the caller holds a lock on this player.
     int32_t PutInVehicle(CVehicle *pVehicle, int32_t nSeat, uint8_t nEvict, uint8_t nMode);
     void RemoveFromVehicle(bool bEvent);
     // The vehicle he is entering or sits in, looked up in the pool.
@@ -314,7 +329,9 @@ public:
 
     // Chat, private messages, commands, the scoreboard and the four-text
     // message (PlayerChat.cpp).
+    // Raises events; the caller holds a lock on this player.
     void SendChat(const char *szText);
+    // Raises events; the caller holds a lock on this player.
     void SendPrivateMessage(CPlayer *pRecipient, const char *szText);
     void ForwardCommand(const char *szText);
     void SendScoreboard() const;
@@ -352,11 +369,15 @@ private:
     int FindFreeProjectileSlot() const;
     void ResetSpeedHistory();
     void ResetSpectators();
+    // Raises events; the caller holds a lock on this player.
     uint8_t TryVehicleEntry(uint16_t nVehicle, uint8_t nCodeA, uint8_t nCodeB, uint8_t nKind, bool bForced);
     void ReserveEntry(CVehicle &vehicle, const SEntryDecision &decision);
     void AnnounceEntry(CVehicle &vehicle, uint8_t nCodeA, uint8_t nCodeB, uint8_t nKind);
+    // Raises events; the caller holds a lock on this player.
     void RejectEntryCompletion(float fRaise);
+    // Raises events; the caller holds a lock on this player.
     bool IsCompletingDriverEntry(uint16_t nVehicle);
+    // Raises events; the caller holds a lock on this player.
     bool IsCompletingPassengerEntry(uint16_t nVehicle, uint8_t nSeatCode);
     bool ReleaseVehicleEntries(CVehicle &vehicle);
     void ReportBrokenEntry(const char *szCode) const;

@@ -11,6 +11,7 @@
 #include "server/core/Server.h"
 #include "server/core/World.h"
 #include "server/players/PlayerPool.h"
+#include "server/refcounter/EntityLock.h"
 
 #include <algorithm>
 #include <cstring>
@@ -66,7 +67,7 @@ void CPlayer::SendPrivateMessage(CPlayer *pRecipient, const char *szText)
     }
     // Held across the event: a plugin may remove the recipient, who must
     // then be neither freed under us nor sent to.
-    pRecipient->Lock();
+    CEntityLock recipientLock(pRecipient);
     bool bAllowed = g_pPluginHost == nullptr || g_pPluginHost->OnPlayerPrivateMessage(this, pRecipient, szText);
     if (bAllowed && !pRecipient->IsMarkedForDeletion() && g_pNetTransport != nullptr)
     {
@@ -74,7 +75,6 @@ void CPlayer::SendPrivateMessage(CPlayer *pRecipient, const char *szText)
         WriteTalkLine(writer, *this, szText);
         g_pNetTransport->SendToPlayer(pRecipient->GetIndex(), writer);
     }
-    pRecipient->Unlock();
 }
 
 void CPlayer::ForwardCommand(const char *szText)

@@ -8,6 +8,7 @@
 #include "server/core/Globals.h"
 #include "server/core/PluginHost.h"
 #include "server/players/PlayerChatRelay.h"
+#include "server/refcounter/EntityLock.h"
 
 namespace
 {
@@ -65,7 +66,7 @@ void CPlayer::SetClientFlag(bool bSet)
 {
     // Locked across the event, so a plugin removing him only marks him; the
     // unlock below then destroys him, after the flag is stored.
-    Lock();
+    CEntityLock lock(this);
     if (g_pPluginHost != nullptr)
     {
         if (m_nClientFlag == 0 && bSet)
@@ -74,5 +75,4 @@ void CPlayer::SetClientFlag(bool bSet)
             g_pPluginHost->OnPlayerClientFlagCleared(this);
     }
     m_nClientFlag = bSet ? 1 : 0;
-    Unlock();
 }

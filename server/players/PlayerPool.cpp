@@ -8,6 +8,7 @@
 #include "server/core/Server.h"
 #include "server/network/QuerySnapshot.h"
 #include "server/players/Player.h"
+#include "server/refcounter/EntityLock.h"
 #include "server/world/Streamer.h"
 
 #include <cstring>
@@ -47,12 +48,12 @@ bool CPlayerPool::New(uint32_t nSlot, char *szName, const char *szUniqueId1, con
     CPlayer *pPlayer = new CPlayer(this, nId, szName, szUniqueId1, szUniqueId2);
     m_apSlots[nSlot] = pPlayer;
 
-    pPlayer->Lock();
+    CEntityLock lock(pPlayer);
     if (g_pPluginHost != nullptr)
         g_pPluginHost->OnPlayerConnect(pPlayer);
     ++m_nCount;
     // A plugin that removed him during the event leaves him to this unlock.
-    return !pPlayer->Unlock();
+    return !lock.Release();
 }
 
 bool CPlayerPool::Delete(uint32_t nSlot, uint8_t nReason)

@@ -13,6 +13,7 @@
 #include "server/core/World.h"
 #include "server/players/PlayerPool.h"
 #include "server/players/SyncRecords.h"
+#include "server/refcounter/EntityLock.h"
 #include "server/world/EntityObservers.h"
 #include "server/world/Streamer.h"
 
@@ -61,9 +62,9 @@ void SendClassByteToAllWhoSee(const CPlayer *pPlayer, bool bByte0)
 }
 
 // Unlocks the player after a plugin event; true when he may still be used.
-bool UnlockAndKeep(CPlayer *pPlayer)
+bool UnlockAndKeep(CPlayer *pPlayer, CEntityLock &lock)
 {
-    if (pPlayer->Unlock())
+    if (lock.Release())
         return false;
     return !pPlayer->IsMarkedForDeletion();
 }
@@ -90,7 +91,7 @@ void CPlayer::RequestClass(int32_t nDirection)
         SendEmpty(m_nSlot, PKT_CLASS_REPLY);
         return;
     }
-    Lock();
+    CEntityLock lock(this);
     if (UsesSpawnClasses())
     {
         int32_t nCount = EnsureSpawnClass();
@@ -117,17 +118,17 @@ void CPlayer::RequestClass(int32_t nDirection)
     {
         g_pPluginHost->OnPlayerRequestClass(this, nDirection);
     }
-    if (!UnlockAndKeep(this))
+    if (!UnlockAndKeep(this, lock))
         return;
     SendEmpty(m_nSlot, PKT_CLASS_REPLY);
 }
 
 void CPlayer::RequestSpawn()
 {
-    Lock();
+    CEntityLock lock(this);
     if (g_pPluginHost == nullptr || g_pPluginHost->OnPlayerRequestSpawn(this))
         ForceSpawn();
-    if (!UnlockAndKeep(this))
+    if (!UnlockAndKeep(this, lock))
         return;
     SendEmpty(m_nSlot, PKT_CLASS_REPLY);
 }
@@ -230,8 +231,7 @@ void CPlayer::ProcessDeath(uint8_t nKillerSlot, uint8_t nReason, uint8_t nBodyPa
 
     CPlayer *pKiller = FindCreditedKiller(nKillerSlot);
     // Held across the announcement and the event, whose plugins may kick him.
-    if (pKiller != nullptr)
-        pKiller->Lock();
+    CEntityLock killerLock(pKiller);
 
     if (g_pServer != nullptr)
         g_pServer->AnnounceDeath(this, pKiller, nReason, nBodyPart);
@@ -254,8 +254,6 @@ void CPlayer::ProcessDeath(uint8_t nKillerSlot, uint8_t nReason, uint8_t nBodyPa
 
     if (g_pPluginHost != nullptr)
         g_pPluginHost->OnPlayerDeath(this, pKiller, nReason, nBodyPart);
-    if (pKiller != nullptr)
-        pKiller->Unlock();
 }
 
 void CPlayer::SetCamera(const CVector &vecPosition, const CVector &vecLookAt)

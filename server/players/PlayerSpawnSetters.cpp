@@ -13,6 +13,7 @@
 #include "server/core/World.h"
 #include "server/players/PlayerPool.h"
 #include "server/players/SyncRecords.h"
+#include "server/refcounter/EntityLock.h"
 #include "server/world/Markers.h"
 #include "server/world/Streamer.h"
 
@@ -157,17 +158,15 @@ void CPlayer::Spectate(CPlayer *pTarget)
     // The event may remove either player; both stay locked across it, and
     // the message carries the id read before.
     uint32_t nTargetId = pTarget != nullptr ? pTarget->GetId() : 0xFFFFFFFFu;
-    Lock();
-    if (pTarget != nullptr)
-        pTarget->Lock();
-    if (g_pPluginHost != nullptr)
-        g_pPluginHost->OnPlayerSpectate(this, pTarget);
-    if (pTarget != nullptr)
-        pTarget->Unlock();
+    CEntityLock lock(this);
+    {
+        CEntityLock targetLock(pTarget);
+        if (g_pPluginHost != nullptr)
+            g_pPluginHost->OnPlayerSpectate(this, pTarget);
+    }
     CWireWriter writer(PKT_SPECTATE);
     writer.WriteUInt32(nTargetId);
     SendToSelf(writer);
-    Unlock();
 }
 
 namespace

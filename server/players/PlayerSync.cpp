@@ -16,6 +16,7 @@
 #include "server/players/PlayerVehicleEntry.h"
 #include "server/players/SyncRecords.h"
 #include "server/plugin_api/ServerLines.h"
+#include "server/refcounter/EntityLock.h"
 #include "server/vehicles/Vehicle.h"
 #include "server/vehicles/VehicleSyncRecord.h"
 #include "server/world/Object.h"
@@ -260,8 +261,7 @@ void CPlayer::ProcessDriverSync(const SDriverSyncRecord &record, const CWireBloc
 
     // Locked across the enter event that a completion raises.
     CVehicle *pVehicle = World::FindVehicle(record.nVehicleId);
-    if (pVehicle != nullptr)
-        pVehicle->Lock();
+    CEntityLock vehicleLock(pVehicle);
     if (CompleteDriverEntry(pVehicle))
     {
         m_nPendingRelayKind = RELAY_DRIVER;
@@ -271,8 +271,6 @@ void CPlayer::ProcessDriverSync(const SDriverSyncRecord &record, const CWireBloc
         if (g_pPluginHost != nullptr)
             g_pPluginHost->OnPlayerUpdate(this, 2);
     }
-    if (pVehicle != nullptr)
-        pVehicle->Unlock();
 }
 
 void CPlayer::ProcessPassengerSync(const SPassengerSyncRecord &record)
@@ -290,8 +288,7 @@ void CPlayer::ProcessPassengerSync(const SPassengerSyncRecord &record)
     m_nCurrentAmmo = m_anSlotAmmo[0];
 
     CVehicle *pVehicle = World::FindVehicle(record.nVehicleId);
-    if (pVehicle != nullptr)
-        pVehicle->Lock();
+    CEntityLock vehicleLock(pVehicle);
     if (CompletePassengerEntry(pVehicle, static_cast<uint8_t>(record.nSeat - 1)))
     {
         m_nPendingRelayKind = RELAY_PASSENGER;
@@ -300,6 +297,4 @@ void CPlayer::ProcessPassengerSync(const SPassengerSyncRecord &record)
         if (g_pPluginHost != nullptr)
             g_pPluginHost->OnPlayerUpdate(this, 3);
     }
-    if (pVehicle != nullptr)
-        pVehicle->Unlock();
 }

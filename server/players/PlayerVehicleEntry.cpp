@@ -17,6 +17,7 @@
 #include "server/players/PlayerVehicleEntryRules.h"
 #include "server/players/SyncRecords.h"
 #include "server/plugin_api/ServerLines.h"
+#include "server/refcounter/EntityLock.h"
 #include "server/vehicles/Vehicle.h"
 #include "server/vehicles/VehiclePool.h"
 #include "server/vehicles/VehicleSyncRecord.h"
@@ -161,7 +162,7 @@ uint8_t CPlayer::TryVehicleEntry(uint16_t nVehicle, uint8_t nCodeA, uint8_t nCod
 
     // The plugins may delete the vehicle or remove the player while they
     // decide; the lock keeps the vehicle readable until we are done.
-    pVehicle->Lock();
+    CEntityLock vehicleLock(pVehicle);
     bool bAllowed = g_pPluginHost == nullptr ||
                     g_pPluginHost->OnPlayerRequestEnterVehicle(this, pVehicle, EntrySeatCode(decision.nSeat));
     uint8_t nResult = ENTRY_GRANTED;
@@ -175,7 +176,6 @@ uint8_t CPlayer::TryVehicleEntry(uint16_t nVehicle, uint8_t nCodeA, uint8_t nCod
         RemoveFromVehicle(false);
     else
         AnnounceEntry(*pVehicle, nCodeA, nCodeB, nKind);
-    pVehicle->Unlock();
     return nResult;
 }
 
@@ -226,10 +226,8 @@ bool CPlayer::IsCompletingDriverEntry(uint16_t nVehicle)
     CVehicle *pVehicle = World::FindVehicle(nVehicle);
     if (nVehicle != m_nTargetVehicle || pVehicle == nullptr || pVehicle->GetDriver() != m_nSlot)
         return false;
-    pVehicle->Lock();
-    bool bSeated = CompleteDriverEntry(pVehicle);
-    pVehicle->Unlock();
-    return bSeated;
+    CEntityLock vehicleLock(pVehicle);
+    return CompleteDriverEntry(pVehicle);
 }
 
 bool CPlayer::IsCompletingPassengerEntry(uint16_t nVehicle, uint8_t nSeatCode)
@@ -238,10 +236,8 @@ bool CPlayer::IsCompletingPassengerEntry(uint16_t nVehicle, uint8_t nSeatCode)
     if (nVehicle != m_nTargetVehicle || pVehicle == nullptr || nSeatCode < 1 || nSeatCode > VEHICLE_PASSENGER_SEATS ||
         pVehicle->GetPassenger(nSeatCode - 1) != m_nSlot)
         return false;
-    pVehicle->Lock();
-    bool bSeated = CompletePassengerEntry(pVehicle, static_cast<uint8_t>(nSeatCode - 1));
-    pVehicle->Unlock();
-    return bSeated;
+    CEntityLock vehicleLock(pVehicle);
+    return CompletePassengerEntry(pVehicle, static_cast<uint8_t>(nSeatCode - 1));
 }
 
 bool CPlayer::CompleteDriverEntry(CVehicle *pVehicle)
@@ -274,7 +270,7 @@ bool CPlayer::CompleteDriverEntry(CVehicle *pVehicle)
     m_nEntryDeadline = 0;
     m_nVehicleId = m_nTargetVehicle;
 
-    pVehicle->Lock();
+    CEntityLock vehicleLock(pVehicle);
     if (g_pPluginHost != nullptr)
         g_pPluginHost->OnPlayerEnterVehicle(this, pVehicle, 0);
     // The enter event may have taken him out again: a driver who left must
@@ -286,7 +282,6 @@ bool CPlayer::CompleteDriverEntry(CVehicle *pVehicle)
         pVehicle->SetSyncType(VEHICLE_SYNC_DRIVER);
         pVehicle->SetSyncSource(m_nSlot);
     }
-    pVehicle->Unlock();
     return bStillDriving;
 }
 
@@ -322,7 +317,7 @@ bool CPlayer::CompletePassengerEntry(CVehicle *pVehicle, uint8_t nSeat)
     m_nDoorSlot = PLAYER_NO_DOOR_SLOT;
     m_nEntryDeadline = 0;
 
-    pVehicle->Lock();
+    CEntityLock vehicleLock(pVehicle);
     // A passenger synchronises a vehicle that has no driver source.
     if (pVehicle->GetSyncType() != VEHICLE_SYNC_DRIVER && pVehicle->GetSyncType() != VEHICLE_SYNC_PASSENGER)
     {
@@ -335,7 +330,6 @@ bool CPlayer::CompletePassengerEntry(CVehicle *pVehicle, uint8_t nSeat)
     // then his report does not make him a passenger.
     const bool bStillRiding = m_nEntryState == ENTRY_STATE_INSIDE && m_nVehicleId == pVehicle->GetId() &&
                               IsSeatedIn(*pVehicle, nSeat, m_nSlot);
-    pVehicle->Unlock();
     return bStillRiding;
 }
 
@@ -351,10 +345,10 @@ int32_t CPlayer::PutInVehicle(CVehicle *pVehicle, int32_t nSeat, uint8_t nEvict,
         if (pDriver != nullptr)
         {
             // His exit event may delete the vehicle.
-            pVehicle->Lock();
+            CEntityLock vehicleLock(pVehicle);
             pDriver->RemoveFromVehicle(true);
-            bool bGone = pVehicle->IsMarkedForDeletion();
-            pVehicle->Unlock();
+            const bool bGone = !vehicleLock.IsAlive();
+            vehicleLock.Release();
             if (bGone)
                 return 0;
         }
@@ -385,13 +379,12 @@ void CPlayer::RemoveFromVehicle(bool bEvent)
 
     if (!bSeated)
         return;
-    pVehicle->Lock();
+    CEntityLock vehicleLock(pVehicle);
     int32_t nType = pVehicle->GetSyncType();
     if (pVehicle->GetSyncSource() == m_nSlot && (nType == VEHICLE_SYNC_DRIVER || nType == VEHICLE_SYNC_PASSENGER))
         pVehicle->ReassignSyncSource();
     if (bEvent && g_pPluginHost != nullptr)
         g_pPluginHost->OnPlayerExitVehicle(this, pVehicle);
-    pVehicle->Unlock();
 }
 
 // Frees the vehicle's entries that hold this player; an entry that should

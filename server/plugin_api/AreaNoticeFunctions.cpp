@@ -4,8 +4,8 @@
 
 #include "server/core/Globals.h"
 #include "server/core/Server.h"
+#include "server/plugin_api/EntityLookup.h"
 #include "server/plugin_api/FunctionTable.h"
-#include "server/plugin_api/PlayerLookup.h"
 #include "server/plugin_api/PluginError.h"
 #include "server/plugin_api/SharedChecks.h"
 
@@ -37,7 +37,7 @@ int32_t CreateExplosion(int32_t nWorld, uint32_t nKind, float fX, float fY, floa
     if (nKind > MAX_EXPLOSION_KIND)
         return SetPluginError(PLUGIN_ERROR_OUT_OF_RANGE);
     const CPlayer *pResponsible = nullptr;
-    if (nResponsiblePlayer != -1 && (pResponsible = FindPluginPlayer(nResponsiblePlayer)) == nullptr)
+    if (nResponsiblePlayer != -1 && (pResponsible = World::FindPlayer(nResponsiblePlayer)) == nullptr)
         return SetPluginError(PLUGIN_ERROR_NO_SUCH_ENTITY);
     if (g_pServer == nullptr)
         return SetPluginError(PLUGIN_ERROR_UNAVAILABLE);

@@ -3,8 +3,8 @@
 // messages to the players who have it streamed in) and writes the last error
 // as its last step.
 #include "server/players/Player.h"
+#include "server/plugin_api/EntityLookup.h"
 #include "server/plugin_api/FunctionTable.h"
-#include "server/plugin_api/PlayerLookup.h"
 #include "server/plugin_api/PluginError.h"
 #include "server/plugin_api/SharedChecks.h"
 #include "server/world/CheckpointPool.h"
@@ -13,39 +13,6 @@
 
 namespace
 {
-CCheckpoint *FindPluginCheckpoint(int32_t nCheckpoint)
-{
-    return nCheckpoint < 0 ? nullptr : FindServerCheckpoint(static_cast<uint32_t>(nCheckpoint));
-}
-
-CObject *FindPluginObject(int32_t nObject)
-{
-    return nObject < 0 ? nullptr : FindServerObject(static_cast<uint32_t>(nObject));
-}
-
-// An action on an entity found by its handle: code 1 when there is none,
-// else the action, then code 0 (written after any event it raised).
-template <typename TEntity, typename TAct> int32_t ActOn(TEntity *pEntity, TAct &&fnAct)
-{
-    if (pEntity == nullptr)
-        return SetPluginError(PLUGIN_ERROR_NO_SUCH_ENTITY);
-    fnAct(*pEntity);
-    return SetPluginError(PLUGIN_ERROR_NONE);
-}
-
-template <typename TValue, typename TEntity, typename TGet>
-TValue ReadFrom(TEntity *pEntity, TValue failure, TGet &&fnGet)
-{
-    if (pEntity == nullptr)
-    {
-        SetPluginError(PLUGIN_ERROR_NO_SUCH_ENTITY);
-        return failure;
-    }
-    TValue value = fnGet(*pEntity);
-    SetPluginError(PLUGIN_ERROR_NONE);
-    return value;
-}
-
 template <typename TValue> void WriteOutput(TValue *pOutput, TValue value)
 {
     if (pOutput != nullptr)
@@ -56,8 +23,8 @@ template <typename TValue> void WriteOutput(TValue *pOutput, TValue value)
 uint8_t IsStreamedFor(bool bEntityExists, int32_t nPlayer, int32_t nEntity,
                       bool (CStreamer::*pfnIsStreamed)(uint32_t, uint32_t) const)
 {
-    CStreamer *pStreamer = GetServerStreamer();
-    if (!bEntityExists || FindPluginPlayer(nPlayer) == nullptr || pStreamer == nullptr)
+    CStreamer *pStreamer = World::Streamer();
+    if (!bEntityExists || World::FindPlayer(nPlayer) == nullptr || pStreamer == nullptr)
     {
         SetPluginError(PLUGIN_ERROR_NO_SUCH_ENTITY);
         return 0;
@@ -81,8 +48,8 @@ static int32_t CreateCheckpoint(int32_t nPlayer, int32_t nWorld, int32_t bSphere
         SetPluginError(PLUGIN_ERROR_OUT_OF_RANGE);
         return -1;
     }
-    CCheckpointPool *pPool = GetServerCheckpointPool();
-    CPlayer *pOwner = nPlayer == -1 ? nullptr : FindPluginPlayer(nPlayer);
+    CCheckpointPool *pPool = World::Checkpoints();
+    CPlayer *pOwner = nPlayer == -1 ? nullptr : World::FindPlayer(nPlayer);
     if (pPool == nullptr || (nPlayer != -1 && pOwner == nullptr))
     {
         SetPluginError(PLUGIN_ERROR_NO_SUCH_ENTITY);
@@ -99,8 +66,8 @@ static int32_t CreateCheckpoint(int32_t nPlayer, int32_t nWorld, int32_t bSphere
 // the same, and it stays readable until its last unlock destroys it.
 static int32_t DeleteCheckpoint(int32_t nCheckpoint)
 {
-    return ActOn(FindPluginCheckpoint(nCheckpoint),
-                 [](CCheckpoint &checkpoint) { GetServerCheckpointPool()->Delete(checkpoint.GetId()); });
+    return ActOnEntity(FindPluginCheckpoint(nCheckpoint),
+                       [](CCheckpoint &checkpoint) { World::Checkpoints()->Delete(checkpoint.GetId()); });
 }
 
 static uint8_t IsCheckpointStreamedForPlayer(int32_t nCheckpoint, int32_t nPlayer)
@@ -111,25 +78,25 @@ static uint8_t IsCheckpointStreamedForPlayer(int32_t nCheckpoint, int32_t nPlaye
 
 static uint8_t IsCheckpointSphere(int32_t nCheckpoint)
 {
-    return ReadFrom(FindPluginCheckpoint(nCheckpoint), uint8_t{0},
-                    [](CCheckpoint &checkpoint) { return static_cast<uint8_t>(checkpoint.IsSphere() ? 1 : 0); });
+    return ReadEntity(FindPluginCheckpoint(nCheckpoint), uint8_t{0},
+                      [](CCheckpoint &checkpoint) { return static_cast<uint8_t>(checkpoint.IsSphere() ? 1 : 0); });
 }
 
 static int32_t SetCheckpointWorld(int32_t nCheckpoint, int32_t nWorld)
 {
-    return ActOn(FindPluginCheckpoint(nCheckpoint),
-                 [&](CCheckpoint &checkpoint) { checkpoint.SetWorld(static_cast<uint16_t>(nWorld)); });
+    return ActOnEntity(FindPluginCheckpoint(nCheckpoint),
+                       [&](CCheckpoint &checkpoint) { checkpoint.SetWorld(static_cast<uint16_t>(nWorld)); });
 }
 
 static int32_t GetCheckpointWorld(int32_t nCheckpoint)
 {
-    return ReadFrom(FindPluginCheckpoint(nCheckpoint), int32_t{0},
-                    [](CCheckpoint &checkpoint) { return static_cast<int32_t>(checkpoint.GetWorld()); });
+    return ReadEntity(FindPluginCheckpoint(nCheckpoint), int32_t{0},
+                      [](CCheckpoint &checkpoint) { return static_cast<int32_t>(checkpoint.GetWorld()); });
 }
 
 static int32_t SetCheckpointColour(int32_t nCheckpoint, int32_t nRed, int32_t nGreen, int32_t nBlue, int32_t nAlpha)
 {
-    return ActOn(FindPluginCheckpoint(nCheckpoint), [&](CCheckpoint &checkpoint) {
+    return ActOnEntity(FindPluginCheckpoint(nCheckpoint), [&](CCheckpoint &checkpoint) {
         checkpoint.SetColour(ColourByte(nRed), ColourByte(nGreen), ColourByte(nBlue), ColourByte(nAlpha));
     });
 }
@@ -138,7 +105,7 @@ static int32_t GetCheckpointColour(int32_t nCheckpoint, int32_t *pnRed, int32_t 
                                    int32_t *pnAlpha)
 {
     ZeroOutputs(pnRed, pnGreen, pnBlue, pnAlpha);
-    return ActOn(FindPluginCheckpoint(nCheckpoint), [&](CCheckpoint &checkpoint) {
+    return ActOnEntity(FindPluginCheckpoint(nCheckpoint), [&](CCheckpoint &checkpoint) {
         uint8_t anColour[4];
         checkpoint.GetColour(&anColour[0], &anColour[1], &anColour[2], &anColour[3]);
         WriteOutput(pnRed, static_cast<int32_t>(anColour[0]));
@@ -152,14 +119,14 @@ static int32_t SetCheckpointPosition(int32_t nCheckpoint, float fX, float fY, fl
 {
     if (!AreFiniteArguments(fX, fY, fZ))
         return SetPluginError(PLUGIN_ERROR_OUT_OF_RANGE);
-    return ActOn(FindPluginCheckpoint(nCheckpoint),
-                 [&](CCheckpoint &checkpoint) { checkpoint.SetPosition(fX, fY, fZ); });
+    return ActOnEntity(FindPluginCheckpoint(nCheckpoint),
+                       [&](CCheckpoint &checkpoint) { checkpoint.SetPosition(fX, fY, fZ); });
 }
 
 static int32_t GetCheckpointPosition(int32_t nCheckpoint, float *pfX, float *pfY, float *pfZ)
 {
     ZeroOutputs(pfX, pfY, pfZ);
-    return ActOn(FindPluginCheckpoint(nCheckpoint), [&](CCheckpoint &checkpoint) {
+    return ActOnEntity(FindPluginCheckpoint(nCheckpoint), [&](CCheckpoint &checkpoint) {
         const CVector &vecPosition = checkpoint.GetPosition();
         WriteOutput(pfX, vecPosition.x);
         WriteOutput(pfY, vecPosition.y);
@@ -171,13 +138,14 @@ static int32_t SetCheckpointRadius(int32_t nCheckpoint, float fRadius)
 {
     if (!AreFiniteArguments(fRadius))
         return SetPluginError(PLUGIN_ERROR_OUT_OF_RANGE);
-    return ActOn(FindPluginCheckpoint(nCheckpoint), [&](CCheckpoint &checkpoint) { checkpoint.SetRadius(fRadius); });
+    return ActOnEntity(FindPluginCheckpoint(nCheckpoint),
+                       [&](CCheckpoint &checkpoint) { checkpoint.SetRadius(fRadius); });
 }
 
 static float GetCheckpointRadius(int32_t nCheckpoint)
 {
-    return ReadFrom(FindPluginCheckpoint(nCheckpoint), 0.0f,
-                    [](CCheckpoint &checkpoint) { return checkpoint.GetRadius(); });
+    return ReadEntity(FindPluginCheckpoint(nCheckpoint), 0.0f,
+                      [](CCheckpoint &checkpoint) { return checkpoint.GetRadius(); });
 }
 
 // -1 for a checkpoint shown to every player. One whose owner has left is
@@ -207,7 +175,7 @@ static int32_t CreateObject(int32_t nModel, int32_t nWorld, float fX, float fY, 
         SetPluginError(PLUGIN_ERROR_OUT_OF_RANGE);
         return -1;
     }
-    CObjectPool *pPool = GetServerObjectPool();
+    CObjectPool *pPool = World::Objects();
     if (pPool == nullptr)
     {
         SetPluginError(PLUGIN_ERROR_NO_SUCH_ENTITY);
@@ -224,7 +192,7 @@ static int32_t CreateObject(int32_t nModel, int32_t nWorld, float fX, float fY, 
 // same, and it stays readable until its last unlock destroys it.
 static int32_t DeleteObject(int32_t nObject)
 {
-    return ActOn(FindPluginObject(nObject), [](CObject &object) { GetServerObjectPool()->Delete(object.GetId()); });
+    return ActOnEntity(FindPluginObject(nObject), [](CObject &object) { World::Objects()->Delete(object.GetId()); });
 }
 
 static uint8_t IsObjectStreamedForPlayer(int32_t nObject, int32_t nPlayer)
@@ -234,59 +202,60 @@ static uint8_t IsObjectStreamedForPlayer(int32_t nObject, int32_t nPlayer)
 
 static int32_t GetObjectModel(int32_t nObject)
 {
-    return ReadFrom(FindPluginObject(nObject), int32_t{0},
-                    [](CObject &object) { return static_cast<int32_t>(object.GetModel()); });
+    return ReadEntity(FindPluginObject(nObject), int32_t{0},
+                      [](CObject &object) { return static_cast<int32_t>(object.GetModel()); });
 }
 
 static int32_t SetObjectWorld(int32_t nObject, int32_t nWorld)
 {
-    return ActOn(FindPluginObject(nObject), [&](CObject &object) { object.SetWorld(static_cast<uint16_t>(nWorld)); });
+    return ActOnEntity(FindPluginObject(nObject),
+                       [&](CObject &object) { object.SetWorld(static_cast<uint16_t>(nWorld)); });
 }
 
 static int32_t GetObjectWorld(int32_t nObject)
 {
-    return ReadFrom(FindPluginObject(nObject), int32_t{0},
-                    [](CObject &object) { return static_cast<int32_t>(object.GetWorld()); });
+    return ReadEntity(FindPluginObject(nObject), int32_t{0},
+                      [](CObject &object) { return static_cast<int32_t>(object.GetWorld()); });
 }
 
 static int32_t SetObjectAlpha(int32_t nObject, int32_t nAlpha, int32_t nFadeMs)
 {
-    return ActOn(FindPluginObject(nObject), [&](CObject &object) {
+    return ActOnEntity(FindPluginObject(nObject), [&](CObject &object) {
         object.SetAlpha(static_cast<uint8_t>(ClampArgument(nAlpha, 0, 255)), nFadeMs);
     });
 }
 
 static int32_t GetObjectAlpha(int32_t nObject)
 {
-    return ReadFrom(FindPluginObject(nObject), int32_t{0},
-                    [](CObject &object) { return static_cast<int32_t>(object.GetAlpha()); });
+    return ReadEntity(FindPluginObject(nObject), int32_t{0},
+                      [](CObject &object) { return static_cast<int32_t>(object.GetAlpha()); });
 }
 
 static int32_t MoveObjectTo(int32_t nObject, float fX, float fY, float fZ, int32_t nDurationMs)
 {
     if (!AreFiniteArguments(fX, fY, fZ))
         return SetPluginError(PLUGIN_ERROR_OUT_OF_RANGE);
-    return ActOn(FindPluginObject(nObject), [&](CObject &object) { object.MoveTo(fX, fY, fZ, nDurationMs); });
+    return ActOnEntity(FindPluginObject(nObject), [&](CObject &object) { object.MoveTo(fX, fY, fZ, nDurationMs); });
 }
 
 static int32_t MoveObjectBy(int32_t nObject, float fX, float fY, float fZ, int32_t nDurationMs)
 {
     if (!AreFiniteArguments(fX, fY, fZ))
         return SetPluginError(PLUGIN_ERROR_OUT_OF_RANGE);
-    return ActOn(FindPluginObject(nObject), [&](CObject &object) { object.MoveBy(fX, fY, fZ, nDurationMs); });
+    return ActOnEntity(FindPluginObject(nObject), [&](CObject &object) { object.MoveBy(fX, fY, fZ, nDurationMs); });
 }
 
 static int32_t SetObjectPosition(int32_t nObject, float fX, float fY, float fZ)
 {
     if (!AreFiniteArguments(fX, fY, fZ))
         return SetPluginError(PLUGIN_ERROR_OUT_OF_RANGE);
-    return ActOn(FindPluginObject(nObject), [&](CObject &object) { object.SetPosition(fX, fY, fZ); });
+    return ActOnEntity(FindPluginObject(nObject), [&](CObject &object) { object.SetPosition(fX, fY, fZ); });
 }
 
 static int32_t GetObjectPosition(int32_t nObject, float *pfX, float *pfY, float *pfZ)
 {
     ZeroOutputs(pfX, pfY, pfZ);
-    return ActOn(FindPluginObject(nObject), [&](CObject &object) {
+    return ActOnEntity(FindPluginObject(nObject), [&](CObject &object) {
         const CVector &vecPosition = object.GetPosition();
         WriteOutput(pfX, vecPosition.x);
         WriteOutput(pfY, vecPosition.y);
@@ -298,36 +267,38 @@ static int32_t RotateObjectTo(int32_t nObject, float fX, float fY, float fZ, flo
 {
     if (!AreFiniteArguments(fX, fY, fZ, fW))
         return SetPluginError(PLUGIN_ERROR_OUT_OF_RANGE);
-    return ActOn(FindPluginObject(nObject),
-                 [&](CObject &object) { object.RotateTo(CQuaternion(fX, fY, fZ, fW), nDurationMs); });
+    return ActOnEntity(FindPluginObject(nObject),
+                       [&](CObject &object) { object.RotateTo(CQuaternion(fX, fY, fZ, fW), nDurationMs); });
 }
 
 static int32_t RotateObjectToEuler(int32_t nObject, float fX, float fY, float fZ, int32_t nDurationMs)
 {
     if (!AreFiniteArguments(fX, fY, fZ))
         return SetPluginError(PLUGIN_ERROR_OUT_OF_RANGE);
-    return ActOn(FindPluginObject(nObject), [&](CObject &object) { object.RotateToEuler(fX, fY, fZ, nDurationMs); });
+    return ActOnEntity(FindPluginObject(nObject),
+                       [&](CObject &object) { object.RotateToEuler(fX, fY, fZ, nDurationMs); });
 }
 
 static int32_t RotateObjectBy(int32_t nObject, float fX, float fY, float fZ, float fW, int32_t nDurationMs)
 {
     if (!AreFiniteArguments(fX, fY, fZ, fW))
         return SetPluginError(PLUGIN_ERROR_OUT_OF_RANGE);
-    return ActOn(FindPluginObject(nObject),
-                 [&](CObject &object) { object.RotateBy(CQuaternion(fX, fY, fZ, fW), nDurationMs); });
+    return ActOnEntity(FindPluginObject(nObject),
+                       [&](CObject &object) { object.RotateBy(CQuaternion(fX, fY, fZ, fW), nDurationMs); });
 }
 
 static int32_t RotateObjectByEuler(int32_t nObject, float fX, float fY, float fZ, int32_t nDurationMs)
 {
     if (!AreFiniteArguments(fX, fY, fZ))
         return SetPluginError(PLUGIN_ERROR_OUT_OF_RANGE);
-    return ActOn(FindPluginObject(nObject), [&](CObject &object) { object.RotateByEuler(fX, fY, fZ, nDurationMs); });
+    return ActOnEntity(FindPluginObject(nObject),
+                       [&](CObject &object) { object.RotateByEuler(fX, fY, fZ, nDurationMs); });
 }
 
 static int32_t GetObjectRotation(int32_t nObject, float *pfX, float *pfY, float *pfZ, float *pfW)
 {
     ZeroOutputs(pfX, pfY, pfZ, pfW);
-    return ActOn(FindPluginObject(nObject), [&](CObject &object) {
+    return ActOnEntity(FindPluginObject(nObject), [&](CObject &object) {
         const CQuaternion &quatRotation = object.GetRotation();
         WriteOutput(pfX, quatRotation.x);
         WriteOutput(pfY, quatRotation.y);
@@ -339,7 +310,7 @@ static int32_t GetObjectRotation(int32_t nObject, float *pfX, float *pfY, float 
 static int32_t GetObjectRotationEuler(int32_t nObject, float *pfX, float *pfY, float *pfZ)
 {
     ZeroOutputs(pfX, pfY, pfZ);
-    return ActOn(FindPluginObject(nObject), [&](CObject &object) {
+    return ActOnEntity(FindPluginObject(nObject), [&](CObject &object) {
         const CVector vecEuler = object.GetRotationEuler();
         WriteOutput(pfX, vecEuler.x);
         WriteOutput(pfY, vecEuler.y);
@@ -351,12 +322,13 @@ static int32_t GetObjectRotationEuler(int32_t nObject, float *pfX, float *pfY, f
 // stores and sends them.
 static int32_t SetReportFlagOf(int32_t nObject, uint8_t nBit, int32_t bOn)
 {
-    return ActOn(FindPluginObject(nObject), [&](CObject &object) { object.SetReportFlag(nBit, IsTrueArgument(bOn)); });
+    return ActOnEntity(FindPluginObject(nObject),
+                       [&](CObject &object) { object.SetReportFlag(nBit, IsTrueArgument(bOn)); });
 }
 
 static uint8_t IsReportFlagOfSet(int32_t nObject, uint8_t nBit)
 {
-    return ReadFrom(FindPluginObject(nObject), uint8_t{0}, [&](CObject &object) {
+    return ReadEntity(FindPluginObject(nObject), uint8_t{0}, [&](CObject &object) {
         return static_cast<uint8_t>((object.GetReportFlags() & nBit) != 0 ? 1 : 0);
     });
 }

@@ -3,8 +3,7 @@
 // needs the pool; the model getter and resets test the model with the
 // model registry (custom models included), while the model setter takes
 // only the built-in models that have defaults.
-#include "server/core/Globals.h"
-#include "server/core/Server.h"
+#include "server/core/World.h"
 #include "server/plugin_api/FunctionTable.h"
 #include "server/plugin_api/PluginError.h"
 #include "server/plugin_api/SharedChecks.h"
@@ -15,22 +14,10 @@
 
 namespace
 {
-CVehiclePool *GetRulePool()
-{
-    return g_pServer != nullptr ? g_pServer->GetVehiclePool() : nullptr;
-}
-
 CHandlingRules *GetRules()
 {
-    CVehiclePool *pPool = GetRulePool();
+    CVehiclePool *pPool = World::Vehicles();
     return pPool != nullptr ? &pPool->GetHandlingRules() : nullptr;
-}
-
-// One marked for deletion included, as every vehicle slot finds it.
-CVehicle *FindRuleVehicle(int32_t nVehicle)
-{
-    CVehiclePool *pPool = GetRulePool();
-    return pPool != nullptr ? pPool->Get(nVehicle) : nullptr;
 }
 
 bool IsQueryRule(uint32_t nRule)
@@ -40,14 +27,14 @@ bool IsQueryRule(uint32_t nRule)
 
 bool IsRegisteredModel(int32_t nModel)
 {
-    CVehicleModelRegistry *pRegistry = g_pServer != nullptr ? g_pServer->GetVehicleModelRegistry() : nullptr;
+    CVehicleModelRegistry *pRegistry = World::VehicleModels();
     return pRegistry != nullptr && pRegistry->IsValidModel(nModel);
 }
 } // namespace
 
 static int32_t ResetAllHandlingRules()
 {
-    CVehiclePool *pPool = GetRulePool();
+    CVehiclePool *pPool = World::Vehicles();
     if (pPool == nullptr)
         return SetPluginError(PLUGIN_ERROR_UNAVAILABLE);
     pPool->GetHandlingRules().ResetAll(*pPool);
@@ -124,7 +111,7 @@ static int32_t ResetModelHandlingRules(int32_t nModel)
 
 static uint8_t IsVehicleHandlingRuleSet(int32_t nVehicle, uint32_t nRule)
 {
-    CVehicle *pVehicle = FindRuleVehicle(nVehicle);
+    CVehicle *pVehicle = World::FindVehicle(nVehicle);
     if (pVehicle == nullptr)
     {
         SetPluginError(PLUGIN_ERROR_NO_SUCH_ENTITY);
@@ -143,7 +130,7 @@ static int32_t SetVehicleHandlingRule(int32_t nVehicle, int32_t nRule, double dV
 {
     if (!AreFiniteArguments(dValue))
         return SetPluginError(PLUGIN_ERROR_OUT_OF_RANGE);
-    CVehicle *pVehicle = FindRuleVehicle(nVehicle);
+    CVehicle *pVehicle = World::FindVehicle(nVehicle);
     if (pVehicle == nullptr)
         return SetPluginError(PLUGIN_ERROR_NO_SUCH_ENTITY);
     if (!GetRules()->SetVehicleRule(*pVehicle, nRule, dValue))
@@ -153,7 +140,7 @@ static int32_t SetVehicleHandlingRule(int32_t nVehicle, int32_t nRule, double dV
 
 static double GetVehicleHandlingRule(int32_t nVehicle, uint32_t nRule)
 {
-    CVehicle *pVehicle = FindRuleVehicle(nVehicle);
+    CVehicle *pVehicle = World::FindVehicle(nVehicle);
     if (pVehicle == nullptr)
     {
         SetPluginError(PLUGIN_ERROR_NO_SUCH_ENTITY);
@@ -170,7 +157,7 @@ static double GetVehicleHandlingRule(int32_t nVehicle, uint32_t nRule)
 
 static int32_t ResetVehicleHandlingRule(int32_t nVehicle, uint32_t nRule)
 {
-    CVehicle *pVehicle = FindRuleVehicle(nVehicle);
+    CVehicle *pVehicle = World::FindVehicle(nVehicle);
     if (pVehicle == nullptr)
         return SetPluginError(PLUGIN_ERROR_NO_SUCH_ENTITY);
     if (!IsQueryRule(nRule))
@@ -181,7 +168,7 @@ static int32_t ResetVehicleHandlingRule(int32_t nVehicle, uint32_t nRule)
 
 static int32_t ResetVehicleHandlingRules(int32_t nVehicle)
 {
-    CVehicle *pVehicle = FindRuleVehicle(nVehicle);
+    CVehicle *pVehicle = World::FindVehicle(nVehicle);
     if (pVehicle == nullptr)
         return SetPluginError(PLUGIN_ERROR_NO_SUCH_ENTITY);
     GetRules()->ResetVehicleRules(*pVehicle);

@@ -3,10 +3,8 @@
 // renewals. Every setter goes through the pickup, which tells the players
 // who have it streamed in; a pickup marked for deletion is still found but
 // its setters change nothing.
-#include "server/core/Globals.h"
-#include "server/core/Server.h"
+#include "server/plugin_api/EntityLookup.h"
 #include "server/plugin_api/FunctionTable.h"
-#include "server/plugin_api/PlayerLookup.h"
 #include "server/plugin_api/PluginError.h"
 #include "server/plugin_api/SharedChecks.h"
 #include "server/world/Pickup.h"
@@ -16,43 +14,6 @@
 namespace
 {
 constexpr int32_t PICKUP_MAX_ALPHA = 255;
-
-CPickupPool *GetPool()
-{
-    return g_pServer != nullptr ? g_pServer->GetPickupPool() : nullptr;
-}
-
-// Null for a negative or too large slot, an empty one, or while there is no
-// pool (entry points, shut-down).
-CPickup *FindPluginPickup(int32_t nPickup)
-{
-    CPickupPool *pPool = GetPool();
-    if (pPool == nullptr || nPickup < 0)
-        return nullptr;
-    return pPool->Get(static_cast<uint32_t>(nPickup));
-}
-
-template <typename TValue, typename TGet> TValue ReadPluginPickup(int32_t nPickup, TGet fnGet)
-{
-    CPickup *pPickup = FindPluginPickup(nPickup);
-    if (pPickup == nullptr)
-    {
-        SetPluginError(PLUGIN_ERROR_NO_SUCH_ENTITY);
-        return TValue{};
-    }
-    SetPluginError(PLUGIN_ERROR_NONE);
-    return fnGet(*pPickup);
-}
-
-// Pickup setters raise no events, so nothing needs to be locked here.
-template <typename TAct> int32_t ActOnPluginPickup(int32_t nPickup, TAct &&fnAct)
-{
-    CPickup *pPickup = FindPluginPickup(nPickup);
-    if (pPickup == nullptr)
-        return SetPluginError(PLUGIN_ERROR_NO_SUCH_ENTITY);
-    fnAct(*pPickup);
-    return SetPluginError(PLUGIN_ERROR_NONE);
-}
 } // namespace
 
 // The alpha keeps its low byte, unclamped; worlds keep their low 16 bits.
@@ -64,7 +25,7 @@ static int32_t CreatePickup(int32_t nModel, int32_t nWorld, int32_t nQuantity, f
         SetPluginError(PLUGIN_ERROR_OUT_OF_RANGE);
         return -1;
     }
-    CPickupPool *pPool = GetPool();
+    CPickupPool *pPool = World::Pickups();
     if (pPool == nullptr)
     {
         SetPluginError(PLUGIN_ERROR_UNAVAILABLE);
@@ -80,13 +41,13 @@ static int32_t CreatePickup(int32_t nModel, int32_t nWorld, int32_t nQuantity, f
 // same, and it stays readable until the event lets go of it.
 static int32_t DeletePickup(int32_t nPickup)
 {
-    return ActOnPluginPickup(nPickup, [&](CPickup &) { GetPool()->Delete(static_cast<uint32_t>(nPickup)); });
+    return ActOnPickup(nPickup, [&](CPickup &) { World::Pickups()->Delete(static_cast<uint32_t>(nPickup)); });
 }
 
 static uint8_t IsPickupStreamedForPlayer(int32_t nPickup, int32_t nPlayer)
 {
-    CStreamer *pStreamer = g_pServer != nullptr ? g_pServer->GetStreamer() : nullptr;
-    if (FindPluginPickup(nPickup) == nullptr || FindPluginPlayer(nPlayer) == nullptr || pStreamer == nullptr)
+    CStreamer *pStreamer = World::Streamer();
+    if (FindPluginPickup(nPickup) == nullptr || World::FindPlayer(nPlayer) == nullptr || pStreamer == nullptr)
     {
         SetPluginError(PLUGIN_ERROR_NO_SUCH_ENTITY);
         return 0;
@@ -97,62 +58,64 @@ static uint8_t IsPickupStreamedForPlayer(int32_t nPickup, int32_t nPlayer)
 
 static int32_t SetPickupWorld(int32_t nPickup, int32_t nWorld)
 {
-    return ActOnPluginPickup(nPickup, [&](CPickup &pickup) { pickup.SetWorld(static_cast<uint16_t>(nWorld)); });
+    return ActOnPickup(nPickup, [&](CPickup &pickup) { pickup.SetWorld(static_cast<uint16_t>(nWorld)); });
 }
 
 static int32_t GetPickupWorld(int32_t nPickup)
 {
-    return ReadPluginPickup<int32_t>(nPickup, [](CPickup &pickup) { return static_cast<int32_t>(pickup.GetWorld()); });
+    return ReadPickup<int32_t>(nPickup, int32_t{0},
+                               [](CPickup &pickup) { return static_cast<int32_t>(pickup.GetWorld()); });
 }
 
 static int32_t SetPickupAlpha(int32_t nPickup, int32_t nAlpha)
 {
     const uint8_t nClamped = static_cast<uint8_t>(ClampArgument(nAlpha, 0, PICKUP_MAX_ALPHA));
-    return ActOnPluginPickup(nPickup, [&](CPickup &pickup) { pickup.SetAlpha(nClamped); });
+    return ActOnPickup(nPickup, [&](CPickup &pickup) { pickup.SetAlpha(nClamped); });
 }
 
 static int32_t GetPickupAlpha(int32_t nPickup)
 {
-    return ReadPluginPickup<int32_t>(nPickup, [](CPickup &pickup) { return static_cast<int32_t>(pickup.GetAlpha()); });
+    return ReadPickup<int32_t>(nPickup, int32_t{0},
+                               [](CPickup &pickup) { return static_cast<int32_t>(pickup.GetAlpha()); });
 }
 
 static int32_t SetPickupAutomatic(int32_t nPickup, int32_t bAutomatic)
 {
-    return ActOnPluginPickup(nPickup, [&](CPickup &pickup) { pickup.SetAutomatic(IsTrueArgument(bAutomatic)); });
+    return ActOnPickup(nPickup, [&](CPickup &pickup) { pickup.SetAutomatic(IsTrueArgument(bAutomatic)); });
 }
 
 static uint8_t IsPickupAutomatic(int32_t nPickup)
 {
-    return ReadPluginPickup<uint8_t>(nPickup,
-                                     [](CPickup &pickup) { return static_cast<uint8_t>(pickup.IsAutomatic()); });
+    return ReadPickup<uint8_t>(nPickup, uint8_t{0},
+                               [](CPickup &pickup) { return static_cast<uint8_t>(pickup.IsAutomatic()); });
 }
 
 static int32_t SetPickupRespawnTime(int32_t nPickup, uint32_t nMilliseconds)
 {
-    return ActOnPluginPickup(nPickup, [&](CPickup &pickup) { pickup.SetRespawnTimer(nMilliseconds); });
+    return ActOnPickup(nPickup, [&](CPickup &pickup) { pickup.SetRespawnTimer(nMilliseconds); });
 }
 
 static uint32_t GetPickupRespawnTime(int32_t nPickup)
 {
-    return ReadPluginPickup<uint32_t>(nPickup, [](CPickup &pickup) { return pickup.GetRespawnTimer(); });
+    return ReadPickup<uint32_t>(nPickup, uint32_t{0}, [](CPickup &pickup) { return pickup.GetRespawnTimer(); });
 }
 
 static int32_t RenewPickupId(int32_t nPickup)
 {
-    return ActOnPluginPickup(nPickup, [](CPickup &pickup) { pickup.RenewId(); });
+    return ActOnPickup(nPickup, [](CPickup &pickup) { pickup.RenewId(); });
 }
 
 static int32_t SetPickupPosition(int32_t nPickup, float fX, float fY, float fZ)
 {
     if (!AreFiniteArguments(fX, fY, fZ))
         return SetPluginError(PLUGIN_ERROR_OUT_OF_RANGE);
-    return ActOnPluginPickup(nPickup, [&](CPickup &pickup) { pickup.SetPosition(fX, fY, fZ); });
+    return ActOnPickup(nPickup, [&](CPickup &pickup) { pickup.SetPosition(fX, fY, fZ); });
 }
 
 static int32_t GetPickupPosition(int32_t nPickup, float *pfX, float *pfY, float *pfZ)
 {
     ZeroOutputs(pfX, pfY, pfZ);
-    return ActOnPluginPickup(nPickup, [&](CPickup &pickup) {
+    return ActOnPickup(nPickup, [&](CPickup &pickup) {
         const CVector &vecPosition = pickup.GetPosition();
         if (pfX != nullptr)
             *pfX = vecPosition.x;
@@ -165,12 +128,12 @@ static int32_t GetPickupPosition(int32_t nPickup, float *pfX, float *pfY, float 
 
 static int32_t GetPickupModel(int32_t nPickup)
 {
-    return ReadPluginPickup<int32_t>(nPickup, [](CPickup &pickup) { return pickup.GetModel(); });
+    return ReadPickup<int32_t>(nPickup, int32_t{0}, [](CPickup &pickup) { return pickup.GetModel(); });
 }
 
 static int32_t GetPickupQuantity(int32_t nPickup)
 {
-    return ReadPluginPickup<int32_t>(nPickup, [](CPickup &pickup) { return pickup.GetQuantity(); });
+    return ReadPickup<int32_t>(nPickup, int32_t{0}, [](CPickup &pickup) { return pickup.GetQuantity(); });
 }
 
 void FillPickupFunctions(PluginFunctionTable &table)

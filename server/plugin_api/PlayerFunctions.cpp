@@ -7,9 +7,8 @@
 #include "server/core/Server.h"
 #include "server/players/Player.h"
 #include "server/players/PlayerPool.h"
+#include "server/plugin_api/EntityLookup.h"
 #include "server/plugin_api/FunctionTable.h"
-#include "server/plugin_api/PlayerActions.h"
-#include "server/plugin_api/PlayerLookup.h"
 #include "server/plugin_api/PluginError.h"
 #include "server/plugin_api/SharedChecks.h"
 #include "server/world/Streamer.h"
@@ -18,12 +17,12 @@
 
 static uint8_t IsPlayerAdmin(int32_t nPlayer)
 {
-    return ReadPluginPlayer<uint8_t>(nPlayer, 0, [](CPlayer &player) { return player.IsAdmin() ? 1 : 0; });
+    return ReadPlayer<uint8_t>(nPlayer, 0, [](CPlayer &player) { return player.IsAdmin() ? 1 : 0; });
 }
 
 static int32_t SetPlayerAdmin(int32_t nPlayer, int32_t bAdmin)
 {
-    CPlayer *pPlayer = FindPluginPlayer(nPlayer);
+    CPlayer *pPlayer = World::FindPlayer(nPlayer);
     if (pPlayer == nullptr)
         return SetPluginError(PLUGIN_ERROR_NO_SUCH_ENTITY);
     pPlayer->SetAdmin(IsTrueArgument(bAdmin));
@@ -39,7 +38,7 @@ static int32_t CopyPlayerText(int32_t nPlayer, char *szBuffer, uint32_t nSize,
         return SetPluginError(PLUGIN_ERROR_NULL_ARGUMENT);
     if (nSize != 0)
         szBuffer[0] = '\0';
-    CPlayer *pPlayer = FindPluginPlayer(nPlayer);
+    CPlayer *pPlayer = World::FindPlayer(nPlayer);
     if (pPlayer == nullptr)
         return SetPluginError(PLUGIN_ERROR_NO_SUCH_ENTITY);
     char szText[PLAYER_UNIQUE_ID_FIELD_SIZE];
@@ -71,7 +70,7 @@ static int32_t GetPlayerUniqueId2(int32_t nPlayer, char *szBuffer, uint32_t nSiz
 // included), so the code is stored last.
 static int32_t KickPlayer(int32_t nPlayer)
 {
-    if (FindPluginPlayer(nPlayer) == nullptr)
+    if (World::FindPlayer(nPlayer) == nullptr)
         return SetPluginError(PLUGIN_ERROR_NO_SUCH_ENTITY);
     g_pServer->KickConnection(nPlayer, false);
     return SetPluginError(PLUGIN_ERROR_NONE);
@@ -79,7 +78,7 @@ static int32_t KickPlayer(int32_t nPlayer)
 
 static int32_t BanPlayer(int32_t nPlayer)
 {
-    if (FindPluginPlayer(nPlayer) == nullptr)
+    if (World::FindPlayer(nPlayer) == nullptr)
         return SetPluginError(PLUGIN_ERROR_NO_SUCH_ENTITY);
     g_pServer->BanPlayer(nPlayer);
     return SetPluginError(PLUGIN_ERROR_NONE);
@@ -145,7 +144,7 @@ static int32_t FindPlayerByName(const char *szName)
     SetPluginError(PLUGIN_ERROR_NONE);
     for (int32_t nSlot = 0; nSlot < static_cast<int32_t>(PLAYER_POOL_SIZE); ++nSlot)
     {
-        CPlayer *pPlayer = FindPluginPlayer(nSlot);
+        CPlayer *pPlayer = World::FindPlayer(nSlot);
         if (pPlayer != nullptr && strcmp(pPlayer->GetName(), szName) == 0)
             return nSlot;
     }
@@ -155,31 +154,31 @@ static int32_t FindPlayerByName(const char *szName)
 static uint8_t IsPlayerConnected(int32_t nPlayer)
 {
     SetPluginError(PLUGIN_ERROR_NONE);
-    return FindPluginPlayer(nPlayer) != nullptr ? 1 : 0;
+    return World::FindPlayer(nPlayer) != nullptr ? 1 : 0;
 }
 
 static uint8_t IsPlayerStreamedForPlayer(int32_t nPlayer, int32_t nViewer)
 {
-    if (FindPluginPlayer(nPlayer) == nullptr || FindPluginPlayer(nViewer) == nullptr)
+    if (World::FindPlayer(nPlayer) == nullptr || World::FindPlayer(nViewer) == nullptr)
     {
         SetPluginError(PLUGIN_ERROR_NO_SUCH_ENTITY);
         return 0;
     }
     SetPluginError(PLUGIN_ERROR_NONE);
-    CStreamer *pStreamer = g_pServer->GetStreamer();
+    CStreamer *pStreamer = World::Streamer();
     return pStreamer != nullptr && pStreamer->IsPlayerStreamed(nViewer, nPlayer) ? 1 : 0;
 }
 
 static uint32_t GetPlayerId(int32_t nPlayer)
 {
-    return ReadPluginPlayer<uint32_t>(nPlayer, 0, [](CPlayer &player) { return player.GetId(); });
+    return ReadPlayer<uint32_t>(nPlayer, 0, [](CPlayer &player) { return player.GetId(); });
 }
 
 static int32_t GetPlayerName(int32_t nPlayer, char *szBuffer, uint32_t nSize)
 {
     if (szBuffer == nullptr)
         return SetPluginError(PLUGIN_ERROR_NULL_ARGUMENT);
-    CPlayer *pPlayer = FindPluginPlayer(nPlayer);
+    CPlayer *pPlayer = World::FindPlayer(nPlayer);
     if (pPlayer == nullptr)
         return SetPluginError(PLUGIN_ERROR_NO_SUCH_ENTITY);
     return SetPluginError(CopyTextToPlugin(szBuffer, nSize, pPlayer->GetName()));
@@ -189,22 +188,23 @@ static int32_t SetPlayerName(int32_t nPlayer, const char *szName)
 {
     if (szName == nullptr)
         return SetPluginError(PLUGIN_ERROR_NULL_ARGUMENT);
-    CPlayer *pPlayer = FindPluginPlayer(nPlayer);
+    CPlayer *pPlayer = World::FindPlayer(nPlayer);
     if (pPlayer == nullptr)
         return SetPluginError(PLUGIN_ERROR_NO_SUCH_ENTITY);
     if (strnlen(szName, PLAYER_NAME_MAX_LENGTH + 1) > PLAYER_NAME_MAX_LENGTH)
         return SetPluginError(PLUGIN_ERROR_INPUT_TOO_LARGE);
     // Held across the name-change event, as every action is.
-    pPlayer->Lock();
-    bool bRenamed = pPlayer->SetName(szName);
-    pPlayer->Unlock();
+    bool bRenamed;
+    {
+        CEntityLock lock(pPlayer);
+        bRenamed = pPlayer->SetName(szName);
+    }
     return SetPluginError(bRenamed ? PLUGIN_ERROR_NONE : PLUGIN_ERROR_NAME_REJECTED);
 }
 
 static int32_t GetPlayerState(int32_t nPlayer)
 {
-    return ReadPluginPlayer<int32_t>(nPlayer, 0,
-                                     [](CPlayer &player) { return static_cast<int32_t>(player.GetState()); });
+    return ReadPlayer<int32_t>(nPlayer, 0, [](CPlayer &player) { return static_cast<int32_t>(player.GetState()); });
 }
 
 // The option-flag bit behind each plugin option; option 8 is on while its
@@ -226,18 +226,18 @@ static_assert(PLAYER_OPTION_BITS[1].nMask == PLAYER_OPTION_2 && PLAYER_OPTION_BI
 
 static int32_t SetPlayerOption(int32_t nPlayer, uint32_t nOption, int32_t bOn)
 {
-    if (FindPluginPlayer(nPlayer) == nullptr)
+    if (World::FindPlayer(nPlayer) == nullptr)
         return SetPluginError(PLUGIN_ERROR_NO_SUCH_ENTITY);
     if (nOption >= PLAYER_OPTION_COUNT)
         return SetPluginError(PLUGIN_ERROR_OUT_OF_RANGE);
     const SPlayerOptionBit &bit = PLAYER_OPTION_BITS[nOption];
-    return ActOnPluginPlayer(
+    return ActOnPlayerLocked(
         nPlayer, [&](CPlayer &player) { player.SetOption(bit.nMask, IsTrueArgument(bOn) != bit.bInverted); });
 }
 
 static uint8_t GetPlayerOption(int32_t nPlayer, uint32_t nOption)
 {
-    CPlayer *pPlayer = FindPluginPlayer(nPlayer);
+    CPlayer *pPlayer = World::FindPlayer(nPlayer);
     if (pPlayer == nullptr)
     {
         SetPluginError(PLUGIN_ERROR_NO_SUCH_ENTITY);
@@ -262,97 +262,94 @@ static int32_t SetPlayerWorld(int32_t nPlayer, int32_t nWorld)
 {
     if (nWorld < MIN_PLAYER_WORLD || nWorld > MAX_PLAYER_WORLD)
         return SetPluginError(PLUGIN_ERROR_OUT_OF_RANGE);
-    return ActOnPluginPlayer(nPlayer, [&](CPlayer &player) { player.SetWorld(nWorld); });
+    return ActOnPlayerLocked(nPlayer, [&](CPlayer &player) { player.SetWorld(nWorld); });
 }
 
 static int32_t GetPlayerWorld(int32_t nPlayer)
 {
-    return ReadPluginPlayer<int32_t>(nPlayer, 0,
-                                     [](CPlayer &player) { return static_cast<int32_t>(player.GetWorld()); });
+    return ReadPlayer<int32_t>(nPlayer, 0, [](CPlayer &player) { return static_cast<int32_t>(player.GetWorld()); });
 }
 
 static int32_t SetPlayerSecondWorld(int32_t nPlayer, int32_t nWorld)
 {
-    return ActOnPluginPlayer(nPlayer, [&](CPlayer &player) { player.SetSecondWorld(nWorld); });
+    return ActOnPlayerLocked(nPlayer, [&](CPlayer &player) { player.SetSecondWorld(nWorld); });
 }
 
 static int32_t GetPlayerSecondWorld(int32_t nPlayer)
 {
-    return ReadPluginPlayer<int32_t>(nPlayer, 0,
-                                     [](CPlayer &player) { return static_cast<int32_t>(player.GetSecondWorld()); });
+    return ReadPlayer<int32_t>(nPlayer, 0,
+                               [](CPlayer &player) { return static_cast<int32_t>(player.GetSecondWorld()); });
 }
 
 static int32_t GetPlayerPrivateWorld(int32_t nPlayer)
 {
-    return ReadPluginPlayer<int32_t>(nPlayer, 0,
-                                     [](CPlayer &player) { return static_cast<int32_t>(player.GetPrivateWorld()); });
+    return ReadPlayer<int32_t>(nPlayer, 0,
+                               [](CPlayer &player) { return static_cast<int32_t>(player.GetPrivateWorld()); });
 }
 
 static uint8_t CanPlayerSeeWorld(int32_t nPlayer, uint32_t nWorld)
 {
-    return ReadPluginPlayer<uint8_t>(nPlayer, 0,
-                                     [nWorld](CPlayer &player) { return player.CanSeeWorld(nWorld) ? 1 : 0; });
+    return ReadPlayer<uint8_t>(nPlayer, 0, [nWorld](CPlayer &player) { return player.CanSeeWorld(nWorld) ? 1 : 0; });
 }
 
 static int32_t GetPlayerClass(int32_t nPlayer)
 {
-    return ReadPluginPlayer<int32_t>(nPlayer, 0,
-                                     [](CPlayer &player) { return static_cast<int32_t>(player.GetClassIndex()); });
+    return ReadPlayer<int32_t>(nPlayer, 0,
+                               [](CPlayer &player) { return static_cast<int32_t>(player.GetClassIndex()); });
 }
 
 static int32_t SetPlayerClassByte0(int32_t nPlayer, int32_t nValue)
 {
     if (static_cast<uint32_t>(nValue) > 254)
         return SetPluginError(PLUGIN_ERROR_OUT_OF_RANGE);
-    return ActOnPluginPlayer(nPlayer,
+    return ActOnPlayerLocked(nPlayer,
                              [&](CPlayer &player) { player.SetClassByte0(static_cast<uint8_t>(nValue), true); });
 }
 
 static int32_t GetPlayerClassByte0(int32_t nPlayer)
 {
-    return ReadPluginPlayer<int32_t>(nPlayer, 0,
-                                     [](CPlayer &player) { return static_cast<int32_t>(player.GetClassByte0()); });
+    return ReadPlayer<int32_t>(nPlayer, 0,
+                               [](CPlayer &player) { return static_cast<int32_t>(player.GetClassByte0()); });
 }
 
 static int32_t SetPlayerClassByte1(int32_t nPlayer, int32_t nValue)
 {
     if (static_cast<uint32_t>(nValue) > 254)
         return SetPluginError(PLUGIN_ERROR_OUT_OF_RANGE);
-    return ActOnPluginPlayer(nPlayer,
+    return ActOnPlayerLocked(nPlayer,
                              [&](CPlayer &player) { player.SetClassByte1(static_cast<uint8_t>(nValue), true); });
 }
 
 static int32_t GetPlayerClassByte1(int32_t nPlayer)
 {
-    return ReadPluginPlayer<int32_t>(nPlayer, 0,
-                                     [](CPlayer &player) { return static_cast<int32_t>(player.GetClassByte1()); });
+    return ReadPlayer<int32_t>(nPlayer, 0,
+                               [](CPlayer &player) { return static_cast<int32_t>(player.GetClassByte1()); });
 }
 
 static int32_t SetPlayerColour(int32_t nPlayer, uint32_t nColour)
 {
-    return ActOnPluginPlayer(nPlayer, [&](CPlayer &player) { player.SetColour(nColour, true); });
+    return ActOnPlayerLocked(nPlayer, [&](CPlayer &player) { player.SetColour(nColour, true); });
 }
 
 static uint32_t GetPlayerColour(int32_t nPlayer)
 {
-    return ReadPluginPlayer<uint32_t>(nPlayer, 0,
-                                      [](CPlayer &player) { return static_cast<uint32_t>(player.GetColour()); });
+    return ReadPlayer<uint32_t>(nPlayer, 0, [](CPlayer &player) { return static_cast<uint32_t>(player.GetColour()); });
 }
 
 static uint8_t IsPlayerSpawned(int32_t nPlayer)
 {
-    return ReadPluginPlayer<uint8_t>(nPlayer, 0,
-                                     [](CPlayer &player) { return static_cast<uint8_t>(player.IsSpawned() ? 1 : 0); });
+    return ReadPlayer<uint8_t>(nPlayer, 0,
+                               [](CPlayer &player) { return static_cast<uint8_t>(player.IsSpawned() ? 1 : 0); });
 }
 
 static int32_t ForcePlayerSpawn(int32_t nPlayer)
 {
-    return ActOnPluginPlayer(nPlayer, [](CPlayer &player) { player.ForceSpawn(); });
+    return ActOnPlayerLocked(nPlayer, [](CPlayer &player) { player.ForceSpawn(); });
 }
 
 static int32_t ForcePlayerClassSelection(int32_t nPlayer)
 {
-    return ActOnPluginPlayer(nPlayer, [](CPlayer &player) { player.ForceClassSelection(); });
+    return ActOnPlayerLocked(nPlayer, [](CPlayer &player) { player.ForceClassSelection(); });
 }
 
 static int32_t ForceAllClassSelection()
@@ -360,11 +357,10 @@ static int32_t ForceAllClassSelection()
     for (int32_t nSlot = 0; nSlot < MAX_PLAYER_SLOTS; ++nSlot)
     {
         // Locked across his state event, as for one player.
-        if (CPlayer *pPlayer = FindPluginPlayer(nSlot))
+        if (CPlayer *pPlayer = World::FindPlayer(nSlot))
         {
-            pPlayer->Lock();
+            CEntityLock lock(pPlayer);
             pPlayer->ForceClassSelection();
-            pPlayer->Unlock();
         }
     }
     return SetPluginError(PLUGIN_ERROR_NONE);
@@ -372,13 +368,13 @@ static int32_t ForceAllClassSelection()
 
 static uint8_t IsPlayerClientFlagSet(int32_t nPlayer)
 {
-    return ReadPluginPlayer<uint8_t>(nPlayer, 0, [](CPlayer &player) { return player.IsClientFlagSet() ? 1 : 0; });
+    return ReadPlayer<uint8_t>(nPlayer, 0, [](CPlayer &player) { return player.IsClientFlagSet() ? 1 : 0; });
 }
 
 // The sum wraps as a 32-bit number instead of overflowing.
 static int32_t AddPlayerValue184(int32_t nPlayer, int32_t nAmount)
 {
-    return ActOnPluginPlayer(nPlayer, [&](CPlayer &player) {
+    return ActOnPlayerLocked(nPlayer, [&](CPlayer &player) {
         uint32_t nSum = static_cast<uint32_t>(player.GetValue184()) + static_cast<uint32_t>(nAmount);
         player.SetValue184(static_cast<int32_t>(nSum), true);
     });
@@ -386,50 +382,47 @@ static int32_t AddPlayerValue184(int32_t nPlayer, int32_t nAmount)
 
 static int32_t SetPlayerValue184(int32_t nPlayer, int32_t nValue)
 {
-    return ActOnPluginPlayer(nPlayer, [&](CPlayer &player) { player.SetValue184(nValue, true); });
+    return ActOnPlayerLocked(nPlayer, [&](CPlayer &player) { player.SetValue184(nValue, true); });
 }
 
 static int32_t GetPlayerValue184(int32_t nPlayer)
 {
-    return ReadPluginPlayer<int32_t>(nPlayer, 0,
-                                     [](CPlayer &player) { return static_cast<int32_t>(player.GetValue184()); });
+    return ReadPlayer<int32_t>(nPlayer, 0, [](CPlayer &player) { return static_cast<int32_t>(player.GetValue184()); });
 }
 
 // Clients read scores from the scoreboard, so a plugin's score goes out
 // with no message of its own.
 static int32_t SetPlayerScore(int32_t nPlayer, int32_t nScore)
 {
-    return ActOnPluginPlayer(nPlayer, [&](CPlayer &player) { player.SetScore(nScore, false); });
+    return ActOnPlayerLocked(nPlayer, [&](CPlayer &player) { player.SetScore(nScore, false); });
 }
 
 static int32_t GetPlayerScore(int32_t nPlayer)
 {
-    return ReadPluginPlayer<int32_t>(nPlayer, 0,
-                                     [](CPlayer &player) { return static_cast<int32_t>(player.GetScore()); });
+    return ReadPlayer<int32_t>(nPlayer, 0, [](CPlayer &player) { return static_cast<int32_t>(player.GetScore()); });
 }
 
 static int32_t SetPlayerValue189(int32_t nPlayer, int32_t nValue)
 {
-    return ActOnPluginPlayer(nPlayer, [&](CPlayer &player) { player.SetValue189(static_cast<uint8_t>(nValue)); });
+    return ActOnPlayerLocked(nPlayer, [&](CPlayer &player) { player.SetValue189(static_cast<uint8_t>(nValue)); });
 }
 
 static int32_t GetPlayerValue189(int32_t nPlayer)
 {
-    return ReadPluginPlayer<int32_t>(nPlayer, 0,
-                                     [](CPlayer &player) { return static_cast<int32_t>(player.GetValue189()); });
+    return ReadPlayer<int32_t>(nPlayer, 0, [](CPlayer &player) { return static_cast<int32_t>(player.GetValue189()); });
 }
 
 static int32_t GetPlayerPing(int32_t nPlayer)
 {
-    return ReadPluginPlayer<int32_t>(nPlayer, 0, [nPlayer](CPlayer &) {
+    return ReadPlayer<int32_t>(nPlayer, 0, [nPlayer](CPlayer &) {
         return g_pNetTransport != nullptr ? g_pNetTransport->GetPlayerPing(nPlayer) : 0;
     });
 }
 
 static double GetPlayerClientValue(int32_t nPlayer)
 {
-    return ReadPluginPlayer<double>(nPlayer, 0.0,
-                                    [](CPlayer &player) { return static_cast<double>(player.GetClientValue64()); });
+    return ReadPlayer<double>(nPlayer, 0.0,
+                              [](CPlayer &player) { return static_cast<double>(player.GetClientValue64()); });
 }
 
 void FillPlayerFunctions(PluginFunctionTable &table)

@@ -11,8 +11,8 @@
 #include "server/core/Log.h"
 #include "server/core/PluginHost.h"
 #include "server/core/Server.h"
+#include "server/plugin_api/EntityLookup.h"
 #include "server/plugin_api/FunctionTable.h"
-#include "server/plugin_api/PlayerLookup.h"
 #include "server/plugin_api/PluginError.h"
 #include "server/plugin_api/SharedChecks.h"
 
@@ -153,7 +153,7 @@ static bool FindMessageTarget(int32_t nPlayer, CPlayer *&pTarget)
         return false;
     if (nPlayer == -1)
         return true;
-    pTarget = FindPluginPlayer(nPlayer);
+    pTarget = World::FindPlayer(nPlayer);
     return pTarget != nullptr;
 }
 

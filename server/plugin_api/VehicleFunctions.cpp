@@ -4,13 +4,10 @@
 // gives code 1. Setters notify, so a change reaches the players who see the
 // vehicle. Without the pool (an entry point, shut-down) they fail with
 // PLUGIN_ERROR_UNAVAILABLE and their failure result.
-#include "server/core/Globals.h"
-#include "server/core/Server.h"
+#include "server/plugin_api/EntityLookup.h"
 #include "server/plugin_api/FunctionTable.h"
-#include "server/plugin_api/PlayerLookup.h"
 #include "server/plugin_api/PluginError.h"
 #include "server/plugin_api/SharedChecks.h"
-#include "server/plugin_api/VehicleLookup.h"
 #include "server/vehicles/Vehicle.h"
 #include "server/vehicles/VehicleModelRegistry.h"
 #include "server/vehicles/VehiclePool.h"
@@ -23,27 +20,11 @@
 
 namespace
 {
-CVehiclePool *GetPluginVehiclePool()
-{
-    return g_pServer != nullptr ? g_pServer->GetVehiclePool() : nullptr;
-}
-
-// The change may raise events that delete the vehicle: nothing touches it
-// afterwards, and the code is written last.
-template <typename TChange> int32_t ChangeVehicle(int32_t nVehicle, TChange fnChange)
-{
-    CVehicle *pVehicle = FindPluginVehicle(nVehicle);
-    if (pVehicle == nullptr)
-        return SetPluginError(PLUGIN_ERROR_NO_SUCH_ENTITY);
-    fnChange(*pVehicle);
-    return SetPluginError(PLUGIN_ERROR_NONE);
-}
-
 int32_t ReadVehicleVector(int32_t nVehicle, float *pfX, float *pfY, float *pfZ,
                           const CVector &(CVehicle::*pfnGet)() const, bool bRelative)
 {
     ZeroOutputs(pfX, pfY, pfZ);
-    CVehicle *pVehicle = FindPluginVehicle(nVehicle);
+    CVehicle *pVehicle = World::FindVehicle(nVehicle);
     if (pVehicle == nullptr)
         return SetPluginError(PLUGIN_ERROR_NO_SUCH_ENTITY);
     CVector vec = (pVehicle->*pfnGet)();
@@ -62,7 +43,7 @@ int32_t ReadVehicleEuler(int32_t nVehicle, float *pfX, float *pfY, float *pfZ,
                          const CQuaternion &(CVehicle::*pfnGet)() const)
 {
     ZeroOutputs(pfX, pfY, pfZ);
-    CVehicle *pVehicle = FindPluginVehicle(nVehicle);
+    CVehicle *pVehicle = World::FindVehicle(nVehicle);
     if (pVehicle == nullptr)
         return SetPluginError(PLUGIN_ERROR_NO_SUCH_ENTITY);
     CVector vecEuler = (pVehicle->*pfnGet)().ToEuler();
@@ -79,7 +60,7 @@ int32_t ReadVehicleQuaternion(int32_t nVehicle, float *pfX, float *pfY, float *p
                               const CQuaternion &(CVehicle::*pfnGet)() const)
 {
     ZeroOutputs(pfX, pfY, pfZ, pfW);
-    CVehicle *pVehicle = FindPluginVehicle(nVehicle);
+    CVehicle *pVehicle = World::FindVehicle(nVehicle);
     if (pVehicle == nullptr)
         return SetPluginError(PLUGIN_ERROR_NO_SUCH_ENTITY);
     const CQuaternion &quat = (pVehicle->*pfnGet)();
@@ -166,23 +147,20 @@ bool DoesEntityExist(uint32_t nKind, int32_t nId)
     switch (nKind)
     {
     case ENTITY_POOL_VEHICLE:
-        return FindPluginVehicle(nId) != nullptr;
+        return World::FindVehicle(nId) != nullptr;
     case ENTITY_POOL_NAMED_TEXT:
     {
-        CNamedTextPool *pTexts = g_pServer != nullptr ? g_pServer->GetNamedTextPool() : nullptr;
+        CNamedTextPool *pTexts = World::NamedTexts();
         return pTexts != nullptr && nId >= 0 && pTexts->Exists(static_cast<uint32_t>(nId));
     }
     case ENTITY_POOL_MARKER:
         return GetMarker(nId) != nullptr;
     case ENTITY_POOL_PICKUP:
-    {
-        CPickupPool *pPickups = g_pServer != nullptr ? g_pServer->GetPickupPool() : nullptr;
-        return pPickups != nullptr && nId >= 0 && pPickups->Get(static_cast<uint32_t>(nId)) != nullptr;
-    }
+        return FindPluginPickup(nId) != nullptr;
     case ENTITY_POOL_OBJECT:
-        return nId >= 0 && FindServerObject(static_cast<uint32_t>(nId)) != nullptr;
+        return FindPluginObject(nId) != nullptr;
     case ENTITY_POOL_CHECKPOINT:
-        return nId >= 0 && FindServerCheckpoint(static_cast<uint32_t>(nId)) != nullptr;
+        return FindPluginCheckpoint(nId) != nullptr;
     default:
         return false;
     }
@@ -225,8 +203,8 @@ static int32_t CreateVehicle(int32_t nModel, int32_t nWorld, float fX, float fY,
         SetPluginError(PLUGIN_ERROR_OUT_OF_RANGE);
         return -1;
     }
-    CVehiclePool *pPool = GetPluginVehiclePool();
-    const CVehicleModelRegistry *pRegistry = g_pServer != nullptr ? g_pServer->GetVehicleModelRegistry() : nullptr;
+    CVehiclePool *pPool = World::Vehicles();
+    const CVehicleModelRegistry *pRegistry = World::VehicleModels();
     if (pPool == nullptr || pRegistry == nullptr)
     {
         SetPluginError(PLUGIN_ERROR_UNAVAILABLE);
@@ -244,15 +222,15 @@ static int32_t CreateVehicle(int32_t nModel, int32_t nWorld, float fX, float fY,
 
 static int32_t DeleteVehicle(int32_t nVehicle)
 {
-    if (FindPluginVehicle(nVehicle) == nullptr)
+    if (World::FindVehicle(nVehicle) == nullptr)
         return SetPluginError(PLUGIN_ERROR_NO_SUCH_ENTITY);
-    GetPluginVehiclePool()->Delete(nVehicle);
+    World::Vehicles()->Delete(nVehicle);
     return SetPluginError(PLUGIN_ERROR_NONE);
 }
 
 static int32_t SetVehicleOption(int32_t nVehicle, uint32_t nOption, int32_t bOn)
 {
-    CVehicle *pVehicle = FindPluginVehicle(nVehicle);
+    CVehicle *pVehicle = World::FindVehicle(nVehicle);
     if (pVehicle == nullptr)
         return SetPluginError(PLUGIN_ERROR_NO_SUCH_ENTITY);
     if (nOption > VEHICLE_OPTION_LAST)
@@ -263,7 +241,7 @@ static int32_t SetVehicleOption(int32_t nVehicle, uint32_t nOption, int32_t bOn)
 
 static uint8_t GetVehicleOption(int32_t nVehicle, uint32_t nOption)
 {
-    CVehicle *pVehicle = FindPluginVehicle(nVehicle);
+    CVehicle *pVehicle = World::FindVehicle(nVehicle);
     if (pVehicle == nullptr || nOption > VEHICLE_OPTION_LAST)
     {
         SetPluginError(pVehicle == nullptr ? PLUGIN_ERROR_NO_SUCH_ENTITY : PLUGIN_ERROR_OUT_OF_RANGE);
@@ -275,8 +253,8 @@ static uint8_t GetVehicleOption(int32_t nVehicle, uint32_t nOption)
 
 static uint8_t IsVehicleStreamedForPlayer(int32_t nVehicle, int32_t nPlayer)
 {
-    CStreamer *pStreamer = g_pServer != nullptr ? g_pServer->GetStreamer() : nullptr;
-    if (FindPluginVehicle(nVehicle) == nullptr || FindPluginPlayer(nPlayer) == nullptr || pStreamer == nullptr)
+    CStreamer *pStreamer = World::Streamer();
+    if (World::FindVehicle(nVehicle) == nullptr || World::FindPlayer(nPlayer) == nullptr || pStreamer == nullptr)
     {
         SetPluginError(PLUGIN_ERROR_NO_SUCH_ENTITY);
         return 0;
@@ -287,40 +265,40 @@ static uint8_t IsVehicleStreamedForPlayer(int32_t nVehicle, int32_t nPlayer)
 
 static int32_t SetVehicleWorld(int32_t nVehicle, int32_t nWorld)
 {
-    return ChangeVehicle(nVehicle, [nWorld](CVehicle &v) { v.SetWorld(static_cast<uint16_t>(nWorld)); });
+    return ActOnVehicle(nVehicle, [nWorld](CVehicle &v) { v.SetWorld(static_cast<uint16_t>(nWorld)); });
 }
 
 static int32_t GetVehicleWorld(int32_t nVehicle)
 {
-    return ReadPluginVehicle(nVehicle, 0, [](CVehicle &v) { return static_cast<int32_t>(v.GetWorld()); });
+    return ReadVehicle(nVehicle, 0, [](CVehicle &v) { return static_cast<int32_t>(v.GetWorld()); });
 }
 
 static int32_t GetVehicleModel(int32_t nVehicle)
 {
-    return ReadPluginVehicle(nVehicle, 0, [](CVehicle &v) { return static_cast<int32_t>(v.GetModel()); });
+    return ReadVehicle(nVehicle, 0, [](CVehicle &v) { return static_cast<int32_t>(v.GetModel()); });
 }
 
 static int32_t SetVehicleExtraOptionByte(int32_t nVehicle, int32_t nValue)
 {
-    return ChangeVehicle(nVehicle, [nValue](CVehicle &v) { v.SetExtraOptionByte(static_cast<uint8_t>(nValue)); });
+    return ActOnVehicle(nVehicle, [nValue](CVehicle &v) { v.SetExtraOptionByte(static_cast<uint8_t>(nValue)); });
 }
 
 static int32_t GetVehicleExtraOptionByte(int32_t nVehicle)
 {
-    return ReadPluginVehicle(nVehicle, 0, [](CVehicle &v) { return static_cast<int32_t>(v.GetExtraOptionByte()); });
+    return ReadVehicle(nVehicle, 0, [](CVehicle &v) { return static_cast<int32_t>(v.GetExtraOptionByte()); });
 }
 
 static uint8_t IsVehicleWrecked(int32_t nVehicle)
 {
-    return ReadPluginVehicle(nVehicle, static_cast<uint8_t>(0),
-                             [](CVehicle &v) { return static_cast<uint8_t>(v.IsWrecked() ? 1 : 0); });
+    return ReadVehicle(nVehicle, static_cast<uint8_t>(0),
+                       [](CVehicle &v) { return static_cast<uint8_t>(v.IsWrecked() ? 1 : 0); });
 }
 
 static int32_t SetVehiclePosition(int32_t nVehicle, float fX, float fY, float fZ, int32_t bEject)
 {
     if (!AreFiniteArguments(fX, fY, fZ))
         return SetPluginError(PLUGIN_ERROR_OUT_OF_RANGE);
-    return ChangeVehicle(nVehicle, [=](CVehicle &v) { v.SetPosition(fX, fY, fZ, IsTrueArgument(bEject), true); });
+    return ActOnVehicle(nVehicle, [=](CVehicle &v) { v.SetPosition(fX, fY, fZ, IsTrueArgument(bEject), true); });
 }
 
 static int32_t GetVehiclePosition(int32_t nVehicle, float *pfX, float *pfY, float *pfZ)
@@ -332,15 +310,15 @@ static int32_t SetVehicleRotation(int32_t nVehicle, float fX, float fY, float fZ
 {
     if (!AreFiniteArguments(fX, fY, fZ, fW))
         return SetPluginError(PLUGIN_ERROR_OUT_OF_RANGE);
-    return ChangeVehicle(nVehicle, [=](CVehicle &v) { v.SetRotation(fX, fY, fZ, fW, true); });
+    return ActOnVehicle(nVehicle, [=](CVehicle &v) { v.SetRotation(fX, fY, fZ, fW, true); });
 }
 
 static int32_t SetVehicleRotationEuler(int32_t nVehicle, float fX, float fY, float fZ)
 {
     if (!AreFiniteArguments(fX, fY, fZ))
         return SetPluginError(PLUGIN_ERROR_OUT_OF_RANGE);
-    return ChangeVehicle(nVehicle,
-                         [=](CVehicle &v) { v.SetRotationFromQuaternion(CQuaternion(CVector(fX, fY, fZ)), true); });
+    return ActOnVehicle(nVehicle,
+                        [=](CVehicle &v) { v.SetRotationFromQuaternion(CQuaternion(CVector(fX, fY, fZ)), true); });
 }
 
 static int32_t GetVehicleRotation(int32_t nVehicle, float *pfX, float *pfY, float *pfZ, float *pfW)
@@ -357,7 +335,7 @@ static int32_t SetVehicleSpeed(int32_t nVehicle, float fX, float fY, float fZ, i
 {
     if (!AreFiniteArguments(fX, fY, fZ))
         return SetPluginError(PLUGIN_ERROR_OUT_OF_RANGE);
-    return ChangeVehicle(nVehicle, [=](CVehicle &v) {
+    return ActOnVehicle(nVehicle, [=](CVehicle &v) {
         ChangeSpeed(v, CVector(fX, fY, fZ), IsTrueArgument(bAdd), IsTrueArgument(bRelative), false);
     });
 }
@@ -371,7 +349,7 @@ static int32_t SetVehicleTurnSpeed(int32_t nVehicle, float fX, float fY, float f
 {
     if (!AreFiniteArguments(fX, fY, fZ))
         return SetPluginError(PLUGIN_ERROR_OUT_OF_RANGE);
-    return ChangeVehicle(nVehicle, [=](CVehicle &v) {
+    return ActOnVehicle(nVehicle, [=](CVehicle &v) {
         ChangeSpeed(v, CVector(fX, fY, fZ), IsTrueArgument(bAdd), IsTrueArgument(bRelative), true);
     });
 }
@@ -385,7 +363,7 @@ static int32_t SetVehicleSpawnPosition(int32_t nVehicle, float fX, float fY, flo
 {
     if (!AreFiniteArguments(fX, fY, fZ))
         return SetPluginError(PLUGIN_ERROR_OUT_OF_RANGE);
-    return ChangeVehicle(nVehicle, [=](CVehicle &v) { v.SetSpawnPosition(fX, fY, fZ); });
+    return ActOnVehicle(nVehicle, [=](CVehicle &v) { v.SetSpawnPosition(fX, fY, fZ); });
 }
 
 static int32_t GetVehicleSpawnPosition(int32_t nVehicle, float *pfX, float *pfY, float *pfZ)
@@ -397,14 +375,14 @@ static int32_t SetVehicleSpawnRotation(int32_t nVehicle, float fX, float fY, flo
 {
     if (!AreFiniteArguments(fX, fY, fZ, fW))
         return SetPluginError(PLUGIN_ERROR_OUT_OF_RANGE);
-    return ChangeVehicle(nVehicle, [=](CVehicle &v) { v.SetSpawnRotation(CQuaternion(fX, fY, fZ, fW)); });
+    return ActOnVehicle(nVehicle, [=](CVehicle &v) { v.SetSpawnRotation(CQuaternion(fX, fY, fZ, fW)); });
 }
 
 static int32_t SetVehicleSpawnRotationEuler(int32_t nVehicle, float fX, float fY, float fZ)
 {
     if (!AreFiniteArguments(fX, fY, fZ))
         return SetPluginError(PLUGIN_ERROR_OUT_OF_RANGE);
-    return ChangeVehicle(nVehicle, [=](CVehicle &v) { v.SetSpawnRotation(CQuaternion(CVector(fX, fY, fZ))); });
+    return ActOnVehicle(nVehicle, [=](CVehicle &v) { v.SetSpawnRotation(CQuaternion(CVector(fX, fY, fZ))); });
 }
 
 static int32_t GetVehicleSpawnRotation(int32_t nVehicle, float *pfX, float *pfY, float *pfZ, float *pfW)
@@ -419,29 +397,29 @@ static int32_t GetVehicleSpawnRotationEuler(int32_t nVehicle, float *pfX, float 
 
 static int32_t SetVehicleIdleRespawnTime(int32_t nVehicle, uint32_t nMilliseconds)
 {
-    return ChangeVehicle(nVehicle, [=](CVehicle &v) { v.SetIdleRespawnTimer(nMilliseconds); });
+    return ActOnVehicle(nVehicle, [=](CVehicle &v) { v.SetIdleRespawnTimer(nMilliseconds); });
 }
 
 static uint32_t GetVehicleIdleRespawnTime(int32_t nVehicle)
 {
-    return ReadPluginVehicle(nVehicle, 0u, [](CVehicle &v) { return v.GetIdleRespawnTimer(); });
+    return ReadVehicle(nVehicle, 0u, [](CVehicle &v) { return v.GetIdleRespawnTimer(); });
 }
 
 static int32_t SetVehicleHealth(int32_t nVehicle, float fHealth)
 {
     if (!AreFiniteArguments(fHealth))
         return SetPluginError(PLUGIN_ERROR_OUT_OF_RANGE);
-    return ChangeVehicle(nVehicle, [=](CVehicle &v) { v.SetHealth(fHealth, true); });
+    return ActOnVehicle(nVehicle, [=](CVehicle &v) { v.SetHealth(fHealth, true); });
 }
 
 static float GetVehicleHealth(int32_t nVehicle)
 {
-    return ReadPluginVehicle(nVehicle, 0.0f, [](CVehicle &v) { return v.GetHealth(); });
+    return ReadVehicle(nVehicle, 0.0f, [](CVehicle &v) { return v.GetHealth(); });
 }
 
 static int32_t SetVehicleColours(int32_t nVehicle, int32_t nColour1, int32_t nColour2)
 {
-    return ChangeVehicle(
+    return ActOnVehicle(
         nVehicle, [=](CVehicle &v) { v.SetColours(static_cast<uint8_t>(nColour1), static_cast<uint8_t>(nColour2)); });
 }
 
@@ -452,7 +430,7 @@ static int32_t GetVehicleColours(int32_t nVehicle, int32_t *pnColour1, int32_t *
         return SetPluginError(PLUGIN_ERROR_NULL_ARGUMENT);
     *pnColour1 = 0;
     *pnColour2 = 0;
-    CVehicle *pVehicle = FindPluginVehicle(nVehicle);
+    CVehicle *pVehicle = World::FindVehicle(nVehicle);
     if (pVehicle == nullptr)
         return SetPluginError(PLUGIN_ERROR_NO_SUCH_ENTITY);
     uint8_t nColour1 = 0, nColour2 = 0;
@@ -464,45 +442,45 @@ static int32_t GetVehicleColours(int32_t nVehicle, int32_t *pnColour1, int32_t *
 
 static int32_t SetVehiclePartStatus(int32_t nVehicle, int32_t nPart, int32_t nStatus)
 {
-    return ChangeVehicle(nVehicle, [=](CVehicle &v) { v.SetPartStatus(nPart, nStatus); });
+    return ActOnVehicle(nVehicle, [=](CVehicle &v) { v.SetPartStatus(nPart, nStatus); });
 }
 
 static int32_t GetVehiclePartStatus(int32_t nVehicle, int32_t nPart)
 {
-    return ReadPluginVehicle(nVehicle, 0, [=](CVehicle &v) { return v.GetPartStatus(nPart); });
+    return ReadVehicle(nVehicle, 0, [=](CVehicle &v) { return v.GetPartStatus(nPart); });
 }
 
 static int32_t SetVehicleHighPartStatus(int32_t nVehicle, int32_t nPart, int32_t nStatus)
 {
-    return ChangeVehicle(nVehicle, [=](CVehicle &v) { v.SetHighPartStatus(nPart, nStatus); });
+    return ActOnVehicle(nVehicle, [=](CVehicle &v) { v.SetHighPartStatus(nPart, nStatus); });
 }
 
 static int32_t GetVehicleHighPartStatus(int32_t nVehicle, int32_t nPart)
 {
-    return ReadPluginVehicle(nVehicle, 0, [=](CVehicle &v) { return v.GetHighPartStatus(nPart); });
+    return ReadVehicle(nVehicle, 0, [=](CVehicle &v) { return v.GetHighPartStatus(nPart); });
 }
 
 static int32_t SetVehicleDamageData(int32_t nVehicle, uint32_t nDamage)
 {
-    return ChangeVehicle(nVehicle, [=](CVehicle &v) { v.SetDamageData(nDamage); });
+    return ActOnVehicle(nVehicle, [=](CVehicle &v) { v.SetDamageData(nDamage); });
 }
 
 static uint32_t GetVehicleDamageData(int32_t nVehicle)
 {
-    return ReadPluginVehicle(nVehicle, 0u, [](CVehicle &v) { return v.GetDamageData(); });
+    return ReadVehicle(nVehicle, 0u, [](CVehicle &v) { return v.GetDamageData(); });
 }
 
 // Clamped before it is narrowed to the station byte, so 260 means the top
 // station rather than whatever its low byte happens to be.
 static int32_t SetVehicleRadio(int32_t nVehicle, int32_t nStation)
 {
-    return ChangeVehicle(
+    return ActOnVehicle(
         nVehicle, [=](CVehicle &v) { v.SetRadio(static_cast<uint8_t>(ClampArgument(nStation, 0, 255)), nullptr); });
 }
 
 static int32_t GetVehicleRadio(int32_t nVehicle)
 {
-    return ReadPluginVehicle(nVehicle, 0, [](CVehicle &v) { return static_cast<int32_t>(v.GetRadio()); });
+    return ReadVehicle(nVehicle, 0, [](CVehicle &v) { return static_cast<int32_t>(v.GetRadio()); });
 }
 
 void FillVehicleFunctions(PluginFunctionTable &table)

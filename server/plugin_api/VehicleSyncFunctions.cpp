@@ -2,15 +2,11 @@
 // into a seat and taking him out, where he sits (142 to 146), who simulates
 // a vehicle, who occupies it, its respawn and explosion, and the values of
 // its last report (172, 173, 178, 179, 182, 214).
-#include "server/core/Globals.h"
-#include "server/core/Server.h"
 #include "server/players/Player.h"
+#include "server/plugin_api/EntityLookup.h"
 #include "server/plugin_api/FunctionTable.h"
-#include "server/plugin_api/PlayerActions.h"
-#include "server/plugin_api/PlayerLookup.h"
 #include "server/plugin_api/PluginError.h"
 #include "server/plugin_api/SharedChecks.h"
-#include "server/plugin_api/VehicleLookup.h"
 #include "server/vehicles/Vehicle.h"
 #include "server/vehicles/VehiclePool.h"
 
@@ -22,25 +18,26 @@ constexpr uint32_t PLUGIN_SEAT_LAST = 8;
 
 int32_t PutPlayerInVehicle(int32_t nPlayer, int32_t nVehicle, uint32_t nSeat, int32_t nEvict, int32_t nMode)
 {
-    CPlayer *pPlayer = FindPluginPlayer(nPlayer);
-    CVehicle *pVehicle = FindPluginVehicle(nVehicle);
+    CPlayer *pPlayer = World::FindPlayer(nPlayer);
+    CVehicle *pVehicle = World::FindVehicle(nVehicle);
     if (pPlayer == nullptr || pVehicle == nullptr)
         return SetPluginError(PLUGIN_ERROR_NO_SUCH_ENTITY);
     if (nSeat > PLUGIN_SEAT_LAST)
         return SetPluginError(PLUGIN_ERROR_OUT_OF_RANGE);
     // Both held across the events the placement raises.
-    pPlayer->Lock();
-    pVehicle->Lock();
-    int32_t nResult = pPlayer->PutInVehicle(pVehicle, static_cast<int32_t>(nSeat), static_cast<uint8_t>(nEvict & 0xFF),
-                                            static_cast<uint8_t>(nMode & 0xFF));
-    pVehicle->Unlock();
-    pPlayer->Unlock();
+    int32_t nResult;
+    {
+        CEntityLock playerLock(pPlayer);
+        CEntityLock vehicleLock(pVehicle);
+        nResult = pPlayer->PutInVehicle(pVehicle, static_cast<int32_t>(nSeat), static_cast<uint8_t>(nEvict & 0xFF),
+                                        static_cast<uint8_t>(nMode & 0xFF));
+    }
     return SetPluginError(nResult > 0 ? PLUGIN_ERROR_NONE : PLUGIN_ERROR_REQUEST_REFUSED);
 }
 
 int32_t RemovePlayerFromVehicle(int32_t nPlayer)
 {
-    return ActOnPluginPlayer(nPlayer, [](CPlayer &player) {
+    return ActOnPlayerLocked(nPlayer, [](CPlayer &player) {
         if (player.GetVehicleEntryState() == ENTRY_STATE_NONE)
             return;
         // The position message takes him out on his client too.
@@ -52,13 +49,13 @@ int32_t RemovePlayerFromVehicle(int32_t nPlayer)
 
 int32_t GetPlayerVehicleEntryState(int32_t nPlayer)
 {
-    return ReadPluginPlayer<int32_t>(
-        nPlayer, 0, [](CPlayer &player) { return static_cast<int32_t>(player.GetVehicleEntryState()); });
+    return ReadPlayer<int32_t>(nPlayer, 0,
+                               [](CPlayer &player) { return static_cast<int32_t>(player.GetVehicleEntryState()); });
 }
 
 int32_t GetPlayerSeat(int32_t nPlayer)
 {
-    return ReadPluginPlayer<int32_t>(nPlayer, 0, [](CPlayer &player) {
+    return ReadPlayer<int32_t>(nPlayer, 0, [](CPlayer &player) {
         if (player.GetVehicleEntryState() == ENTRY_STATE_NONE)
             return -1;
         return player.GetSeat() == PLAYER_NO_SEAT ? 0 : player.GetSeat() + 1;
@@ -67,24 +64,24 @@ int32_t GetPlayerSeat(int32_t nPlayer)
 
 int32_t GetPlayerTargetVehicle(int32_t nPlayer)
 {
-    return ReadPluginPlayer<int32_t>(nPlayer, 0,
-                                     [](CPlayer &player) { return static_cast<int32_t>(player.GetTargetVehicleId()); });
+    return ReadPlayer<int32_t>(nPlayer, 0,
+                               [](CPlayer &player) { return static_cast<int32_t>(player.GetTargetVehicleId()); });
 }
 
 int32_t GetVehicleSyncSource(int32_t nVehicle)
 {
-    return ReadPluginVehicle<int32_t>(nVehicle, 0,
-                                      [](CVehicle &vehicle) { return static_cast<int32_t>(vehicle.GetSyncSource()); });
+    return ReadVehicle<int32_t>(nVehicle, 0,
+                                [](CVehicle &vehicle) { return static_cast<int32_t>(vehicle.GetSyncSource()); });
 }
 
 int32_t GetVehicleSyncType(int32_t nVehicle)
 {
-    return ReadPluginVehicle<int32_t>(nVehicle, 0, [](CVehicle &vehicle) { return vehicle.GetSyncType(); });
+    return ReadVehicle<int32_t>(nVehicle, 0, [](CVehicle &vehicle) { return vehicle.GetSyncType(); });
 }
 
 int32_t GetVehicleOccupant(int32_t nVehicle, uint32_t nSeat)
 {
-    CVehicle *pVehicle = FindPluginVehicle(nVehicle);
+    CVehicle *pVehicle = World::FindVehicle(nVehicle);
     if (pVehicle == nullptr)
     {
         SetPluginError(PLUGIN_ERROR_NO_SUCH_ENTITY);
@@ -103,7 +100,7 @@ int32_t GetVehicleOccupant(int32_t nVehicle, uint32_t nSeat)
 
 int32_t RespawnVehicle(int32_t nVehicle)
 {
-    CVehicle *pVehicle = FindPluginVehicle(nVehicle);
+    CVehicle *pVehicle = World::FindVehicle(nVehicle);
     if (pVehicle == nullptr)
         return SetPluginError(PLUGIN_ERROR_NO_SUCH_ENTITY);
     pVehicle->Respawn();
@@ -113,7 +110,7 @@ int32_t RespawnVehicle(int32_t nVehicle)
 // Values A and B of the last report applied, as their 32-bit words.
 int32_t GetVehicleSyncValues(int32_t nVehicle, int32_t *pnValueA, int32_t *pnValueB)
 {
-    CVehicle *pVehicle = FindPluginVehicle(nVehicle);
+    CVehicle *pVehicle = World::FindVehicle(nVehicle);
     if (pVehicle == nullptr)
     {
         ZeroOutputs(pnValueA, pnValueB);
@@ -129,13 +126,7 @@ int32_t GetVehicleSyncValues(int32_t nVehicle, int32_t *pnValueA, int32_t *pnVal
 // Whether it exploded is not reported: a wrecked vehicle answers 0 too.
 int32_t ExplodeVehicle(int32_t nVehicle)
 {
-    CVehicle *pVehicle = FindPluginVehicle(nVehicle);
-    if (pVehicle == nullptr)
-        return SetPluginError(PLUGIN_ERROR_NO_SUCH_ENTITY);
-    pVehicle->Lock();
-    pVehicle->Explode(-1, true);
-    pVehicle->Unlock();
-    return SetPluginError(PLUGIN_ERROR_NONE);
+    return ActOnEntityLocked(World::FindVehicle(nVehicle), [](CVehicle &vehicle) { vehicle.Explode(-1, true); });
 }
 } // namespace
 

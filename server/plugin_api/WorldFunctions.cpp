@@ -3,6 +3,7 @@
 // WeaponDataFunctions.cpp).
 #include "server/core/Globals.h"
 #include "server/core/Server.h"
+#include "server/core/World.h"
 #include "server/plugin_api/FunctionTable.h"
 #include "server/plugin_api/PluginError.h"
 #include "server/plugin_api/SharedChecks.h"
@@ -13,15 +14,10 @@
 
 // The hidden-model set lives in the streamer, which exists only while the
 // server runs.
-static CStreamer *GetServerStreamer()
-{
-    return g_pServer != nullptr ? g_pServer->GetStreamer() : nullptr;
-}
-
 static int32_t CallOnStreamer(void (CStreamer::*pfnCall)(int32_t, int32_t, int32_t, int32_t), int32_t nValue1,
                               int32_t nValue2, int32_t nValue3, int32_t nValue4)
 {
-    CStreamer *pStreamer = GetServerStreamer();
+    CStreamer *pStreamer = World::Streamer();
     if (pStreamer == nullptr)
         return SetPluginError(PLUGIN_ERROR_UNAVAILABLE);
     (pStreamer->*pfnCall)(nValue1, nValue2, nValue3, nValue4);
@@ -40,7 +36,7 @@ static int32_t ShowWorldModel(int32_t nValue1, int32_t nValue2, int32_t nValue3,
 
 static int32_t ShowAllWorldModels()
 {
-    CStreamer *pStreamer = GetServerStreamer();
+    CStreamer *pStreamer = World::Streamer();
     if (pStreamer == nullptr)
         return SetPluginError(PLUGIN_ERROR_UNAVAILABLE);
     pStreamer->ShowAllWorldModels();
@@ -154,7 +150,7 @@ static int32_t SetNamedText(uint32_t nId, const char *szName, const char *szCont
         return SetPluginError(PLUGIN_ERROR_OUT_OF_RANGE);
     if (szName == nullptr || szContent == nullptr)
         return SetPluginError(PLUGIN_ERROR_NULL_ARGUMENT);
-    CNamedTextPool *pPool = g_pServer != nullptr ? g_pServer->GetNamedTextPool() : nullptr;
+    CNamedTextPool *pPool = World::NamedTexts();
     if (pPool == nullptr)
         return SetPluginError(PLUGIN_ERROR_UNAVAILABLE);
     pPool->Set(nId, szName, szContent, IsTrueArgument(bFlag));
@@ -163,7 +159,7 @@ static int32_t SetNamedText(uint32_t nId, const char *szName, const char *szCont
 
 static int32_t RemoveNamedText(uint32_t nId)
 {
-    CNamedTextPool *pPool = g_pServer != nullptr ? g_pServer->GetNamedTextPool() : nullptr;
+    CNamedTextPool *pPool = World::NamedTexts();
     if (pPool == nullptr || !pPool->Remove(nId))
         return SetPluginError(PLUGIN_ERROR_NO_SUCH_ENTITY);
     return SetPluginError(PLUGIN_ERROR_NONE);

@@ -4,6 +4,9 @@
 // meets the newest first.
 #pragma once
 
+#include <utility>
+
+#include "server/refcounter/EntityLock.h"
 #include "server/refcounter/RefCounter.h"
 
 struct SPoolLink
@@ -29,18 +32,17 @@ void Unlink(SPoolLink &link);
 template <typename TVisit> void WalkPoolList(SPoolLink &sentinel, TVisit &&fnVisit)
 {
     SPoolLink *pLink = sentinel.m_pNext;
-    if (pLink != &sentinel)
-        pLink->m_pOwner->Lock();
+    CEntityLock current(pLink != &sentinel ? pLink->m_pOwner : nullptr);
     while (pLink != &sentinel)
     {
         IRefCounter *pEntity = pLink->m_pOwner;
         // A locked entity stays linked until it is destroyed, so the next
         // link read now is still in the list when the visit returns.
         SPoolLink *pNext = pLink->m_pNext;
-        if (pNext != &sentinel)
-            pNext->m_pOwner->Lock();
+        CEntityLock next(pNext != &sentinel ? pNext->m_pOwner : nullptr);
         fnVisit(pEntity);
-        pEntity->Unlock();
+        // Unlocks the visited entity, then holds the next one.
+        current = std::move(next);
         pLink = pNext;
     }
 }

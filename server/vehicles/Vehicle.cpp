@@ -12,6 +12,7 @@
 #include "server/players/Player.h"
 #include "server/players/PlayerJoinSteps.h"
 #include "server/players/PlayerPool.h"
+#include "server/refcounter/EntityLock.h"
 #include "server/vehicles/VehicleModelRegistry.h"
 #include "server/vehicles/VehiclePool.h"
 #include "server/world/Streamer.h"
@@ -219,7 +220,7 @@ void CVehicle::SetPosition(float fX, float fY, float fZ, bool bEject, bool bNoti
         m_pGrid->Move(this, &m_GridLink, m_vecPosition.x, m_vecPosition.y);
     if (!bNotify)
         return;
-    Lock();
+    CEntityLock lock(this);
     if (!bEject || EjectOccupants())
         UpdateStreaming();
     if (!IsMarkedForDeletion())
@@ -229,7 +230,6 @@ void CVehicle::SetPosition(float fX, float fY, float fZ, bool bEject, bool bNoti
         SendToObservers(writer);
         RaiseUpdate(VEHICLE_UPDATE_POSITION);
     }
-    Unlock();
 }
 
 void CVehicle::SetPositionVec(const CVector &vecPosition, bool bEject, bool bNotify)
@@ -248,11 +248,10 @@ bool CVehicle::EjectOccupants()
         CPlayer *pPlayer = World::FindPlayer(aSlots[i]);
         if (pPlayer == nullptr)
             continue;
-        pPlayer->Lock();
+        CEntityLock playerLock(pPlayer);
         const CVector vecOwn = pPlayer->GetPosition();
         pPlayer->SetPosition(vecOwn.x, vecOwn.y, vecOwn.z, true);
         RemovePlayerFromVehicle(pPlayer, true);
-        pPlayer->Unlock();
     }
     return !IsMarkedForDeletion();
 }

@@ -238,6 +238,7 @@ public:
     void RelayUnoccupiedSync();
     void WriteUnoccupiedSync(CWireWriter &writer, const SVehicleSyncRecord &record) const;
     void NotifySyncSourceChange(uint32_t nOld, uint32_t nNew) const;
+    // Raises events; the caller holds a lock on this vehicle.
     void Process();
     void Respawn();
     bool Explode(int32_t nSlot, bool bForced);
@@ -256,7 +257,8 @@ private:
     void StoreDamageBits(uint32_t nPosition, int32_t nStatus);
     void SendSpeedTypeMessage(int nNumber, const CVector &vec) const;
     // Takes every occupant out as a teleport to his own position; false when
-    // the vehicle was marked for deletion meanwhile.
+    // the vehicle was marked for deletion meanwhile. Raises events; the
+    // caller holds a lock on this vehicle.
     bool EjectOccupants();
     void UpdateStreaming();
     void RaiseUpdate(int32_t nKind);

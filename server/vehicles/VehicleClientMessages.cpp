@@ -3,6 +3,7 @@
 #include "server/core/World.h"
 #include "server/network/ClientReportTargets.h"
 #include "server/players/Player.h"
+#include "server/refcounter/EntityLock.h"
 #include "server/vehicles/Vehicle.h"
 #include "server/vehicles/VehiclePool.h"
 
@@ -12,9 +13,8 @@ void ApplyVehicleExplosionReport(int32_t nSenderSlot, uint16_t nVehicle)
     CVehicle *pVehicle = World::FindVehicle(nVehicle);
     if (pVehicle == nullptr)
         return;
-    pVehicle->Lock();
+    CEntityLock lock(pVehicle);
     pVehicle->Explode(nSenderSlot, false);
-    pVehicle->Unlock();
 }
 
 // Only the client that simulates the vehicle may set its flag.

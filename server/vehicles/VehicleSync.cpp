@@ -15,6 +15,7 @@
 #include "server/platform/Time.h"
 #include "server/players/Player.h"
 #include "server/players/PlayerPool.h"
+#include "server/refcounter/EntityLock.h"
 #include "server/vehicles/VehiclePool.h"
 #include "server/vehicles/VehicleSyncRecord.h"
 #include "server/vehicles/VehicleSyncRules.h"
@@ -245,7 +246,7 @@ void CVehicle::Respawn()
     CStreamer *pStreamer = World::Streamer();
     // Taking the occupants out raises their exit events; the lock keeps us
     // alive through a plugin that deletes the vehicle there.
-    Lock();
+    CEntityLock lock(this);
     if (pStreamer != nullptr)
         pStreamer->RemoveVehicle(m_usId);
     if (!IsMarkedForDeletion())
@@ -265,7 +266,6 @@ void CVehicle::Respawn()
         m_bUnoccupiedUpdatePending = 0;
         UpdateLastUsedTime();
     }
-    Unlock();
 }
 
 bool CVehicle::Explode(int32_t nSlot, bool bForced)

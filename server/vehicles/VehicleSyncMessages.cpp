@@ -4,6 +4,7 @@
 #include "server/core/World.h"
 #include "server/network/ClientReportTargets.h"
 #include "server/players/Player.h"
+#include "server/refcounter/EntityLock.h"
 #include "server/vehicles/Vehicle.h"
 #include "server/vehicles/VehiclePool.h"
 #include "server/vehicles/VehicleSyncRecord.h"
@@ -18,9 +19,8 @@ void ApplyVehicleSyncReport(int32_t nSlot, uint16_t nVehicle, uint16_t nRespawnC
     CWireBlock block = record;
     SVehicleSyncRecord report;
     GetVehicleSyncRecord(block, report);
-    pVehicle->Lock();
+    CEntityLock lock(pVehicle);
     pVehicle->ApplySync(static_cast<uint32_t>(nSlot), report);
-    pVehicle->Unlock();
 }
 
 void ApplyVehicleEntryRequest(CPlayer &player, uint16_t nVehicle, uint8_t nCodeA, uint8_t nCodeB, uint8_t nKind)

@@ -7,6 +7,7 @@
 #include "server/core/World.h"
 #include "server/network/ClientReportTargets.h"
 #include "server/players/Player.h"
+#include "server/refcounter/EntityLock.h"
 #include "server/world/Streamer.h"
 
 // The streamer's table holds one entry per slot of this pool.
@@ -32,11 +33,6 @@ int32_t CCheckpointPool::Create(CPlayer *pOwner, uint8_t nSphere, uint16_t nWorl
     if (g_pPluginHost != nullptr)
         g_pPluginHost->OnEntityPoolChange(ENTITY_POOL_CHECKPOINT, nId, false);
     return nId;
-}
-
-CCheckpointPool *GetServerCheckpointPool()
-{
-    return World::Checkpoints();
 }
 
 CCheckpoint *FindServerCheckpoint(uint32_t nId)
@@ -88,10 +84,9 @@ void ApplyCheckpointCrossing(CPlayer &player, uint16_t nCheckpoint, bool bEntere
     CCheckpoint *pCheckpoint = FindServerCheckpoint(nCheckpoint);
     if (pCheckpoint == nullptr || g_pPluginHost == nullptr)
         return;
-    pCheckpoint->Lock();
+    CEntityLock lock(pCheckpoint);
     if (bEntered)
         g_pPluginHost->OnCheckpointEntered(pCheckpoint, &player);
     else
         g_pPluginHost->OnCheckpointExited(pCheckpoint, &player);
-    pCheckpoint->Unlock();
 }

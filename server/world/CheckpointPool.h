@@ -39,8 +39,6 @@ private:
     CPlacedEntitySlots<CCheckpoint, CHECKPOINT_POOL_SIZE> m_Slots;
 };
 
-// The server's checkpoint pool; null before start-up and after shut-down.
-CCheckpointPool *GetServerCheckpointPool();
 CCheckpoint *FindServerCheckpoint(uint32_t nId);
 
 // Hands the streamer its checkpoint source over the server's pool.

@@ -16,11 +16,6 @@ constexpr StreamObserverWalk kObserverWalks[STREAM_KIND_COUNT] = {
     &CStreamer::ForEachObjectObserver, &CStreamer::ForEachCheckpointObserver};
 } // namespace
 
-CStreamer *GetServerStreamer()
-{
-    return World::Streamer();
-}
-
 void WalkStreamObservers(EStreamKind eKind, uint32_t nEntity, StreamObserverCallback pfnCallback, void *pUser)
 {
     CStreamer *pStreamer = World::Streamer();

@@ -9,10 +9,6 @@
 class CQuaternion;
 class CWireWriter;
 
-// The streamer of the running server; null before it exists and after it
-// is freed.
-CStreamer *GetServerStreamer();
-
 // Calls pfnCallback for every player who has the entity of that kind
 // streamed in: a player's observers in the order of his observer list, the
 // other kinds' observers in slot order. Nothing without a streamer.

@@ -7,6 +7,7 @@
 #include "server/core/World.h"
 #include "server/network/ClientReportTargets.h"
 #include "server/players/SyncRecords.h"
+#include "server/refcounter/EntityLock.h"
 #include "server/world/Streamer.h"
 
 // The streamer's object table and the object surfaces hold one entry per
@@ -42,11 +43,6 @@ void CObjectPool::Process()
     WalkPoolList(GetLiveList(), [](IRefCounter *pEntity) { static_cast<CObject *>(pEntity)->Process(); });
 }
 
-CObjectPool *GetServerObjectPool()
-{
-    return World::Objects();
-}
-
 CObject *FindServerObject(uint32_t nId)
 {
     CObjectPool *pPool = World::Objects();
@@ -75,9 +71,8 @@ template <typename TReport> void WithObjectLocked(uint16_t nObject, TReport &&fn
     CObject *pObject = FindServerObject(nObject);
     if (pObject == nullptr)
         return;
-    pObject->Lock();
+    CEntityLock lock(pObject);
     fnReport(*pObject);
-    pObject->Unlock();
 }
 } // namespace
 

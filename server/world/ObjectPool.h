@@ -40,8 +40,6 @@ private:
     CPlacedEntitySlots<CObject, OBJECT_POOL_SIZE> m_Slots;
 };
 
-// The server's object pool; null before start-up and after shut-down.
-CObjectPool *GetServerObjectPool();
 CObject *FindServerObject(uint32_t nId);
 
 // Hands the streamer its object source over the server's pool.

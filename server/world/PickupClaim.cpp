@@ -9,6 +9,7 @@
 #include "server/core/World.h"
 #include "server/network/ClientReportTargets.h"
 #include "server/players/Player.h"
+#include "server/refcounter/EntityLock.h"
 #include "server/world/PickupPool.h"
 #include "server/world/Streamer.h"
 
@@ -46,9 +47,9 @@ int32_t RaisedPoints(uint8_t nCurrent, int32_t nQuantity)
 // True when the plugins let the claim go on and the player is still there.
 bool AskPlugins(CPickup &pickup, CPlayer &player)
 {
-    player.Lock();
+    CEntityLock lock(player);
     const bool bAllowed = g_pPluginHost == nullptr || g_pPluginHost->OnPickupPickAttempt(&pickup, &player);
-    if (player.Unlock())
+    if (lock.Release())
         return false;
     return bAllowed && !player.IsMarkedForDeletion();
 }
@@ -129,9 +130,7 @@ void ApplyPickupClaim(CPlayer &player, uint32_t nPickupId)
     CPickup *pPickup = pPool != nullptr ? pPool->FindById(nPickupId) : nullptr;
     if (pPickup == nullptr)
         return;
-    pPickup->Lock();
-    player.Lock();
+    CEntityLock pickupLock(pPickup);
+    CEntityLock playerLock(player);
     pPickup->Claim(player);
-    player.Unlock();
-    pPickup->Unlock();
 }

@@ -1,0 +1,93 @@
+// How the plugin functions find the entity a plugin names by its number,
+// and the shapes every getter and action on one entity shares: code 1 and
+// the failure value when there is none, else the read or the action, and
+// code 0 written after any event the action raised.
+//
+// Whether an action locks is part of its name. "Locked" holds the entity
+// across the action, so that a plugin deleting it from an event the action
+// raises only marks it, and the unlock removes it after. The others take
+// no lock: for reads, and for actions that raise no events or that lock
+// what they need themselves.
+#pragma once
+
+#include "server/core/World.h"
+#include "server/plugin_api/PluginError.h"
+#include "server/refcounter/EntityLock.h"
+
+#include <cstdint>
+
+class CCheckpoint;
+class CObject;
+class CPickup;
+
+// Null for a negative or too large number, an empty slot, or while there is
+// no pool (entry points, shut-down). Players and vehicles are found through
+// World::FindPlayer and World::FindVehicle.
+CPickup *FindPluginPickup(int32_t nPickup);
+CObject *FindPluginObject(int32_t nObject);
+CCheckpoint *FindPluginCheckpoint(int32_t nCheckpoint);
+
+template <typename TValue, typename TEntity, typename TGet>
+TValue ReadEntity(TEntity *pEntity, TValue failure, TGet &&fnGet)
+{
+    if (pEntity == nullptr)
+    {
+        SetPluginError(PLUGIN_ERROR_NO_SUCH_ENTITY);
+        return failure;
+    }
+    SetPluginError(PLUGIN_ERROR_NONE);
+    return fnGet(*pEntity);
+}
+
+template <typename TEntity, typename TAct> int32_t ActOnEntity(TEntity *pEntity, TAct &&fnAct)
+{
+    if (pEntity == nullptr)
+        return SetPluginError(PLUGIN_ERROR_NO_SUCH_ENTITY);
+    fnAct(*pEntity);
+    return SetPluginError(PLUGIN_ERROR_NONE);
+}
+
+template <typename TEntity, typename TAct> int32_t ActOnEntityLocked(TEntity *pEntity, TAct &&fnAct)
+{
+    if (pEntity == nullptr)
+        return SetPluginError(PLUGIN_ERROR_NO_SUCH_ENTITY);
+    {
+        CEntityLock lock(pEntity);
+        fnAct(*pEntity);
+    }
+    return SetPluginError(PLUGIN_ERROR_NONE);
+}
+
+// The same shapes by number, for the kinds plugins name most.
+template <typename TValue, typename TGet> TValue ReadPlayer(int32_t nPlayer, TValue failure, TGet &&fnGet)
+{
+    return ReadEntity(World::FindPlayer(nPlayer), failure, fnGet);
+}
+
+template <typename TAct> int32_t ActOnPlayerLocked(int32_t nPlayer, TAct &&fnAct)
+{
+    return ActOnEntityLocked(World::FindPlayer(nPlayer), fnAct);
+}
+
+template <typename TValue, typename TGet> TValue ReadVehicle(int32_t nVehicle, TValue failure, TGet &&fnGet)
+{
+    return ReadEntity(World::FindVehicle(nVehicle), failure, fnGet);
+}
+
+// Without a lock: a change that raises events deleting the vehicle leaves
+// it untouched afterwards, and the code is written last.
+template <typename TAct> int32_t ActOnVehicle(int32_t nVehicle, TAct &&fnAct)
+{
+    return ActOnEntity(World::FindVehicle(nVehicle), fnAct);
+}
+
+template <typename TValue, typename TGet> TValue ReadPickup(int32_t nPickup, TValue failure, TGet &&fnGet)
+{
+    return ReadEntity(FindPluginPickup(nPickup), failure, fnGet);
+}
+
+// Pickup setters raise no events.
+template <typename TAct> int32_t ActOnPickup(int32_t nPickup, TAct &&fnAct)
+{
+    return ActOnEntity(FindPluginPickup(nPickup), fnAct);
+}
