@@ -5,6 +5,20 @@
 #include "server/platform/Time.h"
 #include "server/players/PlayerPool.h"
 #include "server/vehicles/VehiclePool.h"
+#include "server/world/CheckpointPool.h"
+#include "server/world/ObjectPool.h"
+#include "server/world/PickupPool.h"
+
+namespace
+{
+// The pools of placed entities number their slots from 0.
+template <typename TPool> auto FindInPool(TPool *pPool, int32_t nNumber) -> decltype(pPool->Get(0u))
+{
+    if (pPool == nullptr || nNumber < 0)
+        return nullptr;
+    return pPool->Get(static_cast<uint32_t>(nNumber));
+}
+} // namespace
 
 namespace World
 {
@@ -60,15 +74,27 @@ uint64_t NowUs()
 
 CPlayer *FindPlayer(int32_t nSlot)
 {
-    CPlayerPool *pPool = Players();
-    if (pPool == nullptr || nSlot < 0)
-        return nullptr;
-    return pPool->Get(static_cast<uint32_t>(nSlot));
+    return FindInPool(Players(), nSlot);
 }
 
 CVehicle *FindVehicle(int32_t nId)
 {
     CVehiclePool *pPool = Vehicles();
     return pPool != nullptr ? pPool->Get(nId) : nullptr;
+}
+
+CObject *FindObject(int32_t nId)
+{
+    return FindInPool(Objects(), nId);
+}
+
+CPickup *FindPickup(int32_t nSlot)
+{
+    return FindInPool(Pickups(), nSlot);
+}
+
+CCheckpoint *FindCheckpoint(int32_t nId)
+{
+    return FindInPool(Checkpoints(), nId);
 }
 } // namespace World

@@ -15,6 +15,9 @@
 class CPlayer;
 class CPlayerPool;
 class CVehicle;
+class CObject;
+class CPickup;
+class CCheckpoint;
 class CVehiclePool;
 class CObjectPool;
 class CPickupPool;
@@ -45,4 +48,9 @@ CPlayer *FindPlayer(int32_t nSlot);
 // The vehicle of an id, one marked for deletion included; null for an id
 // outside 1..1000 or an empty one.
 CVehicle *FindVehicle(int32_t nId);
+// The object, pickup or checkpoint of a number; null for a number outside
+// its pool or an empty slot.
+CObject *FindObject(int32_t nId);
+CPickup *FindPickup(int32_t nSlot);
+CCheckpoint *FindCheckpoint(int32_t nId);
 } // namespace World

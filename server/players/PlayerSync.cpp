@@ -135,7 +135,7 @@ bool FindObjectSurface(uint16_t nSurfaceId, const CVector &vecOffset, CVector &v
 {
     if (nSurfaceId < SURFACE_OBJECT_FIRST || nSurfaceId > SURFACE_OBJECT_LAST)
         return false;
-    CObject *pObject = FindServerObject(nSurfaceId - SURFACE_OBJECT_FIRST);
+    CObject *pObject = World::FindObject(nSurfaceId - SURFACE_OBJECT_FIRST);
     if (pObject == nullptr)
         return false;
     CVector vecRotated = vecOffset;

@@ -66,37 +66,37 @@ static int32_t CreateCheckpoint(int32_t nPlayer, int32_t nWorld, int32_t bSphere
 // the same, and it stays readable until its last unlock destroys it.
 static int32_t DeleteCheckpoint(int32_t nCheckpoint)
 {
-    return ActOnEntity(FindPluginCheckpoint(nCheckpoint),
+    return ActOnEntity(World::FindCheckpoint(nCheckpoint),
                        [](CCheckpoint &checkpoint) { World::Checkpoints()->Delete(checkpoint.GetId()); });
 }
 
 static uint8_t IsCheckpointStreamedForPlayer(int32_t nCheckpoint, int32_t nPlayer)
 {
-    return IsStreamedFor(FindPluginCheckpoint(nCheckpoint) != nullptr, nPlayer, nCheckpoint,
+    return IsStreamedFor(World::FindCheckpoint(nCheckpoint) != nullptr, nPlayer, nCheckpoint,
                          &CStreamer::IsCheckpointStreamed);
 }
 
 static uint8_t IsCheckpointSphere(int32_t nCheckpoint)
 {
-    return ReadEntity(FindPluginCheckpoint(nCheckpoint), uint8_t{0},
+    return ReadEntity(World::FindCheckpoint(nCheckpoint), uint8_t{0},
                       [](CCheckpoint &checkpoint) { return static_cast<uint8_t>(checkpoint.IsSphere() ? 1 : 0); });
 }
 
 static int32_t SetCheckpointWorld(int32_t nCheckpoint, int32_t nWorld)
 {
-    return ActOnEntity(FindPluginCheckpoint(nCheckpoint),
+    return ActOnEntity(World::FindCheckpoint(nCheckpoint),
                        [&](CCheckpoint &checkpoint) { checkpoint.SetWorld(static_cast<uint16_t>(nWorld)); });
 }
 
 static int32_t GetCheckpointWorld(int32_t nCheckpoint)
 {
-    return ReadEntity(FindPluginCheckpoint(nCheckpoint), int32_t{0},
+    return ReadEntity(World::FindCheckpoint(nCheckpoint), int32_t{0},
                       [](CCheckpoint &checkpoint) { return static_cast<int32_t>(checkpoint.GetWorld()); });
 }
 
 static int32_t SetCheckpointColour(int32_t nCheckpoint, int32_t nRed, int32_t nGreen, int32_t nBlue, int32_t nAlpha)
 {
-    return ActOnEntity(FindPluginCheckpoint(nCheckpoint), [&](CCheckpoint &checkpoint) {
+    return ActOnEntity(World::FindCheckpoint(nCheckpoint), [&](CCheckpoint &checkpoint) {
         checkpoint.SetColour(ColourByte(nRed), ColourByte(nGreen), ColourByte(nBlue), ColourByte(nAlpha));
     });
 }
@@ -105,7 +105,7 @@ static int32_t GetCheckpointColour(int32_t nCheckpoint, int32_t *pnRed, int32_t 
                                    int32_t *pnAlpha)
 {
     ZeroOutputs(pnRed, pnGreen, pnBlue, pnAlpha);
-    return ActOnEntity(FindPluginCheckpoint(nCheckpoint), [&](CCheckpoint &checkpoint) {
+    return ActOnEntity(World::FindCheckpoint(nCheckpoint), [&](CCheckpoint &checkpoint) {
         uint8_t anColour[4];
         checkpoint.GetColour(&anColour[0], &anColour[1], &anColour[2], &anColour[3]);
         WriteOutput(pnRed, static_cast<int32_t>(anColour[0]));
@@ -119,14 +119,14 @@ static int32_t SetCheckpointPosition(int32_t nCheckpoint, float fX, float fY, fl
 {
     if (!AreFiniteArguments(fX, fY, fZ))
         return SetPluginError(PLUGIN_ERROR_OUT_OF_RANGE);
-    return ActOnEntity(FindPluginCheckpoint(nCheckpoint),
+    return ActOnEntity(World::FindCheckpoint(nCheckpoint),
                        [&](CCheckpoint &checkpoint) { checkpoint.SetPosition(fX, fY, fZ); });
 }
 
 static int32_t GetCheckpointPosition(int32_t nCheckpoint, float *pfX, float *pfY, float *pfZ)
 {
     ZeroOutputs(pfX, pfY, pfZ);
-    return ActOnEntity(FindPluginCheckpoint(nCheckpoint), [&](CCheckpoint &checkpoint) {
+    return ActOnEntity(World::FindCheckpoint(nCheckpoint), [&](CCheckpoint &checkpoint) {
         const CVector &vecPosition = checkpoint.GetPosition();
         WriteOutput(pfX, vecPosition.x);
         WriteOutput(pfY, vecPosition.y);
@@ -138,13 +138,13 @@ static int32_t SetCheckpointRadius(int32_t nCheckpoint, float fRadius)
 {
     if (!AreFiniteArguments(fRadius))
         return SetPluginError(PLUGIN_ERROR_OUT_OF_RANGE);
-    return ActOnEntity(FindPluginCheckpoint(nCheckpoint),
+    return ActOnEntity(World::FindCheckpoint(nCheckpoint),
                        [&](CCheckpoint &checkpoint) { checkpoint.SetRadius(fRadius); });
 }
 
 static float GetCheckpointRadius(int32_t nCheckpoint)
 {
-    return ReadEntity(FindPluginCheckpoint(nCheckpoint), 0.0f,
+    return ReadEntity(World::FindCheckpoint(nCheckpoint), 0.0f,
                       [](CCheckpoint &checkpoint) { return checkpoint.GetRadius(); });
 }
 
@@ -152,7 +152,7 @@ static float GetCheckpointRadius(int32_t nCheckpoint)
 // shown to nobody: -1 with code 1, as his slot no longer names him.
 static int32_t GetCheckpointOwner(int32_t nCheckpoint)
 {
-    CCheckpoint *pCheckpoint = FindPluginCheckpoint(nCheckpoint);
+    CCheckpoint *pCheckpoint = World::FindCheckpoint(nCheckpoint);
     if (pCheckpoint == nullptr)
     {
         SetPluginError(PLUGIN_ERROR_NO_SUCH_ENTITY);
@@ -192,42 +192,42 @@ static int32_t CreateObject(int32_t nModel, int32_t nWorld, float fX, float fY, 
 // same, and it stays readable until its last unlock destroys it.
 static int32_t DeleteObject(int32_t nObject)
 {
-    return ActOnEntity(FindPluginObject(nObject), [](CObject &object) { World::Objects()->Delete(object.GetId()); });
+    return ActOnEntity(World::FindObject(nObject), [](CObject &object) { World::Objects()->Delete(object.GetId()); });
 }
 
 static uint8_t IsObjectStreamedForPlayer(int32_t nObject, int32_t nPlayer)
 {
-    return IsStreamedFor(FindPluginObject(nObject) != nullptr, nPlayer, nObject, &CStreamer::IsObjectStreamed);
+    return IsStreamedFor(World::FindObject(nObject) != nullptr, nPlayer, nObject, &CStreamer::IsObjectStreamed);
 }
 
 static int32_t GetObjectModel(int32_t nObject)
 {
-    return ReadEntity(FindPluginObject(nObject), int32_t{0},
+    return ReadEntity(World::FindObject(nObject), int32_t{0},
                       [](CObject &object) { return static_cast<int32_t>(object.GetModel()); });
 }
 
 static int32_t SetObjectWorld(int32_t nObject, int32_t nWorld)
 {
-    return ActOnEntity(FindPluginObject(nObject),
+    return ActOnEntity(World::FindObject(nObject),
                        [&](CObject &object) { object.SetWorld(static_cast<uint16_t>(nWorld)); });
 }
 
 static int32_t GetObjectWorld(int32_t nObject)
 {
-    return ReadEntity(FindPluginObject(nObject), int32_t{0},
+    return ReadEntity(World::FindObject(nObject), int32_t{0},
                       [](CObject &object) { return static_cast<int32_t>(object.GetWorld()); });
 }
 
 static int32_t SetObjectAlpha(int32_t nObject, int32_t nAlpha, int32_t nFadeMs)
 {
-    return ActOnEntity(FindPluginObject(nObject), [&](CObject &object) {
+    return ActOnEntity(World::FindObject(nObject), [&](CObject &object) {
         object.SetAlpha(static_cast<uint8_t>(ClampArgument(nAlpha, 0, 255)), nFadeMs);
     });
 }
 
 static int32_t GetObjectAlpha(int32_t nObject)
 {
-    return ReadEntity(FindPluginObject(nObject), int32_t{0},
+    return ReadEntity(World::FindObject(nObject), int32_t{0},
                       [](CObject &object) { return static_cast<int32_t>(object.GetAlpha()); });
 }
 
@@ -235,27 +235,27 @@ static int32_t MoveObjectTo(int32_t nObject, float fX, float fY, float fZ, int32
 {
     if (!AreFiniteArguments(fX, fY, fZ))
         return SetPluginError(PLUGIN_ERROR_OUT_OF_RANGE);
-    return ActOnEntity(FindPluginObject(nObject), [&](CObject &object) { object.MoveTo(fX, fY, fZ, nDurationMs); });
+    return ActOnEntity(World::FindObject(nObject), [&](CObject &object) { object.MoveTo(fX, fY, fZ, nDurationMs); });
 }
 
 static int32_t MoveObjectBy(int32_t nObject, float fX, float fY, float fZ, int32_t nDurationMs)
 {
     if (!AreFiniteArguments(fX, fY, fZ))
         return SetPluginError(PLUGIN_ERROR_OUT_OF_RANGE);
-    return ActOnEntity(FindPluginObject(nObject), [&](CObject &object) { object.MoveBy(fX, fY, fZ, nDurationMs); });
+    return ActOnEntity(World::FindObject(nObject), [&](CObject &object) { object.MoveBy(fX, fY, fZ, nDurationMs); });
 }
 
 static int32_t SetObjectPosition(int32_t nObject, float fX, float fY, float fZ)
 {
     if (!AreFiniteArguments(fX, fY, fZ))
         return SetPluginError(PLUGIN_ERROR_OUT_OF_RANGE);
-    return ActOnEntity(FindPluginObject(nObject), [&](CObject &object) { object.SetPosition(fX, fY, fZ); });
+    return ActOnEntity(World::FindObject(nObject), [&](CObject &object) { object.SetPosition(fX, fY, fZ); });
 }
 
 static int32_t GetObjectPosition(int32_t nObject, float *pfX, float *pfY, float *pfZ)
 {
     ZeroOutputs(pfX, pfY, pfZ);
-    return ActOnEntity(FindPluginObject(nObject), [&](CObject &object) {
+    return ActOnEntity(World::FindObject(nObject), [&](CObject &object) {
         const CVector &vecPosition = object.GetPosition();
         WriteOutput(pfX, vecPosition.x);
         WriteOutput(pfY, vecPosition.y);
@@ -267,7 +267,7 @@ static int32_t RotateObjectTo(int32_t nObject, float fX, float fY, float fZ, flo
 {
     if (!AreFiniteArguments(fX, fY, fZ, fW))
         return SetPluginError(PLUGIN_ERROR_OUT_OF_RANGE);
-    return ActOnEntity(FindPluginObject(nObject),
+    return ActOnEntity(World::FindObject(nObject),
                        [&](CObject &object) { object.RotateTo(CQuaternion(fX, fY, fZ, fW), nDurationMs); });
 }
 
@@ -275,7 +275,7 @@ static int32_t RotateObjectToEuler(int32_t nObject, float fX, float fY, float fZ
 {
     if (!AreFiniteArguments(fX, fY, fZ))
         return SetPluginError(PLUGIN_ERROR_OUT_OF_RANGE);
-    return ActOnEntity(FindPluginObject(nObject),
+    return ActOnEntity(World::FindObject(nObject),
                        [&](CObject &object) { object.RotateToEuler(fX, fY, fZ, nDurationMs); });
 }
 
@@ -283,7 +283,7 @@ static int32_t RotateObjectBy(int32_t nObject, float fX, float fY, float fZ, flo
 {
     if (!AreFiniteArguments(fX, fY, fZ, fW))
         return SetPluginError(PLUGIN_ERROR_OUT_OF_RANGE);
-    return ActOnEntity(FindPluginObject(nObject),
+    return ActOnEntity(World::FindObject(nObject),
                        [&](CObject &object) { object.RotateBy(CQuaternion(fX, fY, fZ, fW), nDurationMs); });
 }
 
@@ -291,14 +291,14 @@ static int32_t RotateObjectByEuler(int32_t nObject, float fX, float fY, float fZ
 {
     if (!AreFiniteArguments(fX, fY, fZ))
         return SetPluginError(PLUGIN_ERROR_OUT_OF_RANGE);
-    return ActOnEntity(FindPluginObject(nObject),
+    return ActOnEntity(World::FindObject(nObject),
                        [&](CObject &object) { object.RotateByEuler(fX, fY, fZ, nDurationMs); });
 }
 
 static int32_t GetObjectRotation(int32_t nObject, float *pfX, float *pfY, float *pfZ, float *pfW)
 {
     ZeroOutputs(pfX, pfY, pfZ, pfW);
-    return ActOnEntity(FindPluginObject(nObject), [&](CObject &object) {
+    return ActOnEntity(World::FindObject(nObject), [&](CObject &object) {
         const CQuaternion &quatRotation = object.GetRotation();
         WriteOutput(pfX, quatRotation.x);
         WriteOutput(pfY, quatRotation.y);
@@ -310,7 +310,7 @@ static int32_t GetObjectRotation(int32_t nObject, float *pfX, float *pfY, float 
 static int32_t GetObjectRotationEuler(int32_t nObject, float *pfX, float *pfY, float *pfZ)
 {
     ZeroOutputs(pfX, pfY, pfZ);
-    return ActOnEntity(FindPluginObject(nObject), [&](CObject &object) {
+    return ActOnEntity(World::FindObject(nObject), [&](CObject &object) {
         const CVector vecEuler = object.GetRotationEuler();
         WriteOutput(pfX, vecEuler.x);
         WriteOutput(pfY, vecEuler.y);
@@ -322,13 +322,13 @@ static int32_t GetObjectRotationEuler(int32_t nObject, float *pfX, float *pfY, f
 // stores and sends them.
 static int32_t SetReportFlagOf(int32_t nObject, uint8_t nBit, int32_t bOn)
 {
-    return ActOnEntity(FindPluginObject(nObject),
+    return ActOnEntity(World::FindObject(nObject),
                        [&](CObject &object) { object.SetReportFlag(nBit, IsTrueArgument(bOn)); });
 }
 
 static uint8_t IsReportFlagOfSet(int32_t nObject, uint8_t nBit)
 {
-    return ReadEntity(FindPluginObject(nObject), uint8_t{0}, [&](CObject &object) {
+    return ReadEntity(World::FindObject(nObject), uint8_t{0}, [&](CObject &object) {
         return static_cast<uint8_t>((object.GetReportFlags() & nBit) != 0 ? 1 : 0);
     });
 }

@@ -1,5 +1,4 @@
-// How the plugin functions find the entity a plugin names by its number,
-// and the shapes every getter and action on one entity shares: code 1 and
+// The shapes every getter and action on one entity shares: code 1 and
 // the failure value when there is none, else the read or the action, and
 // code 0 written after any event the action raised.
 //
@@ -16,16 +15,8 @@
 
 #include <cstdint>
 
-class CCheckpoint;
-class CObject;
-class CPickup;
-
-// Null for a negative or too large number, an empty slot, or while there is
-// no pool (entry points, shut-down). Players and vehicles are found through
-// World::FindPlayer and World::FindVehicle.
-CPickup *FindPluginPickup(int32_t nPickup);
-CObject *FindPluginObject(int32_t nObject);
-CCheckpoint *FindPluginCheckpoint(int32_t nCheckpoint);
+// Entities are found through World.h, which answers null for a number
+// outside its pool, an empty slot, or while there is no pool.
 
 template <typename TValue, typename TEntity, typename TGet>
 TValue ReadEntity(TEntity *pEntity, TValue failure, TGet &&fnGet)
@@ -83,11 +74,11 @@ template <typename TAct> int32_t ActOnVehicle(int32_t nVehicle, TAct &&fnAct)
 
 template <typename TValue, typename TGet> TValue ReadPickup(int32_t nPickup, TValue failure, TGet &&fnGet)
 {
-    return ReadEntity(FindPluginPickup(nPickup), failure, fnGet);
+    return ReadEntity(World::FindPickup(nPickup), failure, fnGet);
 }
 
 // Pickup setters raise no events.
 template <typename TAct> int32_t ActOnPickup(int32_t nPickup, TAct &&fnAct)
 {
-    return ActOnEntity(FindPluginPickup(nPickup), fnAct);
+    return ActOnEntity(World::FindPickup(nPickup), fnAct);
 }

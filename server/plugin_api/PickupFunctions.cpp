@@ -47,7 +47,7 @@ static int32_t DeletePickup(int32_t nPickup)
 static uint8_t IsPickupStreamedForPlayer(int32_t nPickup, int32_t nPlayer)
 {
     CStreamer *pStreamer = World::Streamer();
-    if (FindPluginPickup(nPickup) == nullptr || World::FindPlayer(nPlayer) == nullptr || pStreamer == nullptr)
+    if (World::FindPickup(nPickup) == nullptr || World::FindPlayer(nPlayer) == nullptr || pStreamer == nullptr)
     {
         SetPluginError(PLUGIN_ERROR_NO_SUCH_ENTITY);
         return 0;

@@ -156,11 +156,11 @@ bool DoesEntityExist(uint32_t nKind, int32_t nId)
     case ENTITY_POOL_MARKER:
         return GetMarker(nId) != nullptr;
     case ENTITY_POOL_PICKUP:
-        return FindPluginPickup(nId) != nullptr;
+        return World::FindPickup(nId) != nullptr;
     case ENTITY_POOL_OBJECT:
-        return FindPluginObject(nId) != nullptr;
+        return World::FindObject(nId) != nullptr;
     case ENTITY_POOL_CHECKPOINT:
-        return FindPluginCheckpoint(nId) != nullptr;
+        return World::FindCheckpoint(nId) != nullptr;
     default:
         return false;
     }

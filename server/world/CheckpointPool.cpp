@@ -35,12 +35,6 @@ int32_t CCheckpointPool::Create(CPlayer *pOwner, uint8_t nSphere, uint16_t nWorl
     return nId;
 }
 
-CCheckpoint *FindServerCheckpoint(uint32_t nId)
-{
-    CCheckpointPool *pPool = World::Checkpoints();
-    return pPool != nullptr ? pPool->Get(nId) : nullptr;
-}
-
 namespace
 {
 // A slot number no player has: a checkpoint whose owner has left is shown to
@@ -50,22 +44,25 @@ constexpr uint32_t kOwnerGone = CStreamer::kMaxPlayers;
 class CCheckpointStreamSource : public IStreamEntitySource
 {
 public:
-    bool Exists(uint32_t nIndex) override { return FindServerCheckpoint(nIndex) != nullptr; }
+    bool Exists(uint32_t nIndex) override { return World::FindCheckpoint(nIndex) != nullptr; }
     uint32_t IndexOfGridOwner(void *pOwner) override { return static_cast<CCheckpoint *>(pOwner)->GetId(); }
-    CVector GetPosition(uint32_t nIndex) override { return FindServerCheckpoint(nIndex)->GetPosition(); }
-    uint32_t GetWorld(uint32_t nIndex) override { return FindServerCheckpoint(nIndex)->GetWorld(); }
+    CVector GetPosition(uint32_t nIndex) override { return World::FindCheckpoint(nIndex)->GetPosition(); }
+    uint32_t GetWorld(uint32_t nIndex) override { return World::FindCheckpoint(nIndex)->GetWorld(); }
     uint32_t GetOwner(uint32_t nIndex) override
     {
-        const CCheckpoint *pCheckpoint = FindServerCheckpoint(nIndex);
+        const CCheckpoint *pCheckpoint = World::FindCheckpoint(nIndex);
         if (!pCheckpoint->HasOwner())
             return kStreamNoPlayer;
         const CPlayer *pOwner = pCheckpoint->GetOwner();
         return pOwner != nullptr ? pOwner->GetIndex() : kOwnerGone;
     }
-    void SendCreate(uint32_t nIndex, uint32_t nViewer) override { FindServerCheckpoint(nIndex)->SendCreateTo(nViewer); }
+    void SendCreate(uint32_t nIndex, uint32_t nViewer) override
+    {
+        World::FindCheckpoint(nIndex)->SendCreateTo(nViewer);
+    }
     void SendDestroy(uint32_t nIndex, uint32_t nViewer) override
     {
-        FindServerCheckpoint(nIndex)->SendDestroyTo(nViewer);
+        World::FindCheckpoint(nIndex)->SendDestroyTo(nViewer);
     }
 };
 
@@ -81,7 +78,7 @@ void AttachCheckpointsToStreamer(CStreamer *pStreamer)
 // states it. The reporter is locked by the handler, the checkpoint here.
 void ApplyCheckpointCrossing(CPlayer &player, uint16_t nCheckpoint, bool bEntered)
 {
-    CCheckpoint *pCheckpoint = FindServerCheckpoint(nCheckpoint);
+    CCheckpoint *pCheckpoint = World::FindCheckpoint(nCheckpoint);
     if (pCheckpoint == nullptr || g_pPluginHost == nullptr)
         return;
     CEntityLock lock(pCheckpoint);

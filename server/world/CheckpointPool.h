@@ -39,7 +39,5 @@ private:
     CPlacedEntitySlots<CCheckpoint, CHECKPOINT_POOL_SIZE> m_Slots;
 };
 
-CCheckpoint *FindServerCheckpoint(uint32_t nId);
-
 // Hands the streamer its checkpoint source over the server's pool.
 void AttachCheckpointsToStreamer(CStreamer *pStreamer);

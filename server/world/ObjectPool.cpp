@@ -43,23 +43,17 @@ void CObjectPool::Process()
     WalkPoolList(GetLiveList(), [](IRefCounter *pEntity) { static_cast<CObject *>(pEntity)->Process(); });
 }
 
-CObject *FindServerObject(uint32_t nId)
-{
-    CObjectPool *pPool = World::Objects();
-    return pPool != nullptr ? pPool->Get(nId) : nullptr;
-}
-
 namespace
 {
 class CObjectStreamSource : public IStreamEntitySource
 {
 public:
-    bool Exists(uint32_t nIndex) override { return FindServerObject(nIndex) != nullptr; }
+    bool Exists(uint32_t nIndex) override { return World::FindObject(nIndex) != nullptr; }
     uint32_t IndexOfGridOwner(void *pOwner) override { return static_cast<CObject *>(pOwner)->GetId(); }
-    CVector GetPosition(uint32_t nIndex) override { return FindServerObject(nIndex)->GetPosition(); }
-    uint32_t GetWorld(uint32_t nIndex) override { return FindServerObject(nIndex)->GetWorld(); }
-    void SendCreate(uint32_t nIndex, uint32_t nViewer) override { FindServerObject(nIndex)->SendCreateTo(nViewer); }
-    void SendDestroy(uint32_t nIndex, uint32_t nViewer) override { FindServerObject(nIndex)->SendDestroyTo(nViewer); }
+    CVector GetPosition(uint32_t nIndex) override { return World::FindObject(nIndex)->GetPosition(); }
+    uint32_t GetWorld(uint32_t nIndex) override { return World::FindObject(nIndex)->GetWorld(); }
+    void SendCreate(uint32_t nIndex, uint32_t nViewer) override { World::FindObject(nIndex)->SendCreateTo(nViewer); }
+    void SendDestroy(uint32_t nIndex, uint32_t nViewer) override { World::FindObject(nIndex)->SendDestroyTo(nViewer); }
 };
 
 CObjectStreamSource g_ObjectStreamSource;
@@ -68,7 +62,7 @@ CObjectStreamSource g_ObjectStreamSource;
 // plugin deleting it from the event only marks it.
 template <typename TReport> void WithObjectLocked(uint16_t nObject, TReport &&fnReport)
 {
-    CObject *pObject = FindServerObject(nObject);
+    CObject *pObject = World::FindObject(nObject);
     if (pObject == nullptr)
         return;
     CEntityLock lock(pObject);

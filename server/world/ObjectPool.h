@@ -40,7 +40,5 @@ private:
     CPlacedEntitySlots<CObject, OBJECT_POOL_SIZE> m_Slots;
 };
 
-CObject *FindServerObject(uint32_t nId);
-
 // Hands the streamer its object source over the server's pool.
 void AttachObjectsToStreamer(CStreamer *pStreamer);

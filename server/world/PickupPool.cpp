@@ -107,22 +107,16 @@ uint32_t CPickupPool::NextGeneration(uint32_t nSlot)
 
 namespace
 {
-CPickup *FindPickup(uint32_t nSlot)
-{
-    CPickupPool *pPool = World::Pickups();
-    return pPool != nullptr ? pPool->Get(nSlot) : nullptr;
-}
-
 // What the streamer asks of the pickups, over the server's pool.
 class CPickupStreamSource : public IStreamEntitySource
 {
 public:
-    bool Exists(uint32_t nSlot) override { return FindPickup(nSlot) != nullptr; }
+    bool Exists(uint32_t nSlot) override { return World::FindPickup(nSlot) != nullptr; }
     uint32_t IndexOfGridOwner(void *pOwner) override { return static_cast<CPickup *>(pOwner)->GetSlot(); }
-    CVector GetPosition(uint32_t nSlot) override { return FindPickup(nSlot)->GetPosition(); }
-    uint32_t GetWorld(uint32_t nSlot) override { return FindPickup(nSlot)->GetWorld(); }
-    void SendCreate(uint32_t nSlot, uint32_t nViewer) override { FindPickup(nSlot)->SendCreate(nViewer); }
-    void SendDestroy(uint32_t nSlot, uint32_t nViewer) override { FindPickup(nSlot)->SendDestroy(nViewer); }
+    CVector GetPosition(uint32_t nSlot) override { return World::FindPickup(nSlot)->GetPosition(); }
+    uint32_t GetWorld(uint32_t nSlot) override { return World::FindPickup(nSlot)->GetWorld(); }
+    void SendCreate(uint32_t nSlot, uint32_t nViewer) override { World::FindPickup(nSlot)->SendCreate(nViewer); }
+    void SendDestroy(uint32_t nSlot, uint32_t nViewer) override { World::FindPickup(nSlot)->SendDestroy(nViewer); }
 };
 
 CPickupStreamSource g_PickupStreamSource;
