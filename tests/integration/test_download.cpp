@@ -4,7 +4,7 @@
 #include "common/NetFileList.h"
 #include "common/Utils.h"
 #include "common/WireWriter.h"
-#include "harness/ServerProcess.h"
+#include "harness/TestServer.h"
 #include "test_sync_support.h"
 #include "tests/unit/store/FileReceiver.h"
 #include "tests/unit/store/StoreTest.h"
@@ -159,18 +159,16 @@ protected:
     {
         if (bStore)
             std::filesystem::create_directories(m_Server.PathOf("store"));
+        STestServerSetup setup;
         for (const auto &File : vecFiles)
-        {
-            std::filesystem::create_directories(
-                std::filesystem::path(m_Server.PathOf("store/" + File.first)).parent_path());
-            m_Server.WriteFile("store/" + File.first, File.second);
-        }
-        m_nPort = CServerProcess::FindFreeUdpPort();
-        ASSERT_TRUE(m_Server.Start({"-port", std::to_string(m_nPort)}));
-        ASSERT_TRUE(m_Server.WaitForOutput("** Started Kalo 0.4 Server **")) << m_Server.GetOutput();
+            setup.vecFiles.emplace_back("store/" + File.first, File.second);
+        ASSERT_TRUE(m_TestServer.Launch(setup));
+        m_nPort = m_TestServer.GetPort();
+        ASSERT_TRUE(m_Server.WaitForOutput(CTestServer::STARTED_LINE)) << m_Server.GetOutput();
     }
 
-    CServerProcess m_Server;
+    CTestServer m_TestServer;
+    CServerProcess &m_Server = m_TestServer.Process();
     uint16_t m_nPort = 0;
 };
 }
