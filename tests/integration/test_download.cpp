@@ -4,7 +4,7 @@
 #include "common/NetFileList.h"
 #include "common/Utils.h"
 #include "common/WireWriter.h"
-#include "harness/TestServer.h"
+#include "harness/ServerTest.h"
 #include "test_sync_support.h"
 #include "tests/unit/store/FileReceiver.h"
 #include "tests/unit/store/StoreTest.h"
@@ -152,7 +152,7 @@ std::vector<int> AnswerToSpawnRequest(CTestClient &Client)
 const std::vector<int> HELD_BACK = {178};
 const std::vector<int> SPAWN_ORDERED = {182, 178};
 
-class DownloadTest : public testing::Test
+class DownloadTest : public CServerTest
 {
 protected:
     void StartServer(const std::vector<std::pair<std::string, std::string>> &vecFiles, bool bStore = true)
@@ -162,14 +162,8 @@ protected:
         STestServerSetup setup;
         for (const auto &File : vecFiles)
             setup.vecFiles.emplace_back("store/" + File.first, File.second);
-        ASSERT_TRUE(m_TestServer.Launch(setup));
-        m_nPort = m_TestServer.GetPort();
-        ASSERT_TRUE(m_Server.WaitForOutput(CTestServer::STARTED_LINE)) << m_Server.GetOutput();
+        LaunchServer(setup);
     }
-
-    CTestServer m_TestServer;
-    CServerProcess &m_Server = m_TestServer.Process();
-    uint16_t m_nPort = 0;
 };
 }
 
@@ -202,10 +196,10 @@ TEST_F(DownloadTest, JoinCatalogueOfMoreThan255FilesAndOfNoStore)
     vecExpected.resize(255);
     EXPECT_EQ(vecCatalogue, vecExpected);
 
-    CServerProcess Bare;
-    uint16_t nPort = CServerProcess::FindFreeUdpPort();
-    ASSERT_TRUE(Bare.Start({"-port", std::to_string(nPort)}));
-    ASSERT_TRUE(Bare.WaitForOutput("** Started Kalo 0.4 Server **"));
+    CTestServer Bare;
+    ASSERT_TRUE(Bare.Launch({}));
+    uint16_t nPort = Bare.GetPort();
+    ASSERT_TRUE(Bare.Process().WaitForOutput(CTestServer::STARTED_LINE));
     SDownloadClient Empty;
     VCatalogue vecNone;
     ASSERT_TRUE(Empty.Join(nPort, "Nobody", vecNone));

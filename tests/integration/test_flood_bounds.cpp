@@ -2,7 +2,7 @@
 // server hold and send: the requests wait in a bounded list whatever the
 // player acknowledges, the query answers keep to their rate limits, and the
 // server keeps serving honest clients throughout.
-#include "harness/TestServer.h"
+#include "harness/ServerTest.h"
 #include "tools/downloadtool/DownloadClient.h"
 #include "tools/querytool/QueryFlood.h"
 
@@ -33,7 +33,7 @@ std::string PatternedFile(int nSize)
     return strOut;
 }
 
-class FloodBoundsTest : public testing::Test
+class FloodBoundsTest : public CServerTest
 {
 protected:
     void StartServer()
@@ -42,15 +42,9 @@ protected:
         setup.strConfig = "maxplayers 10\nservername Floods\n";
         setup.vecFiles = {{"store/big/three.bin", PatternedFile(FILE_SIZE)}};
         setup.vecEnvironment = {{"ASAN_OPTIONS", CServerProcess::AsanOptionsWithoutQuarantine()}};
-        ASSERT_TRUE(m_TestServer.Launch(setup));
-        m_nPort = m_TestServer.GetPort();
-        ASSERT_TRUE(m_Server.WaitForOutput(CTestServer::STARTED_LINE)) << m_Server.GetOutput();
+        LaunchServer(setup);
     }
     long ResidentKiB() const { return ReadResidentKiB(m_Server.GetPid()); }
-
-    CTestServer m_TestServer;
-    CServerProcess &m_Server = m_TestServer.Process();
-    uint16_t m_nPort = 0;
 };
 
 // An honest client downloads the file whole, in its three parts.

@@ -41,7 +41,6 @@ int64_t NowMs()
         .count();
 }
 
-const char KALO_STARTED_LINE[] = "** Started Kalo 0.4 Server **";
 // The game server's join reply.
 const int PKT_JOIN_ACCEPTED = 175;
 
@@ -78,7 +77,7 @@ public:
             setup.vecEnvironment = {{"ASAN_OPTIONS", CServerProcess::AsanOptionsWithoutQuarantine()}};
             const bool bLaunched = m_TestServer.Launch(setup);
             m_nPort = m_TestServer.GetPort();
-            return bLaunched && m_Server.WaitForOutput(KALO_STARTED_LINE, nTimeoutMs);
+            return bLaunched && m_Server.WaitForOutput(CTestServer::STARTED_LINE, nTimeoutMs);
         }
         m_nPort = CServerProcess::FindFreeUdpPort();
         return StartRakTarget(nTimeoutMs);

@@ -1,5 +1,5 @@
 // The server-browser replies against the real server on a loopback port.
-#include "harness/TestServer.h"
+#include "harness/ServerTest.h"
 #include "tools/testclient/TestClient.h"
 
 #include <arpa/inet.h>
@@ -84,7 +84,7 @@ void AppendText32(VBytes &vecOut, const std::string &strText)
     vecOut.insert(vecOut.end(), strText.begin(), strText.end());
 }
 
-class QueryTest : public testing::Test
+class QueryTest : public CServerTest
 {
 protected:
     void StartServer(const std::string &strConfig, const std::vector<std::string> &vecPlugins = {})
@@ -92,14 +92,8 @@ protected:
         STestServerSetup setup;
         setup.vecPlugins = vecPlugins;
         setup.strConfig = strConfig;
-        ASSERT_TRUE(m_TestServer.Launch(setup));
-        m_nPort = m_TestServer.GetPort();
-        ASSERT_TRUE(m_Server.WaitForOutput(CTestServer::STARTED_LINE)) << m_Server.GetOutput();
+        LaunchServer(setup);
     }
-
-    CTestServer m_TestServer;
-    CServerProcess &m_Server = m_TestServer.Process();
-    uint16_t m_nPort = 0;
 };
 }
 
