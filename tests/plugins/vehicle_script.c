@@ -156,19 +156,18 @@ static void RunCommand(const char *szVerb, const double *a)
 
 static void RunScriptCommand(long nSequence, char *szCommand, int nPlayer)
 {
-    (void)nSequence;
     (void)nPlayer;
     char szVerb[32] = "";
     double a[9] = {0};
     sscanf(szCommand, "%31s %lf %lf %lf %lf %lf %lf %lf %lf %lf", szVerb, &a[0], &a[1], &a[2], &a[3], &a[4], &a[5],
            &a[6], &a[7], &a[8]);
     RunCommand(szVerb, a);
-    Log("done %.0f", ++g_nCommands, 0, 0, 0);
+    Log("done %.0f", (double)nSequence, 0, 0, 0);
 }
 
 static void OnClientScriptData(int32_t nPlayer, const uint8_t *pData, uint32_t nSize)
 {
-    RunScriptDataCommand(0, nPlayer, pData, nSize, RunScriptCommand);
+    RunScriptDataCommand(++g_nCommands, nPlayer, pData, nSize, RunScriptCommand);
 }
 
 static void OnEntityPoolChange(int32_t nKind, int32_t nId, int32_t nDeleted)

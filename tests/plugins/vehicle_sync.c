@@ -179,19 +179,18 @@ static void RunCommand(const char *szVerb, const double *a)
 
 static void RunScriptCommand(long nSequence, char *szCommand, int nPlayer)
 {
-    (void)nSequence;
     (void)nPlayer;
     char szVerb[32] = "";
     double a[8] = {0};
     sscanf(szCommand, "%31s %lf %lf %lf %lf %lf %lf %lf %lf", szVerb, &a[0], &a[1], &a[2], &a[3], &a[4], &a[5], &a[6],
            &a[7]);
     RunCommand(szVerb, a);
-    Log("done %d", ++g_nCommands);
+    Log("done %ld", nSequence);
 }
 
 static void OnClientScriptData(int32_t nPlayer, const uint8_t *pData, uint32_t nSize)
 {
-    RunScriptDataCommand(0, nPlayer, pData, nSize, RunScriptCommand);
+    RunScriptDataCommand(++g_nCommands, nPlayer, pData, nSize, RunScriptCommand);
 }
 
 static uint8_t OnPlayerRequestEnterVehicle(int32_t nPlayer, int32_t nVehicle, int32_t nSeat)
