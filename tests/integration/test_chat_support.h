@@ -13,27 +13,18 @@ namespace chat_test
 {
 using namespace sync_test;
 
-class CChatServer
+class CChatServer : public CTestServer
 {
 public:
     bool Start(const std::string &strSpawnRules = "", const std::string &strChatRules = "",
                const std::string &strConfig = "")
     {
-        m_Server.WriteFile("spawn_rules.cfg", strSpawnRules);
-        m_Server.WriteFile("chat_rules.cfg", strChatRules);
-        m_Server.InstallPlugin("spawn_rules");
-        m_Server.InstallPlugin("chat_rules");
-        m_Server.WriteFile("server.cfg", strConfig + "plugins spawn_rules chat_rules\n");
-        m_nPort = CServerProcess::FindFreeUdpPort();
-        return m_Server.Start({"-port", std::to_string(m_nPort)}) && m_Server.WaitForOutput(STARTED_LINE);
+        STestServerSetup setup = SpawnRulesSetup(strSpawnRules, {"chat_rules"});
+        setup.vecFiles.emplace_back("chat_rules.cfg", strChatRules);
+        setup.strConfig = strConfig;
+        return CTestServer::Start(setup);
     }
-    uint16_t GetPort() const { return m_nPort; }
-    CServerProcess &Process() { return m_Server; }
-    bool WaitForLine(const std::string &strLine, int nTimeoutMs = 10000)
-    {
-        return m_Server.WaitForOutput(strLine, nTimeoutMs);
-    }
-    std::string ChatLog() const { return m_Server.ReadFile("chat_rules.log"); }
+    std::string ChatLog() const { return Process().ReadFile("chat_rules.log"); }
     // Waits until the chat plugin's log holds the whole line.
     bool WaitForPluginLine(const std::string &strLine, int nTimeoutMs = 10000) const
     {
@@ -49,10 +40,6 @@ public:
         }
         return false;
     }
-
-private:
-    CServerProcess m_Server;
-    uint16_t m_nPort = 0;
 };
 
 // The joins of the spawn tests, with the spawn-rules plugin's classes.

@@ -4,7 +4,7 @@
 #include "common/NetFileList.h"
 #include "common/Utils.h"
 #include "common/WireWriter.h"
-#include "harness/ServerProcess.h"
+#include "harness/ServerTest.h"
 #include "test_sync_support.h"
 #include "tests/unit/store/FileReceiver.h"
 #include "tests/unit/store/StoreTest.h"
@@ -152,26 +152,18 @@ std::vector<int> AnswerToSpawnRequest(CTestClient &Client)
 const std::vector<int> HELD_BACK = {178};
 const std::vector<int> SPAWN_ORDERED = {182, 178};
 
-class DownloadTest : public testing::Test
+class DownloadTest : public CServerTest
 {
 protected:
     void StartServer(const std::vector<std::pair<std::string, std::string>> &vecFiles, bool bStore = true)
     {
         if (bStore)
             std::filesystem::create_directories(m_Server.PathOf("store"));
+        STestServerSetup setup;
         for (const auto &File : vecFiles)
-        {
-            std::filesystem::create_directories(
-                std::filesystem::path(m_Server.PathOf("store/" + File.first)).parent_path());
-            m_Server.WriteFile("store/" + File.first, File.second);
-        }
-        m_nPort = CServerProcess::FindFreeUdpPort();
-        ASSERT_TRUE(m_Server.Start({"-port", std::to_string(m_nPort)}));
-        ASSERT_TRUE(m_Server.WaitForOutput("** Started Kalo 0.4 Server **")) << m_Server.GetOutput();
+            setup.vecFiles.emplace_back("store/" + File.first, File.second);
+        LaunchServer(setup);
     }
-
-    CServerProcess m_Server;
-    uint16_t m_nPort = 0;
 };
 }
 
@@ -204,10 +196,10 @@ TEST_F(DownloadTest, JoinCatalogueOfMoreThan255FilesAndOfNoStore)
     vecExpected.resize(255);
     EXPECT_EQ(vecCatalogue, vecExpected);
 
-    CServerProcess Bare;
-    uint16_t nPort = CServerProcess::FindFreeUdpPort();
-    ASSERT_TRUE(Bare.Start({"-port", std::to_string(nPort)}));
-    ASSERT_TRUE(Bare.WaitForOutput("** Started Kalo 0.4 Server **"));
+    CTestServer Bare;
+    ASSERT_TRUE(Bare.Launch({}));
+    uint16_t nPort = Bare.GetPort();
+    ASSERT_TRUE(Bare.Process().WaitForOutput(CTestServer::STARTED_LINE));
     SDownloadClient Empty;
     VCatalogue vecNone;
     ASSERT_TRUE(Empty.Join(nPort, "Nobody", vecNone));

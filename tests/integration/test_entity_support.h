@@ -7,7 +7,6 @@
 #include "test_sync_support.h"
 
 #include <cstdlib>
-#include <fstream>
 #include <sstream>
 
 namespace entity_test
@@ -17,49 +16,31 @@ using namespace sync_test;
 // Class 0 at the origin, class 1 at the east edge of the world box.
 constexpr const char *TWO_PLACES = "class 0 0 0 0 10 0 0\nclass 0 0 1540 0 10 0 0\n";
 
-class CEntityServer
+class CEntityServer : public CTestServer
 {
 public:
     // nTimeScale > 1 runs the server's game clock that much faster.
     bool Start(int nTimeScale = 1)
     {
-        m_Server.WriteFile("spawn_rules.cfg", TWO_PLACES);
-        m_Server.InstallPlugin("spawn_rules");
-        m_Server.InstallPlugin("entity_script");
-        m_Server.WriteFile("server.cfg", "plugins spawn_rules entity_script\n");
-        m_Server.WriteFile("entity_script.cmd", "");
-        m_nPort = CServerProcess::FindFreeUdpPort();
-        if (nTimeScale > 1)
-            setenv("KALO_TEST_TIME_SCALE", std::to_string(nTimeScale).c_str(), 1);
-        bool bStarted = m_Server.Start({"-port", std::to_string(m_nPort)});
-        unsetenv("KALO_TEST_TIME_SCALE");
-        return bStarted && m_Server.WaitForOutput(STARTED_LINE);
+        STestServerSetup setup = SpawnRulesSetup(TWO_PLACES, {"entity_script"});
+        setup.vecEnvironment = TimeScaleEnvironment(nTimeScale);
+        return CTestServer::Start(setup);
     }
-
-    uint16_t GetPort() const { return m_nPort; }
-    CServerProcess &Process() { return m_Server; }
 
     // Hands the command to the plugin and waits for its answer: the result,
     // the last error and any outputs, separated by spaces ("" on timeout).
     std::string Run(const std::string &strCommand, int nTimeoutMs = 10000)
     {
-        // Built in two steps: g++ 12 warns falsely about "t" + std::string.
-        std::string strTag = std::to_string(++m_nTag);
-        strTag.insert(strTag.begin(), 't');
-        {
-            std::ofstream file(m_Server.PathOf("entity_script.cmd"), std::ios::app);
-            file << strTag << ' ' << strCommand << '\n';
-        }
         std::string strAnswer;
-        if (!WaitUntil([&] { return FindAnswer(strTag, strAnswer); }, nTimeoutMs))
-            return "";
+        RunCommands(
+            {strCommand}, [&](int nSequence) { return FindAnswer(nSequence, strAnswer); }, nTimeoutMs);
         return strAnswer;
     }
 
     // The first number of the answer (the result).
     int RunForResult(const std::string &strCommand) { return std::atoi(Run(strCommand).c_str()); }
 
-    std::string Log() const { return m_Server.ReadFile("entity_script.log"); }
+    std::string Log() const { return Process().ReadFile("entity_script.log"); }
 
     bool HasLogLine(const std::string &strLine) const
     {
@@ -86,8 +67,12 @@ public:
     }
 
 private:
-    bool FindAnswer(const std::string &strTag, std::string &strAnswer) const
+    // The plugin tags its answer with the sequence number after a "t".
+    bool FindAnswer(int nSequence, std::string &strAnswer) const
     {
+        // Built in two steps: g++ 12 warns falsely about "t" + std::string.
+        std::string strTag = std::to_string(nSequence);
+        strTag.insert(strTag.begin(), 't');
         for (const std::string &strLine : LinesStartingWith(Log(), strTag + " "))
         {
             strAnswer = strLine.substr(strTag.size() + 1);
@@ -95,10 +80,6 @@ private:
         }
         return false;
     }
-
-    CServerProcess m_Server;
-    uint16_t m_nPort = 0;
-    int m_nTag = 0;
 };
 
 inline bool JoinAndSpawnAt(CTestClient &client, CEntityServer &server, const std::string &strName, int nClass)

@@ -2,7 +2,7 @@
 // server hold and send: the requests wait in a bounded list whatever the
 // player acknowledges, the query answers keep to their rate limits, and the
 // server keeps serving honest clients throughout.
-#include "harness/ServerProcess.h"
+#include "harness/ServerTest.h"
 #include "tools/downloadtool/DownloadClient.h"
 #include "tools/querytool/QueryFlood.h"
 
@@ -33,22 +33,18 @@ std::string PatternedFile(int nSize)
     return strOut;
 }
 
-class FloodBoundsTest : public testing::Test
+class FloodBoundsTest : public CServerTest
 {
 protected:
     void StartServer()
     {
-        m_Server.WriteFile("store/big/three.bin", PatternedFile(FILE_SIZE));
-        m_Server.WriteFile("server.cfg", "maxplayers 10\nservername Floods\n");
-        m_nPort = CServerProcess::FindFreeUdpPort();
-        setenv("ASAN_OPTIONS", CServerProcess::AsanOptionsWithoutQuarantine().c_str(), 1);
-        ASSERT_TRUE(m_Server.Start({"-port", std::to_string(m_nPort)}));
-        ASSERT_TRUE(m_Server.WaitForOutput("** Started Kalo 0.4 Server **")) << m_Server.GetOutput();
+        STestServerSetup setup;
+        setup.strConfig = "maxplayers 10\nservername Floods\n";
+        setup.vecFiles = {{"store/big/three.bin", PatternedFile(FILE_SIZE)}};
+        setup.vecEnvironment = {{"ASAN_OPTIONS", CServerProcess::AsanOptionsWithoutQuarantine()}};
+        LaunchServer(setup);
     }
     long ResidentKiB() const { return ReadResidentKiB(m_Server.GetPid()); }
-
-    CServerProcess m_Server;
-    uint16_t m_nPort = 0;
 };
 
 // An honest client downloads the file whole, in its three parts.

@@ -4,7 +4,7 @@
 // connect and be answered, the server's resident memory must not have grown
 // by more than a few megabytes, and it must still stop cleanly (in the
 // sanitizer build that includes the leak check at exit).
-#include "harness/ServerProcess.h"
+#include "harness/TestServer.h"
 #include "test_sync_support.h"
 #include "tools/querytool/QueryFlood.h"
 #include "tools/rakattack/RakAttacks.h"
@@ -41,7 +41,6 @@ int64_t NowMs()
         .count();
 }
 
-const char KALO_STARTED_LINE[] = "** Started Kalo 0.4 Server **";
 // The game server's join reply.
 const int PKT_JOIN_ACCEPTED = 175;
 
@@ -71,13 +70,16 @@ public:
 
     bool Start(int nTimeoutMs = 10000)
     {
-        m_nPort = CServerProcess::FindFreeUdpPort();
         if (m_eTarget == ETarget::KaloServer)
         {
-            setenv("ASAN_OPTIONS", CServerProcess::AsanOptionsWithoutQuarantine().c_str(), 1);
-            return m_Server.Start({"-port", std::to_string(m_nPort), "-bindip", "127.0.0.1"}) &&
-                   m_Server.WaitForOutput(KALO_STARTED_LINE, nTimeoutMs);
+            STestServerSetup setup;
+            setup.vecArgs = {"-bindip", "127.0.0.1"};
+            setup.vecEnvironment = {{"ASAN_OPTIONS", CServerProcess::AsanOptionsWithoutQuarantine()}};
+            const bool bLaunched = m_TestServer.Launch(setup);
+            m_nPort = m_TestServer.GetPort();
+            return bLaunched && m_Server.WaitForOutput(CTestServer::STARTED_LINE, nTimeoutMs);
         }
+        m_nPort = CServerProcess::FindFreeUdpPort();
         return StartRakTarget(nTimeoutMs);
     }
 
@@ -163,7 +165,8 @@ private:
     }
 
     ETarget m_eTarget;
-    CServerProcess m_Server;
+    CTestServer m_TestServer;
+    CServerProcess &m_Server = m_TestServer.Process();
     pid_t m_nPid = -1;
     int m_nOutputFd = -1;
     int m_nStatus = 0;

@@ -3,7 +3,7 @@
 // decoding of the join reply and the player messages.
 #pragma once
 
-#include "harness/ServerProcess.h"
+#include "harness/TestServer.h"
 #include "tools/testclient/TestClient.h"
 
 #include <gtest/gtest.h>
@@ -13,7 +13,7 @@
 
 namespace join_test
 {
-constexpr const char *STARTED_LINE = "** Started Kalo 0.4 Server **";
+constexpr const char *STARTED_LINE = CTestServer::STARTED_LINE;
 // What a client presents when the server has no join password.
 inline std::string NoPassword()
 {
@@ -67,39 +67,19 @@ inline SJoinedPlayer DecodePlayerJoin(const SReceivedMessage &message)
 }
 
 // A server in a temporary folder on a free port.
-class CJoinServer
+class CJoinServer : public CTestServer
 {
 public:
     // Config lines go to server.cfg; the plugins named are installed and
     // listed in it.
     bool Start(const std::string &strConfig = "", const std::vector<std::string> &vecPlugins = {})
     {
-        std::string strCfg = strConfig;
-        if (!vecPlugins.empty())
-        {
-            strCfg += "plugins";
-            for (const std::string &strPlugin : vecPlugins)
-            {
-                m_Server.InstallPlugin(strPlugin);
-                strCfg += " " + strPlugin;
-            }
-            strCfg += "\n";
-        }
-        m_Server.WriteFile("server.cfg", strCfg);
-        m_nPort = CServerProcess::FindFreeUdpPort();
-        return m_Server.Start({"-port", std::to_string(m_nPort)}) && m_Server.WaitForOutput(STARTED_LINE);
+        STestServerSetup setup;
+        setup.vecPlugins = vecPlugins;
+        setup.strConfig = strConfig;
+        return CTestServer::Start(setup);
     }
-    uint16_t GetPort() const { return m_nPort; }
-    CServerProcess &Process() { return m_Server; }
-    bool WaitForLine(const std::string &strLine, int nTimeoutMs = 10000)
-    {
-        return m_Server.WaitForOutput(strLine, nTimeoutMs);
-    }
-    std::string Log() const { return m_Server.ReadFile("server_log.txt"); }
-
-private:
-    CServerProcess m_Server;
-    uint16_t m_nPort = 0;
+    std::string Log() const { return Process().ReadFile("server_log.txt"); }
 };
 
 inline SJoinRequest RequestFor(const std::string &strName)

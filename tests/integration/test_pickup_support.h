@@ -7,7 +7,6 @@
 #include "test_sync_support.h"
 
 #include <cstdlib>
-#include <filesystem>
 #include <sstream>
 
 namespace pickup_test
@@ -17,39 +16,27 @@ using namespace sync_test;
 // One class at (0, 0, 10): every player spawns there.
 constexpr const char *ONE_PLACE = "class 0 0 0 0 10 0 0\n";
 
-class CPickupServer
+class CPickupServer : public CTestServer
 {
 public:
     // With nTimeScale above 1 the server's game timers run that much faster.
     bool Start(const std::string &strRules = ONE_PLACE, int nTimeScale = 1)
     {
-        m_Server.WriteFile("spawn_rules.cfg", strRules);
-        m_Server.InstallPlugin("spawn_rules");
-        m_Server.InstallPlugin("pickup_rules");
-        m_Server.WriteFile("server.cfg", "plugins spawn_rules pickup_rules\n");
-        m_nPort = CServerProcess::FindFreeUdpPort();
-        if (nTimeScale > 1)
-            setenv("KALO_TEST_TIME_SCALE", std::to_string(nTimeScale).c_str(), 1);
-        bool bStarted = m_Server.Start({"-port", std::to_string(m_nPort)});
-        unsetenv("KALO_TEST_TIME_SCALE");
-        return bStarted && m_Server.WaitForOutput(STARTED_LINE);
+        STestServerSetup setup = SpawnRulesSetup(strRules, {"pickup_rules"});
+        setup.vecEnvironment = TimeScaleEnvironment(nTimeScale);
+        return CTestServer::Start(setup);
     }
-    uint16_t GetPort() const { return m_nPort; }
-    CServerProcess &Process() { return m_Server; }
 
     // Hands the plugin one command and answers what it logged for it; the
-    // plugin runs it in its next frame. The file is replaced whole, so the
-    // plugin never reads half a line.
+    // plugin runs it in its next frame.
     std::string Run(const std::string &strCommand)
     {
-        ++m_nSequence;
-        m_strCommands += std::to_string(m_nSequence) + " " + strCommand + "\n";
-        Process().WriteFile("pickup_cmds.tmp", m_strCommands);
-        std::filesystem::rename(Process().PathOf("pickup_cmds.tmp"), Process().PathOf("pickup_cmds.txt"));
-        const std::string strPrefix = "done " + std::to_string(m_nSequence) + " ";
-        if (!Process().WaitForFileText("pickup_rules.log", strPrefix))
+        auto prefixOf = [](int nSequence) { return "done " + std::to_string(nSequence) + " "; };
+        const int nSequence =
+            RunCommands({strCommand}, [&](int nWaited) { return Log().find(prefixOf(nWaited)) != std::string::npos; });
+        if (nSequence == 0)
             return "(no answer)";
-        return LineAfter(Log(), strPrefix);
+        return LineAfter(Log(), prefixOf(nSequence));
     }
 
     std::string Log() { return Process().ReadFile("pickup_rules.log"); }
@@ -80,11 +67,6 @@ private:
         nStart += strPrefix.size();
         return strText.substr(nStart, strText.find('\n', nStart) - nStart);
     }
-
-    CServerProcess m_Server;
-    uint16_t m_nPort = 0;
-    int m_nSequence = 0;
-    std::string m_strCommands;
 };
 
 // PKT_PICKUP_CREATE decoded.

@@ -4,7 +4,6 @@
 // sets that the anticheat waits for.
 #include "test_vehicle_sync_support.h"
 
-#include <cstdio>
 #include <map>
 
 using namespace sync_test;
@@ -27,16 +26,13 @@ public:
     // events the calls raised, in order.
     std::vector<std::string> Run(const std::vector<std::string> &vecCalls)
     {
-        std::string strTag = std::to_string(++m_nBatch);
-        std::string strText;
-        for (const std::string &strCall : vecCalls)
-            strText += strCall + "\n";
-        strText += "batch " + strTag + "\n";
+        const std::string strTag = std::to_string(++m_nBatch);
+        std::vector<std::string> vecBatch = vecCalls;
+        vecBatch.push_back("batch " + strTag);
         CServerProcess &process = m_Server.Process();
-        process.WriteFile("calls.tmp", strText);
-        std::rename(process.PathOf("calls.tmp").c_str(), process.PathOf("calls.txt").c_str());
-        std::string strDone = "batch " + strTag + " done\n";
-        if (!process.WaitForFileText("calls.log", strDone))
+        const std::string strDone = "batch " + strTag + " done\n";
+        auto fnDone = [&](int) { return process.ReadFile("calls.log").find(strDone) != std::string::npos; };
+        if (m_Server.RunCommands(vecBatch, fnDone) == 0)
             return {"no answer to batch " + strTag};
         std::string strLog = process.ReadFile("calls.log");
         size_t nEnd = strLog.find(strDone);

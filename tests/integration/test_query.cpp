@@ -1,5 +1,5 @@
 // The server-browser replies against the real server on a loopback port.
-#include "harness/ServerProcess.h"
+#include "harness/ServerTest.h"
 #include "tools/testclient/TestClient.h"
 
 #include <arpa/inet.h>
@@ -84,19 +84,16 @@ void AppendText32(VBytes &vecOut, const std::string &strText)
     vecOut.insert(vecOut.end(), strText.begin(), strText.end());
 }
 
-class QueryTest : public testing::Test
+class QueryTest : public CServerTest
 {
 protected:
-    void StartServer(const std::string &strConfig)
+    void StartServer(const std::string &strConfig, const std::vector<std::string> &vecPlugins = {})
     {
-        m_nPort = CServerProcess::FindFreeUdpPort();
-        m_Server.WriteFile("server.cfg", strConfig);
-        ASSERT_TRUE(m_Server.Start({"-port", std::to_string(m_nPort)}));
-        ASSERT_TRUE(m_Server.WaitForOutput("** Started Kalo 0.4 Server **")) << m_Server.GetOutput();
+        STestServerSetup setup;
+        setup.vecPlugins = vecPlugins;
+        setup.strConfig = strConfig;
+        LaunchServer(setup);
     }
-
-    CServerProcess m_Server;
-    uint16_t m_nPort = 0;
 };
 }
 
@@ -180,8 +177,7 @@ TEST_F(QueryTest, DatagramsNotTakenGetNoQueryReplyAndReachRakNet)
 
 TEST_F(QueryTest, RepliesWhileAFrameEventHoldsTheMainThread)
 {
-    m_Server.InstallPlugin("frame_gate");
-    StartServer("plugins frame_gate\nservername Busy\ngamemode G\nmapname M\n");
+    StartServer("servername Busy\ngamemode G\nmapname M\n", {"frame_gate"});
     auto Deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(REPLY_DEADLINE_MS);
     while (!m_Server.FileExists("frame_entered.txt") && std::chrono::steady_clock::now() < Deadline)
         usleep(1000);

@@ -1,6 +1,6 @@
 // The tick of the real server seen by a plugin: frame events from the first
 // tick on, and the performance report every 30 s of (sped-up) server time.
-#include "harness/ServerProcess.h"
+#include "harness/TestServer.h"
 
 #include <chrono>
 #include <csignal>
@@ -74,13 +74,13 @@ bool WaitForEvents(CServerProcess &server, const std::string &strFile, const std
 
 TEST(ServerTickInProcess, PerformanceReportEveryThirtySecondsOfServerTime)
 {
-    CServerProcess server;
-    server.InstallPlugin("recorder");
-    server.WriteFile("server.cfg", "plugins recorder\n");
+    CTestServer testServer;
+    STestServerSetup setup;
+    setup.vecPlugins = {"recorder"};
     // A thousand times faster: 30 s of server time pass in 30 ms.
-    setenv("KALO_TEST_TIME_SCALE", "1000", 1);
-    ASSERT_TRUE(server.Start({"-port", std::to_string(CServerProcess::FindFreeUdpPort())}));
-    unsetenv("KALO_TEST_TIME_SCALE");
+    setup.vecEnvironment = TimeScaleEnvironment(1000);
+    ASSERT_TRUE(testServer.Launch(setup));
+    CServerProcess &server = testServer.Process();
     ASSERT_TRUE(server.WaitForOutput("** Started Kalo 0.4 Server **"));
     EXPECT_NE(server.GetOutput().find(
                   "Warning: KALO_TEST_TIME_SCALE is set: every game timer runs 1000 times faster (for tests only).\n"),
@@ -134,11 +134,12 @@ TEST(ServerTickInProcess, TestTimeScaleIsAnnounced)
     };
     for (const SCase &c : aCases)
     {
-        CServerProcess server;
+        CTestServer testServer;
+        STestServerSetup setup;
         if (c.szValue != nullptr)
-            setenv("KALO_TEST_TIME_SCALE", c.szValue, 1);
-        ASSERT_TRUE(server.Start({"-port", std::to_string(CServerProcess::FindFreeUdpPort())}));
-        unsetenv("KALO_TEST_TIME_SCALE");
+            setup.vecEnvironment = {{"KALO_TEST_TIME_SCALE", c.szValue}};
+        ASSERT_TRUE(testServer.Launch(setup));
+        CServerProcess &server = testServer.Process();
         ASSERT_TRUE(server.WaitForOutput("** Started Kalo 0.4 Server **"));
         ASSERT_TRUE(server.Signal(SIGINT));
         EXPECT_EQ(server.WaitExit(), 0);

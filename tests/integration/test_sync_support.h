@@ -18,39 +18,31 @@ namespace sync_test
 {
 using namespace join_test;
 
+// The spawn-rules plugin reading these rules, then the plugins named.
+inline STestServerSetup SpawnRulesSetup(const std::string &strRules,
+                                        const std::vector<std::string> &vecMorePlugins = {})
+{
+    STestServerSetup setup;
+    setup.vecPlugins = {"spawn_rules"};
+    setup.vecPlugins.insert(setup.vecPlugins.end(), vecMorePlugins.begin(), vecMorePlugins.end());
+    setup.vecFiles = {{"spawn_rules.cfg", strRules}};
+    return setup;
+}
+
 // A server in a temporary folder on a free port with the spawn-rules
 // plugin reading the given rules.
-class CSyncServer
+class CSyncServer : public CTestServer
 {
 public:
     // Plugins named in vecMorePlugins are loaded after the spawn-rules one.
     bool Start(const std::string &strRules, const std::string &strConfig = "",
                const std::vector<std::string> &vecArgs = {}, const std::vector<std::string> &vecMorePlugins = {})
     {
-        m_Server.WriteFile("spawn_rules.cfg", strRules);
-        m_Server.InstallPlugin("spawn_rules");
-        std::string strPlugins = "plugins spawn_rules";
-        for (const std::string &strPlugin : vecMorePlugins)
-        {
-            m_Server.InstallPlugin(strPlugin);
-            strPlugins += " " + strPlugin;
-        }
-        m_Server.WriteFile("server.cfg", strConfig + strPlugins + "\n");
-        m_nPort = CServerProcess::FindFreeUdpPort();
-        std::vector<std::string> vecAll = {"-port", std::to_string(m_nPort)};
-        vecAll.insert(vecAll.end(), vecArgs.begin(), vecArgs.end());
-        return m_Server.Start(vecAll) && m_Server.WaitForOutput(STARTED_LINE);
+        STestServerSetup setup = SpawnRulesSetup(strRules, vecMorePlugins);
+        setup.strConfig = strConfig;
+        setup.vecArgs = vecArgs;
+        return CTestServer::Start(setup);
     }
-    uint16_t GetPort() const { return m_nPort; }
-    CServerProcess &Process() { return m_Server; }
-    bool WaitForLine(const std::string &strLine, int nTimeoutMs = 10000)
-    {
-        return m_Server.WaitForOutput(strLine, nTimeoutMs);
-    }
-
-private:
-    CServerProcess m_Server;
-    uint16_t m_nPort = 0;
 };
 
 inline std::string PluginLog(CSyncServer &server)

@@ -10,27 +10,22 @@ namespace vehicle_test
 {
 using namespace sync_test;
 
-class CVehicleServer
+class CVehicleServer : public CTestServer
 {
 public:
     // The command plugin is vehicle_script unless another one that speaks
-    // the same command protocol is named; it logs to <plugin>.log.
+    // the same command protocol is named; it logs to <plugin>.log. A time
+    // scale above 1 runs the server's game clock that much faster.
     bool Start(const std::string &strRules, const std::vector<std::pair<std::string, std::string>> &vecFiles = {},
-               const std::string &strPlugin = "vehicle_script")
+               const std::string &strPlugin = "vehicle_script", int nTimeScale = 1)
     {
-        for (const auto &file : vecFiles)
-            m_Server.WriteFile(file.first, file.second);
         m_strLog = strPlugin + ".log";
-        m_Server.WriteFile("spawn_rules.cfg", strRules);
-        m_Server.InstallPlugin("spawn_rules");
-        m_Server.InstallPlugin(strPlugin);
-        m_Server.WriteFile("server.cfg", "plugins spawn_rules " + strPlugin + "\n");
-        m_nPort = CServerProcess::FindFreeUdpPort();
-        return m_Server.Start({"-port", std::to_string(m_nPort)}) && m_Server.WaitForOutput(STARTED_LINE);
+        STestServerSetup setup = SpawnRulesSetup(strRules, {strPlugin});
+        setup.vecFiles.insert(setup.vecFiles.begin(), vecFiles.begin(), vecFiles.end());
+        setup.vecEnvironment = TimeScaleEnvironment(nTimeScale);
+        return CTestServer::Start(setup);
     }
-    uint16_t GetPort() const { return m_nPort; }
-    CServerProcess &Process() { return m_Server; }
-    std::string ScriptLog() const { return m_Server.ReadFile(m_strLog); }
+    std::string ScriptLog() const { return Process().ReadFile(m_strLog); }
 
     // Sends one command through the client and waits until the plugin has
     // run it; answers the lines it logged for it, "done" excluded.
@@ -71,9 +66,7 @@ public:
     }
 
 private:
-    CServerProcess m_Server;
     std::string m_strLog = "vehicle_script.log";
-    uint16_t m_nPort = 0;
     int m_nCommands = 0;
     size_t m_nLogOffset = 0;
 };

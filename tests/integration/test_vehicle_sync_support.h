@@ -20,14 +20,7 @@ class CSyncedVehicleServer
 public:
     // A time scale above 1 runs the server's game clock that many times
     // faster, so respawn timers pass in a fraction of their length.
-    bool Start(int nTimeScale = 1)
-    {
-        if (nTimeScale > 1)
-            setenv("KALO_TEST_TIME_SCALE", std::to_string(nTimeScale).c_str(), 1);
-        bool bStarted = m_Server.Start(ORIGIN_CLASS, {}, "vehicle_sync");
-        unsetenv("KALO_TEST_TIME_SCALE");
-        return bStarted;
-    }
+    bool Start(int nTimeScale = 1) { return m_Server.Start(ORIGIN_CLASS, {}, "vehicle_sync", nTimeScale); }
     uint16_t GetPort() const { return m_Server.GetPort(); }
     std::string Log() const { return m_Server.ScriptLog(); }
 

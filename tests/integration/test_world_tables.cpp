@@ -2,7 +2,6 @@
 // see them, driven through the plugin table by the world-rules plugin.
 #include "test_sync_support.h"
 
-#include <filesystem>
 #include <sstream>
 
 using namespace sync_test;
@@ -19,36 +18,30 @@ constexpr uint64_t KEY_VALUE4_ONE = 281474976710656ull;
 
 // A server with the world-rules plugin; Run hands it one batch of commands,
 // which it carries out within one frame.
-class CWorldServer
+class CWorldServer : public CTestServer
 {
 public:
     bool Start()
     {
-        m_Server.InstallPlugin("world_rules");
-        m_Server.WriteFile("server.cfg", "plugins world_rules\n");
-        m_nPort = CServerProcess::FindFreeUdpPort();
-        return m_Server.Start({"-port", std::to_string(m_nPort)}) && m_Server.WaitForOutput(STARTED_LINE);
+        STestServerSetup setup;
+        setup.vecPlugins = {"world_rules"};
+        return CTestServer::Start(setup);
     }
-    uint16_t GetPort() const { return m_nPort; }
-    CServerProcess &Process() { return m_Server; }
 
     // The log lines the batch wrote (its calls and the events they raised),
     // in order; empty when the batch was not run in time.
     std::vector<std::string> Run(const std::vector<std::string> &vecCommands)
     {
-        int nSeq = ++m_nSeq;
-        std::string strBody = "seq " + std::to_string(nSeq) + "\n";
-        for (const std::string &strCommand : vecCommands)
-            strBody += strCommand + "\n";
-        // Renamed into place, so the plugin never reads half a file.
-        m_Server.WriteFile("world_cmd.tmp", strBody);
-        std::filesystem::rename(m_Server.PathOf("world_cmd.tmp"), m_Server.PathOf("world_cmd.txt"));
-        std::string strDone = "done " + std::to_string(nSeq) + "\n";
-        if (!m_Server.WaitForFileText("world_rules.log", strDone))
+        auto doneOf = [](int nBatch) { return "done " + std::to_string(nBatch) + "\n"; };
+        const int nSeq = RunCommands(vecCommands, [&](int nWaited) {
+            return Process().ReadFile("world_rules.log").find(doneOf(nWaited)) != std::string::npos;
+        });
+        if (nSeq == 0)
             return {};
+        std::string strDone = doneOf(nSeq);
         std::string strLog = Log();
         size_t nEnd = strLog.find(strDone);
-        std::string strPrevious = "done " + std::to_string(nSeq - 1) + "\n";
+        std::string strPrevious = doneOf(nSeq - 1);
         size_t nStart = nSeq == 1 ? 0 : strLog.find(strPrevious) + strPrevious.size();
         std::vector<std::string> vecLines;
         std::istringstream stream(strLog.substr(nStart, nEnd - nStart));
@@ -65,12 +58,7 @@ public:
         std::vector<std::string> vecLines = Run({strCommand});
         return vecLines.size() == 1 ? vecLines[0] : "unexpected: " + std::to_string(vecLines.size()) + " lines";
     }
-    std::string Log() const { return m_Server.ReadFile("world_rules.log"); }
-
-private:
-    CServerProcess m_Server;
-    uint16_t m_nPort = 0;
-    int m_nSeq = 0;
+    std::string Log() const { return Process().ReadFile("world_rules.log"); }
 };
 
 std::vector<std::string> Ok(const std::vector<std::string> &vecVerbs)

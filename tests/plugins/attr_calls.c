@@ -1,15 +1,15 @@
 /*
  * A test plugin that calls the player functions of the table when the test
- * asks. In every frame it looks for calls.txt in the server's folder; the
- * test writes it whole and renames it into place. Each line is one call:
+ * asks, in every frame, through the test command file. Each command is one
+ * call:
  *   <function> <argument>...        texts in double quotes, null for none
  * and each call appends to calls.log, flushed:
  *   <the line> => <result> <last error>[ <outputs>]
  * Buffer getters name the buffer size as their last argument and print the
  * text after the code; vector getters print the three outputs. A line
  *   batch <tag>
- * is answered with "batch <tag> done" once every line before it ran. The
- * file is removed before its calls run. Events it records in the same log:
+ * is answered with "batch <tag> done" once every line before it ran.
+ * Events it records in the same log:
  *   name <slot> <old> <new>, spectate <slot> <target>, state <slot> <old> <new>,
  *   enter <slot> <vehicle> <seat>, exit <slot> <vehicle>
  */
@@ -19,11 +19,9 @@
 #include <stdio.h>
 #include <stdlib.h>
 #include <string.h>
-#include <unistd.h>
 
 #define MAX_ARGS 9
 #define MAX_LINE 512
-#define MAX_CALLS 256
 
 static PluginFunctionTable *g_pFunctions;
 static FILE *g_pLog;
@@ -301,25 +299,20 @@ static void Call(SCall *pCall)
         Out("%s => unknown\n", pCall->szLine);
 }
 
-/* The whole file is taken and removed before any call runs, so a batch the
-   test renames into place meanwhile is never lost. */
+static void RunCommand(long nSequence, char *szCommand, int nPlayer)
+{
+    (void)nSequence;
+    (void)nPlayer;
+    SCall call;
+    snprintf(call.szLine, sizeof(call.szLine), "%s", szCommand);
+    Call(&call);
+}
+
 static void OnServerFrame(float fElapsedSeconds)
 {
     (void)fElapsedSeconds;
-    FILE *pFile = fopen("calls.txt", "r");
-    if (pFile == NULL)
-        return;
-    static SCall s_aCalls[MAX_CALLS];
-    int nCalls = 0;
-    while (nCalls < MAX_CALLS && fgets(s_aCalls[nCalls].szLine, MAX_LINE, pFile) != NULL)
-    {
-        s_aCalls[nCalls].szLine[strcspn(s_aCalls[nCalls].szLine, "\r\n")] = '\0';
-        ++nCalls;
-    }
-    fclose(pFile);
-    unlink("calls.txt");
-    for (int n = 0; n < nCalls; ++n)
-        Call(&s_aCalls[n]);
+    static long s_nLastSequence;
+    RunNewTestCommands(&s_nLastSequence, RunCommand);
 }
 
 static void OnPlayerNameChange(int32_t nPlayer, const char *szOld, const char *szNew)

@@ -522,12 +522,18 @@ static void Setup(int32_t nPlayer)
     WriteLogLine(g_pLog, "setup %d %d %d %d\n", (int)g_nVehicle, (int)g_nObject, (int)g_nPickup, (int)g_nCheckpoint);
 }
 
+static void RunCommand(long nSequence, char *szCommand, int nPlayer)
+{
+    (void)nSequence;
+    if (strcmp(szCommand, "setup") == 0)
+        Setup(nPlayer);
+    else if (strcmp(szCommand, "table") == 0)
+        RunTable();
+}
+
 static void OnClientScriptData(int32_t nPlayer, const uint8_t *pData, uint32_t nSize)
 {
-    if (nSize == 5 && memcmp(pData, "setup", 5) == 0)
-        Setup(nPlayer);
-    else if (nSize == 5 && memcmp(pData, "table", 5) == 0)
-        RunTable();
+    RunScriptDataCommand(0, nPlayer, pData, nSize, RunCommand);
 }
 
 KALO_PLUGIN_EXPORT int32_t KaloPluginInit(PluginFunctionTable *pFunctions, PluginCallbackTable *pCallbacks,

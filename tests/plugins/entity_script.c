@@ -1,10 +1,10 @@
 /*
  * A test plugin that runs the object and checkpoint functions on a test's
- * orders. The test appends command lines to entity_script.cmd in the
- * server's folder; every frame the plugin runs the complete lines it has not
- * run yet and writes one answer line for each to entity_script.log:
+ * orders, given through the test command file; every frame the plugin runs
+ * the commands it has not run yet and writes one answer line for each to
+ * entity_script.log, tagged t<sequence number>:
  *   <tag> <result> <last error> [outputs...]
- * Commands (<tag> <verb> <numbers...>):
+ * Commands (<verb> <numbers...>):
  *   object m w x y z a          CreateObject
  *   delete_object o             DeleteObject
  *   move_to o x y z ms          MoveObjectTo        move_by o x y z ms   MoveObjectBy
@@ -45,7 +45,7 @@
  *   inside <delete result> <error> <model or world after it>
  *   shutdown
  */
-#include "kalo/plugin.h"
+#include "TestPluginSupport.h"
 
 #include <stdarg.h>
 #include <stdio.h>
@@ -53,7 +53,6 @@
 
 static PluginFunctionTable *g_pFunctions;
 static FILE *g_pLog;
-static long g_nOffset;
 static int g_bDeleteInEvents;
 static int g_bQuiet;
 static int g_bRecreate;
@@ -230,43 +229,26 @@ static int RunAction(const char *szVerb, const double *a)
     return -9999;
 }
 
-static void RunLine(const char *szLine)
+/* The answer's tag is the command's sequence number after a "t". */
+static void RunCommand(long nSequence, char *szCommand, int nPlayer)
 {
+    (void)nPlayer;
     char szTag[32], szVerb[32];
+    snprintf(szTag, sizeof(szTag), "t%ld", nSequence);
     double a[12] = {0};
-    int nRead = sscanf(szLine, "%31s %31s %lf %lf %lf %lf %lf %lf %lf %lf %lf %lf %lf %lf", szTag, szVerb, &a[0], &a[1],
-                       &a[2], &a[3], &a[4], &a[5], &a[6], &a[7], &a[8], &a[9], &a[10], &a[11]);
-    if (nRead < 2)
+    int nRead = sscanf(szCommand, "%31s %lf %lf %lf %lf %lf %lf %lf %lf %lf %lf %lf %lf", szVerb, &a[0], &a[1], &a[2],
+                       &a[3], &a[4], &a[5], &a[6], &a[7], &a[8], &a[9], &a[10], &a[11]);
+    if (nRead < 1)
         return;
     if (!RunGetter(szTag, szVerb, a))
         Answer(szTag, RunAction(szVerb, a), "");
 }
 
-static void RunNewCommands(void)
-{
-    FILE *pFile = fopen("entity_script.cmd", "r");
-    if (pFile == NULL)
-        return;
-    char szLine[512];
-    if (fseek(pFile, g_nOffset, SEEK_SET) == 0)
-    {
-        while (fgets(szLine, sizeof(szLine), pFile) != NULL)
-        {
-            /* A line the test is still writing is run in a later frame. */
-            size_t nLength = strlen(szLine);
-            if (nLength == 0 || szLine[nLength - 1] != '\n')
-                break;
-            g_nOffset += (long)nLength;
-            RunLine(szLine);
-        }
-    }
-    fclose(pFile);
-}
-
 static void OnServerFrame(float fElapsed)
 {
     (void)fElapsed;
-    RunNewCommands();
+    static long s_nLastSequence;
+    RunNewTestCommands(&s_nLastSequence, RunCommand);
 }
 
 /* A deletion inside the event only marks the entity: it is still read. */

@@ -1,15 +1,14 @@
 /*
  * A test plugin for pickups and the settings functions, loaded next to
  * spawn_rules (which gives the players their classes). The test drives it
- * through pickup_cmds.txt in the server's folder, which it replaces whole
- * (written aside, then renamed); every frame the plugin runs the lines whose
- * sequence number it has not run yet. It writes to pickup_rules.log, one
- * line each, flushed at once:
+ * through the test command file; every frame the plugin runs the commands
+ * whose sequence number it has not run yet. It writes to pickup_rules.log,
+ * one line each, flushed at once:
  *   done <seq> <what the command answers>
  *   attempt <pickup> <player>          OnPickupPickAttempt
  *   picked <pickup> <player>           OnPickupPicked
  *   pool <kind> <id> <deleted>         OnEntityPoolChange
- * Commands ("<seq> <verb> <args>"); "e" below is the last-error code:
+ * Commands ("<verb> <args>"); "e" below is the last-error code:
  *   create <model> <world> <qty> <x> <y> <z> <alpha> <auto>  -> slot e
  *   delete|renew <p>                                         -> result e
  *   alpha|respawn|world|auto <p> <value>                     -> result e
@@ -32,7 +31,7 @@
  *   bounds <a> <b> <c> <d>, getbounds -> a b c d e
  *   words <w1> <w2> <f3> <f4> <w5> <w6> <w7>, getwords -> w1 ... w7 e
  */
-#include "kalo/plugin.h"
+#include "TestPluginSupport.h"
 
 #include <stdio.h>
 #include <stdlib.h>
@@ -190,8 +189,9 @@ static void PickupGet(int nPickup, char *szAnswer, size_t nSize)
              nRespawn, (double)fX, (double)fY, (double)fZ, nPosition, nErrors);
 }
 
-static void RunCommand(long nSequence, char *szRest)
+static void RunCommand(long nSequence, char *szRest, int nPlayer)
 {
+    (void)nPlayer;
     PluginFunctionTable *f = g_pFunctions;
     char szVerb[32] = "", szWord[64] = "", szArg[256] = "";
     double a[8] = {0};
@@ -279,29 +279,10 @@ static void RunCommand(long nSequence, char *szRest)
     Done(nSequence, szAnswer);
 }
 
-static void RunNewCommands(void)
-{
-    FILE *pFile = fopen("pickup_cmds.txt", "r");
-    if (pFile == NULL)
-        return;
-    char szLine[512];
-    while (fgets(szLine, sizeof(szLine), pFile) != NULL)
-    {
-        char *pEnd = NULL;
-        long nSequence = strtol(szLine, &pEnd, 10);
-        if (pEnd == szLine || nSequence <= g_nLastSequence)
-            continue;
-        szLine[strcspn(szLine, "\n")] = '\0';
-        g_nLastSequence = nSequence;
-        RunCommand(nSequence, pEnd);
-    }
-    fclose(pFile);
-}
-
 static void OnServerFrame(float fElapsed)
 {
     (void)fElapsed;
-    RunNewCommands();
+    RunNewTestCommands(&g_nLastSequence, RunCommand);
 }
 
 static uint8_t OnPickupPickAttempt(int32_t nPickup, int32_t nPlayer)

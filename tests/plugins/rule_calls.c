@@ -18,7 +18,7 @@
  *   vehicle_create model world x y z | vehicle_delete v | vehicle_move v x y z
  *   give_weapon p w ammo | weapon_in_slot p slot | server_option n on
  */
-#include "kalo/plugin.h"
+#include "TestPluginSupport.h"
 
 #include <stdio.h>
 #include <stdlib.h>
@@ -163,20 +163,22 @@ static void OnPlayerConnect(int32_t nPlayer)
         RunText(g_aszConnect[i], nPlayer);
 }
 
-static void OnClientScriptData(int32_t nPlayer, const uint8_t *pData, uint32_t nSize)
+/* A batch is one script-data message: calls separated by ';'. */
+static void RunBatch(long nSequence, char *szBatch, int nPlayer)
 {
-    char szBatch[1024];
-    size_t nLength = nSize < sizeof(szBatch) - 1 ? nSize : sizeof(szBatch) - 1;
-    memcpy(szBatch, pData, nLength);
-    szBatch[nLength] = '\0';
     char *pszSave = NULL;
     for (char *pszCall = strtok_r(szBatch, ";", &pszSave); pszCall != NULL; pszCall = strtok_r(NULL, ";", &pszSave))
         RunText(pszCall, nPlayer);
     if (g_pLog != NULL)
     {
-        fprintf(g_pLog, "batch %d done\n", ++g_nBatches);
+        fprintf(g_pLog, "batch %ld done\n", nSequence);
         fflush(g_pLog);
     }
+}
+
+static void OnClientScriptData(int32_t nPlayer, const uint8_t *pData, uint32_t nSize)
+{
+    RunScriptDataCommand(++g_nBatches, nPlayer, pData, nSize, RunBatch);
 }
 
 static void LoadLines(void)

@@ -35,7 +35,7 @@
  * Events: pool <kind> <id> <deleted> <streamed for player 0>, and
  * update <id> <kind>.
  */
-#include "kalo/plugin.h"
+#include "TestPluginSupport.h"
 
 #include <stdio.h>
 #include <stdlib.h>
@@ -154,19 +154,20 @@ static void RunCommand(const char *szVerb, const double *a)
     }
 }
 
-static void OnClientScriptData(int32_t nPlayer, const uint8_t *pData, uint32_t nSize)
+static void RunScriptCommand(long nSequence, char *szCommand, int nPlayer)
 {
     (void)nPlayer;
-    char szLine[256];
-    uint32_t nLength = nSize < sizeof(szLine) - 1 ? nSize : (uint32_t)sizeof(szLine) - 1;
-    memcpy(szLine, pData, nLength);
-    szLine[nLength] = '\0';
     char szVerb[32] = "";
     double a[9] = {0};
-    sscanf(szLine, "%31s %lf %lf %lf %lf %lf %lf %lf %lf %lf", szVerb, &a[0], &a[1], &a[2], &a[3], &a[4], &a[5], &a[6],
-           &a[7], &a[8]);
+    sscanf(szCommand, "%31s %lf %lf %lf %lf %lf %lf %lf %lf %lf", szVerb, &a[0], &a[1], &a[2], &a[3], &a[4], &a[5],
+           &a[6], &a[7], &a[8]);
     RunCommand(szVerb, a);
-    Log("done %.0f", ++g_nCommands, 0, 0, 0);
+    Log("done %.0f", (double)nSequence, 0, 0, 0);
+}
+
+static void OnClientScriptData(int32_t nPlayer, const uint8_t *pData, uint32_t nSize)
+{
+    RunScriptDataCommand(++g_nCommands, nPlayer, pData, nSize, RunScriptCommand);
 }
 
 static void OnEntityPoolChange(int32_t nKind, int32_t nId, int32_t nDeleted)

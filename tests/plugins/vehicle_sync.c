@@ -35,7 +35,7 @@
  *   exploded <vehicle>
  *   respawned <vehicle>
  */
-#include "kalo/plugin.h"
+#include "TestPluginSupport.h"
 
 #include <stdarg.h>
 #include <stdio.h>
@@ -177,19 +177,20 @@ static void RunCommand(const char *szVerb, const double *a)
         RunVehicleQuery(szVerb, a);
 }
 
-static void OnClientScriptData(int32_t nPlayer, const uint8_t *pData, uint32_t nSize)
+static void RunScriptCommand(long nSequence, char *szCommand, int nPlayer)
 {
     (void)nPlayer;
-    char szLine[256];
-    uint32_t nLength = nSize < sizeof(szLine) - 1 ? nSize : (uint32_t)sizeof(szLine) - 1;
-    memcpy(szLine, pData, nLength);
-    szLine[nLength] = '\0';
     char szVerb[32] = "";
     double a[8] = {0};
-    sscanf(szLine, "%31s %lf %lf %lf %lf %lf %lf %lf %lf", szVerb, &a[0], &a[1], &a[2], &a[3], &a[4], &a[5], &a[6],
+    sscanf(szCommand, "%31s %lf %lf %lf %lf %lf %lf %lf %lf", szVerb, &a[0], &a[1], &a[2], &a[3], &a[4], &a[5], &a[6],
            &a[7]);
     RunCommand(szVerb, a);
-    Log("done %d", ++g_nCommands);
+    Log("done %ld", nSequence);
+}
+
+static void OnClientScriptData(int32_t nPlayer, const uint8_t *pData, uint32_t nSize)
+{
+    RunScriptDataCommand(++g_nCommands, nPlayer, pData, nSize, RunScriptCommand);
 }
 
 static uint8_t OnPlayerRequestEnterVehicle(int32_t nPlayer, int32_t nVehicle, int32_t nSeat)

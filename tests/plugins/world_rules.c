@@ -1,8 +1,7 @@
 /*
  * A test plugin for the world-wide tables: hidden models, key binds,
- * markers and named texts. Once per frame it looks for world_cmd.txt in the
- * server's folder; when it is there it is read, removed and run line by
- * line, and "done <seq>" closes the batch (its first line is "seq <n>").
+ * markers and named texts. Once per frame it runs the new batch of the test
+ * command file, line by line, and "done <seq>" closes the batch.
  * Every call and every event it sees goes to world_rules.log, one line
  * each, flushed at once:
  *   <verb> <result> <last error> [outputs]   a call
@@ -35,8 +34,6 @@
 #include <stdlib.h>
 #include <string.h>
 
-#define COMMAND_FILE "world_cmd.txt"
-#define MAX_LINE 512
 #define MAX_CONTENT 4096
 
 static PluginFunctionTable *g_pFunctions;
@@ -172,24 +169,20 @@ static void RunCommand(char *szLine)
         LogLine("unknown %s", szVerb);
 }
 
+static void RunBatchCommand(long nSequence, char *szCommand, int nPlayer)
+{
+    (void)nSequence;
+    (void)nPlayer;
+    RunCommand(szCommand);
+}
+
 static void OnServerFrame(float fElapsedSeconds)
 {
     (void)fElapsedSeconds;
-    FILE *pFile = fopen(COMMAND_FILE, "r");
-    if (pFile == NULL)
-        return;
-    remove(COMMAND_FILE);
-    char szLine[MAX_LINE];
-    long nSeq = -1;
-    while (fgets(szLine, sizeof(szLine), pFile) != NULL)
-    {
-        if (strncmp(szLine, "seq ", 4) == 0)
-            nSeq = strtol(szLine + 4, NULL, 10);
-        else
-            RunCommand(szLine);
-    }
-    fclose(pFile);
-    LogLine("done %ld", nSeq);
+    static long s_nLastSequence;
+    const long nSequence = RunNewTestCommands(&s_nLastSequence, RunBatchCommand);
+    if (nSequence > 0)
+        LogLine("done %ld", nSequence);
 }
 
 static void OnKeyBindDown(int32_t nPlayer, int32_t nBind)
