@@ -2,6 +2,7 @@
 // others), what his destruction undoes, and his per-tick work.
 #include "server/players/Player.h"
 
+#include "common/MessageNumbers.h"
 #include "common/NetTransport.h"
 #include "common/Utils.h"
 #include "common/WireWriter.h"
@@ -18,11 +19,6 @@
 
 namespace
 {
-constexpr int PKT_PLAYER_JOIN = 152;
-constexpr int PKT_PLAYER_LEAVE = 153;
-constexpr int PKT_REMOVAL_REASON = 179;
-constexpr int PKT_SET_OPTIONS = 194;
-
 uint32_t Now()
 {
     return g_pServer != nullptr ? g_pServer->GetTime() : 0;

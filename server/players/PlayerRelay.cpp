@@ -4,6 +4,7 @@
 // peer-option messages that the streamer and the options send about him.
 #include "server/players/PlayerRelay.h"
 
+#include "common/MessageNumbers.h"
 #include "common/NetTransport.h"
 #include "common/WireWriter.h"
 #include "server/core/Globals.h"
@@ -18,15 +19,6 @@
 
 namespace
 {
-constexpr int PKT_ONFOOT_SYNC_RELAY = 147;
-constexpr int PKT_AIM_SYNC_RELAY = 148;
-constexpr int PKT_DRIVER_SYNC_RELAY = 149;
-constexpr int PKT_PASSENGER_SYNC_RELAY = 150;
-constexpr int PKT_PLAYER_CREATE = 156;
-constexpr int PKT_PLAYER_DESTROY = 157;
-constexpr int PKT_PLAYER_OPTIONS_PEER = 166;
-constexpr int PKT_FAR_PLAYERS = 198;
-
 CStreamer *Streamer()
 {
     return g_pServer != nullptr ? g_pServer->GetStreamer() : nullptr;
