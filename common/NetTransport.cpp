@@ -18,43 +18,39 @@ constexpr unsigned SHUTDOWN_GRACE_MS = 100;
 // never needs more.
 constexpr size_t MAX_BIND_HOST_LENGTH = 15;
 
+// Indexed by the number: each is there once and fits a byte.
+constexpr bool AreServerNumbersOrderedBytes()
+{
+    int32_t nPrevious = -1;
+    for (const SServerMessageClass &message : SERVER_MESSAGE_CLASSES)
+    {
+        if (message.eNumber <= nPrevious || message.eNumber > 255)
+            return false;
+        nPrevious = message.eNumber;
+    }
+    return true;
+}
+static_assert(AreServerNumbersOrderedBytes(), "each server number once, in order, below 256");
+
 struct SDeliveryTable
 {
     bool abKnown[256] = {};
     SDeliveryClass aClasses[256] = {};
 
-    void Set(int nFirst, int nLast, PacketPriority ePriority, PacketReliability eReliability)
-    {
-        for (int n = nFirst; n <= nLast; ++n)
-        {
-            abKnown[n] = true;
-            aClasses[n] = SDeliveryClass{ePriority, eReliability, 0};
-        }
-    }
-
     SDeliveryTable()
     {
-        const int aReliableOrdered[][2] = {
-            {152, 153}, {155, 157}, {166, 169}, {175, 175}, {179, 183}, {190, 190}, {192, 196},
-            {199, 200}, {208, 220}, {223, 223}, {225, 226}, {228, 231}, {233, 249},
-        };
-        const int aReliable[][2] = {
-            {154, 154}, {158, 165}, {170, 174}, {176, 178}, {184, 189}, {191, 191},
-            {197, 197}, {201, 207}, {221, 222}, {224, 224}, {227, 227}, {250, 250},
-        };
-        const int aUnreliable[][2] = {{147, 151}, {198, 198}};
-        for (const auto &range : aReliableOrdered)
-            Set(range[0], range[1], HIGH_PRIORITY, RELIABLE_ORDERED);
-        for (const auto &range : aReliable)
-            Set(range[0], range[1], HIGH_PRIORITY, RELIABLE);
-        for (const auto &range : aUnreliable)
-            Set(range[0], range[1], HIGH_PRIORITY, UNRELIABLE);
-        // The only low-priority game message.
-        Set(251, 251, LOW_PRIORITY, RELIABLE_ORDERED);
+        for (const SServerMessageClass &message : SERVER_MESSAGE_CLASSES)
+        {
+            abKnown[message.eNumber] = true;
+            aClasses[message.eNumber] = message.deliveryClass;
+        }
     }
 };
 
 const SDeliveryTable g_DeliveryTable;
+static_assert(CNetTransport::FIRST_HANDLED_NUMBER == CPKT_CONNECTION_LOST &&
+                  CPKT_HELD_DATA_EXCEEDED <= CNetTransport::LAST_HANDLED_NUMBER,
+              "the handler table holds the first and the last client number");
 // Handlers always get a valid pointer, even with nothing behind it.
 const uint8_t g_aNoPayload[1] = {0};
 

@@ -11,6 +11,7 @@
 // next occupant of the slot.
 #pragma once
 
+#include "common/MessageNumbers.h"
 #include "common/NetFileListTransfer.h"
 #include "common/NetFileSendQueue.h"
 #include "common/SendBacklog.h"
@@ -30,29 +31,6 @@
 // payload after the number and its length. The payload is valid only during
 // the call. The result is not read.
 typedef int32_t (*ClientMessageHandler)(int32_t nSlot, int32_t nRawNumber, const uint8_t *pPayload, uint32_t nLength);
-
-// Message numbers the transport produces itself and never takes from the wire.
-enum ENetInternalMessage
-{
-    CPKT_CONNECTION_LOST = 145,
-    CPKT_NEW_CONNECTION = 146,
-    // A file push to a player ended; raised from the end-of-push queue.
-    CPKT_FILE_PUSH_DONE = 256,
-    // RakNet closed a connection whose held receive data passed a limit
-    // (see CServerPeer). The slot is the index the connection had, whether
-    // or not it was announced; the payload is its address as text
-    // ("a.b.c.d:port"), without a terminator.
-    CPKT_HELD_DATA_EXCEEDED = 257,
-};
-
-// How one message number goes out: priority, reliability and ordering
-// channel, as RakNet's enumeration values.
-struct SDeliveryClass
-{
-    PacketPriority ePriority;
-    PacketReliability eReliability;
-    char nChannel;
-};
 
 class CNetTransport : private IFileSendPort, private IFilePartAckListener
 {

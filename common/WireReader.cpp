@@ -1,5 +1,8 @@
 #include "common/WireReader.h"
 
+#include "common/WireWriter.h"
+
+#include <MessageIdentifiers.h>
 #include <cstring>
 
 namespace
@@ -7,9 +10,7 @@ namespace
 // RakNet's marker of a timestamped message, followed by its 4-byte time.
 constexpr uint8_t TIMESTAMP_MARKER = 27;
 constexpr size_t TIMESTAMP_LENGTH = 5;
-// First bytes of a two-byte message number: 0x85 + the high byte, 1..11.
-constexpr uint8_t FIRST_WIDE_BYTE = 134;
-constexpr uint8_t LAST_WIDE_BYTE = 144;
+static_assert(TIMESTAMP_MARKER == ID_TIMESTAMP);
 // A bit stream counts bits in 32 bits; no packet comes near this.
 constexpr size_t MAX_READ_LENGTH = UINT32_MAX / 8;
 
@@ -33,11 +34,11 @@ bool ParseMessageId(const uint8_t *pData, size_t nLength, int &nNumber, size_t &
         nPosition = TIMESTAMP_LENGTH;
     }
     const uint8_t nFirst = pData[nPosition];
-    if (nFirst >= FIRST_WIDE_BYTE && nFirst <= LAST_WIDE_BYTE)
+    if (nFirst >= CWireWriter::FIRST_WIDE_BYTE && nFirst <= CWireWriter::LAST_WIDE_BYTE)
     {
         if (nPosition + 1 >= nLength)
             return false;
-        nNumber = (nFirst - 133) << 8 | pData[nPosition + 1];
+        nNumber = (nFirst - CWireWriter::WIDE_NUMBER_BIAS) << 8 | pData[nPosition + 1];
         nPayloadOffset = nPosition + 2;
         return true;
     }

@@ -12,14 +12,14 @@ size_t CWireWriter::EncodeMessageId(int nNumber, uint8_t aOut[2])
     if (nNumber < 0 || nNumber > MAX_MESSAGE_NUMBER)
         return 0;
     // A reader takes these bytes as the start of a two-byte number.
-    if (nNumber >= 134 && nNumber <= 144)
+    if (nNumber >= FIRST_WIDE_BYTE && nNumber <= LAST_WIDE_BYTE)
         return 0;
     if (nNumber < 256)
     {
         aOut[0] = static_cast<uint8_t>(nNumber);
         return 1;
     }
-    const unsigned nWord = static_cast<unsigned>(nNumber) + 0x8500u;
+    const unsigned nWord = static_cast<unsigned>(nNumber) + (WIDE_NUMBER_BIAS << 8);
     aOut[0] = static_cast<uint8_t>(nWord >> 8);
     aOut[1] = static_cast<uint8_t>(nWord);
     return 2;

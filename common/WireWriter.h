@@ -22,9 +22,13 @@
 class CWireWriter
 {
 public:
-    // Numbers from 256 up take two bytes; the readers' first-byte range
-    // 134..144 covers 256..3071.
-    static constexpr int MAX_MESSAGE_NUMBER = 3071;
+    // Numbers from 256 up take two bytes, the first this bias plus the high
+    // byte (1..11): the readers take a first byte of 134..144 as the start of
+    // a two-byte number, which covers 256..3071.
+    static constexpr uint8_t WIDE_NUMBER_BIAS = 0x85;
+    static constexpr uint8_t FIRST_WIDE_BYTE = WIDE_NUMBER_BIAS + 1;
+    static constexpr uint8_t LAST_WIDE_BYTE = 144;
+    static constexpr int MAX_MESSAGE_NUMBER = (LAST_WIDE_BYTE - WIDE_NUMBER_BIAS) << 8 | 0xFF;
     // A bit stream counts its bits in 32 bits: no one write may exceed this.
     static constexpr size_t MAX_RAW_LENGTH = UINT32_MAX / 8;
 

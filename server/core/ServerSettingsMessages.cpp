@@ -1,6 +1,7 @@
 // The settings messages (170 to 174), the text and data messages plugins
 // send (203, 204, 207) and the join reply (175). A message for one player
 // goes to his connection; without a player it goes to every connection.
+#include "common/MessageNumbers.h"
 #include "common/NetTransport.h"
 #include "common/WireBlock.h"
 #include "common/WireWriter.h"
@@ -14,16 +15,6 @@
 
 namespace
 {
-constexpr int PKT_SERVER_SETTINGS = 170;
-constexpr int PKT_TIME_SETTINGS = 171;
-constexpr int PKT_SEVEN_WORD_BLOCK = 172;
-constexpr int PKT_SERVER_CLOCK = 173;
-constexpr int PKT_SERVER_NAME = 174;
-constexpr int PKT_JOIN_ACCEPTED = 175;
-constexpr int PKT_CLIENT_MESSAGE = 203;
-constexpr int PKT_GAME_MESSAGE = 204;
-constexpr int PKT_SCRIPT_DATA = 207;
-
 void SendToPlayerOrAll(CPlayer *pPlayer, const CWireWriter &writer)
 {
     if (g_pNetTransport == nullptr)

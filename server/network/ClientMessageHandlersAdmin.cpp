@@ -1,4 +1,5 @@
 // 158 to 160: the administrator login and the administrator's kick and ban.
+#include "common/MessageNumbers.h"
 #include "common/NetTransport.h"
 #include "common/WireReader.h"
 #include "server/core/Globals.h"
@@ -122,7 +123,7 @@ int32_t HandleAdminBan(int32_t nSlot, int32_t, const uint8_t *pPayload, uint32_t
 
 void RegisterAdminMessageHandlers(CNetTransport *pTransport)
 {
-    pTransport->RegisterHandler(158, HandleAdminLogin);
-    pTransport->RegisterHandler(159, HandleAdminKick);
-    pTransport->RegisterHandler(160, HandleAdminBan);
+    pTransport->RegisterHandler(CPKT_ADMIN_LOGIN, HandleAdminLogin);
+    pTransport->RegisterHandler(CPKT_ADMIN_KICK, HandleAdminKick);
+    pTransport->RegisterHandler(CPKT_ADMIN_BAN, HandleAdminBan);
 }

@@ -1,6 +1,7 @@
 // 154 to 176, 185 and 188: the messages about the sender himself, his
 // class selection, spawn and death, his texts, and his vehicle entries and
 // weapon removals, handed to their owners.
+#include "common/MessageNumbers.h"
 #include "common/NetTransport.h"
 #include "common/WireBlock.h"
 #include "common/WireReader.h"
@@ -295,26 +296,26 @@ int32_t HandleClientScriptData(int32_t nSlot, int32_t, const uint8_t *pPayload, 
 
 void RegisterPlayerMessageHandlers(CNetTransport *pTransport)
 {
-    pTransport->RegisterHandler(154, HandleTextReport);
-    pTransport->RegisterHandler(155, HandleClientFlagSet);
-    pTransport->RegisterHandler(156, HandleClientFlagCleared);
-    pTransport->RegisterHandler(157, HandleScoreboardRequest);
-    pTransport->RegisterHandler(161, HandleChat);
-    pTransport->RegisterHandler(162, HandlePrivateMessage);
-    pTransport->RegisterHandler(163, HandleCommand);
-    pTransport->RegisterHandler(164, HandleClassRequest);
-    pTransport->RegisterHandler(165, HandleSpawnRequest);
-    pTransport->RegisterHandler(166, HandleSpawned);
-    pTransport->RegisterHandler(167, HandleDeath);
-    pTransport->RegisterHandler(168, HandleEvent168);
-    pTransport->RegisterHandler(169, HandleEvent169);
-    pTransport->RegisterHandler(170, HandleVehicleEntryRequest);
-    pTransport->RegisterHandler(171, HandleEntryGrantDone);
-    pTransport->RegisterHandler(172, HandleEvent172);
-    pTransport->RegisterHandler(173, HandleProjectileEvent);
-    pTransport->RegisterHandler(174, HandleProjectileFire);
-    pTransport->RegisterHandler(175, HandleProjectileDetonate);
-    pTransport->RegisterHandler(176, HandleWeaponRemoved);
-    pTransport->RegisterHandler(185, HandleClientValue64);
-    pTransport->RegisterHandler(188, HandleClientScriptData);
+    pTransport->RegisterHandler(CPKT_TEXT_REPORT, HandleTextReport);
+    pTransport->RegisterHandler(CPKT_CLIENT_FLAG_SET, HandleClientFlagSet);
+    pTransport->RegisterHandler(CPKT_CLIENT_FLAG_CLEARED, HandleClientFlagCleared);
+    pTransport->RegisterHandler(CPKT_SCOREBOARD_REQUEST, HandleScoreboardRequest);
+    pTransport->RegisterHandler(CPKT_CHAT, HandleChat);
+    pTransport->RegisterHandler(CPKT_PRIVATE_MESSAGE, HandlePrivateMessage);
+    pTransport->RegisterHandler(CPKT_COMMAND, HandleCommand);
+    pTransport->RegisterHandler(CPKT_CLASS_REQUEST, HandleClassRequest);
+    pTransport->RegisterHandler(CPKT_SPAWN_REQUEST, HandleSpawnRequest);
+    pTransport->RegisterHandler(CPKT_SPAWNED, HandleSpawned);
+    pTransport->RegisterHandler(CPKT_DEATH, HandleDeath);
+    pTransport->RegisterHandler(CPKT_PLAYER_EVENT168, HandleEvent168);
+    pTransport->RegisterHandler(CPKT_PLAYER_EVENT169, HandleEvent169);
+    pTransport->RegisterHandler(CPKT_VEHICLE_ENTRY_REQUEST, HandleVehicleEntryRequest);
+    pTransport->RegisterHandler(CPKT_ENTRY_GRANT_DONE, HandleEntryGrantDone);
+    pTransport->RegisterHandler(CPKT_PLAYER_EVENT172, HandleEvent172);
+    pTransport->RegisterHandler(CPKT_PROJECTILE_EVENT, HandleProjectileEvent);
+    pTransport->RegisterHandler(CPKT_PROJECTILE_FIRE, HandleProjectileFire);
+    pTransport->RegisterHandler(CPKT_PROJECTILE_DETONATE, HandleProjectileDetonate);
+    pTransport->RegisterHandler(CPKT_WEAPON_REMOVED, HandleWeaponRemoved);
+    pTransport->RegisterHandler(CPKT_CLIENT_VALUE64, HandleClientValue64);
+    pTransport->RegisterHandler(CPKT_CLIENT_SCRIPT_DATA, HandleClientScriptData);
 }

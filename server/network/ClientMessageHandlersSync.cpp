@@ -1,5 +1,6 @@
 // 147 to 151: the synchronisation reports, taken only while the server runs.
 // The echoed sequence is raised before the intake judges the report.
+#include "common/MessageNumbers.h"
 #include "common/NetTransport.h"
 #include "common/WireBlock.h"
 #include "common/WireReader.h"
@@ -108,9 +109,9 @@ int32_t HandleVehicleSync(int32_t nSlot, int32_t, const uint8_t *pPayload, uint3
 
 void RegisterSyncMessageHandlers(CNetTransport *pTransport)
 {
-    pTransport->RegisterHandler(147, HandleOnFootSync);
-    pTransport->RegisterHandler(148, HandleAimSync);
-    pTransport->RegisterHandler(149, HandleDriverSync);
-    pTransport->RegisterHandler(150, HandlePassengerSync);
-    pTransport->RegisterHandler(151, HandleVehicleSync);
+    pTransport->RegisterHandler(CPKT_ONFOOT_SYNC, HandleOnFootSync);
+    pTransport->RegisterHandler(CPKT_AIM_SYNC, HandleAimSync);
+    pTransport->RegisterHandler(CPKT_DRIVER_SYNC, HandleDriverSync);
+    pTransport->RegisterHandler(CPKT_PASSENGER_SYNC, HandlePassengerSync);
+    pTransport->RegisterHandler(CPKT_VEHICLE_SYNC, HandleVehicleSync);
 }

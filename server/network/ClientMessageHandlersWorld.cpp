@@ -1,5 +1,6 @@
 // 177 to 183 and 186: the sender's reports about vehicles, objects, pickups,
 // key binds and checkpoints, handed to the subsystems that own them.
+#include "common/MessageNumbers.h"
 #include "common/NetTransport.h"
 #include "common/WireReader.h"
 #include "server/network/ClientMessageHandlersCommon.h"
@@ -101,12 +102,12 @@ int32_t HandleCheckpointCrossed(int32_t nSlot, int32_t, const uint8_t *pPayload,
 
 void RegisterWorldMessageHandlers(CNetTransport *pTransport)
 {
-    pTransport->RegisterHandler(177, HandlePickupClaim);
-    pTransport->RegisterHandler(178, HandleVehicleExploded);
-    pTransport->RegisterHandler(179, HandleVehicleFlag);
-    pTransport->RegisterHandler(180, HandleVehicleRadio);
-    pTransport->RegisterHandler(181, HandleObjectShot);
-    pTransport->RegisterHandler(182, HandleObjectTouched);
-    pTransport->RegisterHandler(183, HandleKeyBind);
-    pTransport->RegisterHandler(186, HandleCheckpointCrossed);
+    pTransport->RegisterHandler(CPKT_PICKUP_CLAIM, HandlePickupClaim);
+    pTransport->RegisterHandler(CPKT_VEHICLE_EXPLODED, HandleVehicleExploded);
+    pTransport->RegisterHandler(CPKT_VEHICLE_FLAG, HandleVehicleFlag);
+    pTransport->RegisterHandler(CPKT_VEHICLE_RADIO, HandleVehicleRadio);
+    pTransport->RegisterHandler(CPKT_OBJECT_SHOT, HandleObjectShot);
+    pTransport->RegisterHandler(CPKT_OBJECT_TOUCHED, HandleObjectTouched);
+    pTransport->RegisterHandler(CPKT_KEY_BIND, HandleKeyBind);
+    pTransport->RegisterHandler(CPKT_CHECKPOINT_CROSSED, HandleCheckpointCrossed);
 }

@@ -1,5 +1,6 @@
 #include "server/network/ConnectionSlots.h"
 
+#include "common/MessageNumbers.h"
 #include "common/NetTransport.h"
 #include "common/WireReader.h"
 #include "server/core/Globals.h"
@@ -9,6 +10,7 @@
 #include "server/players/PlayerPool.h"
 #include "server/plugin_api/ServerLines.h"
 
+#include <MessageIdentifiers.h>
 #include <cstring>
 
 namespace
@@ -61,6 +63,10 @@ int32_t HandleNewConnection(int32_t nSlot, int32_t, const uint8_t *, uint32_t)
         g_pServer->SetSlotConnection(nSlot, CONNECTION_AWAITING_JOIN, g_pServer->GetTime() + JOIN_REQUEST_DEADLINE_MS);
     return 0;
 }
+
+// The transport hands the connection-lost handler RakNet's own notice number.
+static_assert(RAKNET_NOTICE_DISCONNECTION == ID_DISCONNECTION_NOTIFICATION &&
+              RAKNET_NOTICE_CONNECTION_LOST == ID_CONNECTION_LOST);
 
 int32_t HandleConnectionLost(int32_t nSlot, int32_t nRawNumber, const uint8_t *, uint32_t)
 {

@@ -15,9 +15,6 @@ constexpr uint32_t JOIN_REQUEST_DEADLINE_MS = 2500;
 constexpr int RAKNET_NOTICE_DISCONNECTION = 21;
 constexpr int RAKNET_NOTICE_CONNECTION_LOST = 22;
 
-constexpr int CPKT_JOIN_REQUEST = 152;
-constexpr int CPKT_QUIT = 153;
-
 // True when a join request must be dropped: the slot is not awaiting one.
 // Logs why and removes the connection silently.
 bool DropUnlessAwaitingJoin(int nSlot);

@@ -1,5 +1,6 @@
 #include "server/network/FileDownloads.h"
 
+#include "common/MessageNumbers.h"
 #include "common/NetFileListTransfer.h"
 #include "common/NetTransport.h"
 #include "common/WireReader.h"

@@ -21,8 +21,6 @@ int AddRequestedFiles(const CServerFileList *pStore, CWireReader &Reader, int nC
 
 class CNetTransport;
 
-constexpr int CPKT_FILE_REQUEST = 184;
-
 // The handler of 184 (behind the joined-sender guard): count 0 clears the
 // player's downloading flag; otherwise the files found are sent as one set
 // under the client's set id, an empty set too, after the player's earlier

@@ -1,5 +1,6 @@
 #include "server/network/JoinHandshake.h"
 
+#include "common/MessageNumbers.h"
 #include "common/NetTransport.h"
 #include "common/WireReader.h"
 #include "common/WireWriter.h"

@@ -12,8 +12,6 @@ class CPlayerPool;
 // Every client of this protocol sends this number first.
 constexpr uint32_t JOIN_MAGIC = 0x4B414C4F;
 
-constexpr int PKT_JOIN_REFUSED = 176;
-
 // Text buffers of a join request, each its cap plus the terminator.
 constexpr size_t JOIN_NAME_BUFFER_SIZE = 24;
 constexpr size_t JOIN_PASSWORD_BUFFER_SIZE = 64;

@@ -2,6 +2,7 @@
 // others), what his destruction undoes, and his per-tick work.
 #include "server/players/Player.h"
 
+#include "common/MessageNumbers.h"
 #include "common/NetTransport.h"
 #include "common/Utils.h"
 #include "common/WireWriter.h"
@@ -16,14 +17,6 @@
 
 #include <cstdio>
 #include <cstring>
-
-namespace
-{
-constexpr int PKT_PLAYER_JOIN = 152;
-constexpr int PKT_PLAYER_LEAVE = 153;
-constexpr int PKT_REMOVAL_REASON = 179;
-constexpr int PKT_SET_OPTIONS = 194;
-} // namespace
 
 CPlayer::CPlayer(CPlayerPool *pPool, uint32_t nId, const char *szName, const char *szUniqueId1, const char *szUniqueId2)
     : m_pPool(pPool), m_nSlot(static_cast<uint8_t>(nId & 0xFF)), m_nId(nId)

@@ -4,6 +4,7 @@
 // observers or every connection); with send false only the value is stored.
 #include "server/players/Player.h"
 
+#include "common/MessageNumbers.h"
 #include "common/NetTransport.h"
 #include "common/Utils.h"
 #include "common/WireWriter.h"
@@ -20,13 +21,6 @@
 
 namespace
 {
-constexpr int PKT_PLAYER_NAME = 154;
-constexpr int PKT_PLAYER_ALPHA = 161;
-constexpr int PKT_PLAYER_SCORE = 165;
-constexpr int PKT_SET_VALUE184 = 184;
-constexpr int PKT_SET_VELOCITY = 186;
-constexpr int PKT_PLAYER_ADD_SPEED = 187;
-constexpr int PKT_SET_VALUE189 = 189;
 // A fade longer than this is cut to it.
 constexpr int32_t PLAYER_ALPHA_MAX_DURATION_MS = 50000;
 

@@ -4,6 +4,7 @@
 // the four-text message plugins send.
 #include "server/players/Player.h"
 
+#include "common/MessageNumbers.h"
 #include "common/NetTransport.h"
 #include "common/WireWriter.h"
 #include "server/core/Globals.h"
@@ -18,10 +19,6 @@
 
 namespace
 {
-constexpr int PKT_SCOREBOARD = 197;
-constexpr int PKT_CHAT = 205;
-constexpr int PKT_PRIVATE_MESSAGE = 206;
-constexpr int PKT_FOUR_STRINGS = 251;
 constexpr size_t MAX_SHORT_TEXT_LENGTH = 255;
 
 // Colour of the server's own grey lines.

@@ -4,19 +4,12 @@
 // the client value are kept for the plugins.
 #include "server/players/Player.h"
 
+#include "common/MessageNumbers.h"
 #include "common/WireWriter.h"
 #include "server/core/Globals.h"
 #include "server/core/PluginHost.h"
 #include "server/players/PlayerChatRelay.h"
 #include "server/refcounter/EntityLock.h"
-
-namespace
-{
-constexpr int PKT_PLAYER_EVENT164 = 164;
-constexpr int PKT_PLAYER_EVENT167 = 167;
-constexpr int PKT_PLAYER_EVENT168 = 168;
-constexpr int PKT_PLAYER_EVENT169 = 169;
-} // namespace
 
 void CPlayer::RelayEvent168(uint8_t nA, uint8_t nB) const
 {

@@ -4,6 +4,7 @@
 // peer-option messages that the streamer and the options send about him.
 #include "server/players/PlayerRelay.h"
 
+#include "common/MessageNumbers.h"
 #include "common/NetTransport.h"
 #include "common/WireWriter.h"
 #include "server/core/Globals.h"
@@ -19,14 +20,6 @@
 
 namespace
 {
-constexpr int PKT_ONFOOT_SYNC_RELAY = 147;
-constexpr int PKT_AIM_SYNC_RELAY = 148;
-constexpr int PKT_DRIVER_SYNC_RELAY = 149;
-constexpr int PKT_PASSENGER_SYNC_RELAY = 150;
-constexpr int PKT_PLAYER_CREATE = 156;
-constexpr int PKT_PLAYER_DESTROY = 157;
-constexpr int PKT_PLAYER_OPTIONS_PEER = 166;
-constexpr int PKT_FAR_PLAYERS = 198;
 
 // True when the observer has the surface the player stands on streamed in,
 // so that the surface-relative position means something to his client.

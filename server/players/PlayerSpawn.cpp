@@ -4,6 +4,7 @@
 // out of the world again.
 #include "server/players/Player.h"
 
+#include "common/MessageNumbers.h"
 #include "common/NetTransport.h"
 #include "common/WireWriter.h"
 #include "server/core/Globals.h"
@@ -21,15 +22,6 @@
 
 namespace
 {
-constexpr int PKT_PLAYER_DEATH = 155;
-constexpr int PKT_PLAYER_CLASS_BYTE1 = 158;
-constexpr int PKT_PLAYER_CLASS_BYTE0 = 159;
-constexpr int PKT_CLASS_REPLY = 178;
-constexpr int PKT_FORCE_SPAWN = 182;
-constexpr int PKT_FORCE_CLASS_SELECTION = 183;
-constexpr int PKT_SET_CAMERA = 195;
-constexpr int PKT_RESTORE_CAMERA = 196;
-
 // The class a server without any gets when a player first needs one.
 constexpr uint32_t DEFAULT_CLASS_COLOUR = 0xFFAA5500;
 constexpr float DEFAULT_CLASS_X = -657.786f;

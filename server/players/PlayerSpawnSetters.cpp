@@ -4,6 +4,7 @@
 // client) as its message says; with send false only the value is stored.
 #include "server/players/Player.h"
 
+#include "common/MessageNumbers.h"
 #include "common/NetTransport.h"
 #include "common/WireBlock.h"
 #include "common/WireWriter.h"
@@ -16,16 +17,6 @@
 #include "server/refcounter/EntityLock.h"
 #include "server/world/Markers.h"
 #include "server/world/Streamer.h"
-
-namespace
-{
-constexpr int PKT_PLAYER_COLOUR = 160;
-constexpr int PKT_SET_HEALTH = 180;
-constexpr int PKT_SET_ARMOUR = 181;
-constexpr int PKT_SET_POSITION = 185;
-constexpr int PKT_SET_HEADING = 188;
-constexpr int PKT_SPECTATE = 177;
-} // namespace
 
 // A change of position, world or spectate target streams him at once
 // instead of at his next turn in the streamer's pass.

@@ -5,6 +5,7 @@
 // file writes the vehicle's door, driver and passenger entries.
 #include "server/players/Player.h"
 
+#include "common/MessageNumbers.h"
 #include "common/NetTransport.h"
 #include "common/WireBlock.h"
 #include "common/WireWriter.h"
@@ -26,8 +27,6 @@
 
 namespace
 {
-constexpr int PKT_VEHICLE_ENTERING = 162;
-constexpr int PKT_VEHICLE_ENTRY_REFUSED = 163;
 // While set, the intake takes only the report that completes the entry.
 constexpr uint32_t ENTRY_GRANT_WINDOW_MS = 2000;
 constexpr uint8_t DOOR_HELD = 2;

@@ -5,6 +5,7 @@
 // against the new record.
 #include "server/players/Player.h"
 
+#include "common/MessageNumbers.h"
 #include "common/WireWriter.h"
 #include "server/network/ClientReportTargets.h"
 #include "server/world/WeaponSlots.h"
@@ -13,10 +14,6 @@
 
 namespace
 {
-constexpr int PKT_REMOVE_ALL_WEAPONS = 190;
-constexpr int PKT_SET_WEAPON_SLOT = 191;
-constexpr int PKT_GIVE_WEAPON = 192;
-constexpr int PKT_REMOVE_WEAPON = 193;
 // Clients hold no more rounds than this in one slot.
 constexpr int32_t WEAPON_MAX_AMMO = 50000;
 // Slots 0 and 1 hold one melee item, not rounds.

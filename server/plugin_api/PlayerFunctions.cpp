@@ -223,6 +223,12 @@ static_assert(PLAYER_OPTION_COUNT == PLUGIN_PLAYER_OPTION_LAST + 1);
 static_assert(PLAYER_OPTION_BITS[PLUGIN_PLAYER_OPTION_INVERTED].bInverted &&
               PLAYER_OPTION_BITS[PLUGIN_PLAYER_OPTION_INVERTED].nMask == PLAYER_OPTION_OPTION17);
 static_assert(PLAYER_OPTION_BITS[1].nMask == PLAYER_OPTION_2 && PLAYER_OPTION_BITS[6].nMask == PLAYER_OPTION_64);
+// The plugins get the player's disconnect reason unchanged.
+static_assert(DISCONNECT_TIMEOUT == static_cast<int>(PLUGIN_DISCONNECT_TIMEOUT) &&
+              DISCONNECT_QUIT == static_cast<int>(PLUGIN_DISCONNECT_QUIT) &&
+              DISCONNECT_KICKED == static_cast<int>(PLUGIN_DISCONNECT_KICKED) &&
+              DISCONNECT_CRASHED == static_cast<int>(PLUGIN_DISCONNECT_CRASHED) &&
+              DISCONNECT_CHEATING == static_cast<int>(PLUGIN_DISCONNECT_CHEATING));
 
 static int32_t SetPlayerOption(int32_t nPlayer, uint32_t nOption, int32_t bOn)
 {

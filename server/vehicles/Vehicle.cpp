@@ -4,6 +4,7 @@
 // them and stops once a plugin has marked it for deletion.
 #include "server/vehicles/Vehicle.h"
 
+#include "common/MessageNumbers.h"
 #include "common/WireWriter.h"
 #include "server/core/Globals.h"
 #include "server/core/PluginHost.h"

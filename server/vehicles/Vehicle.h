@@ -69,27 +69,6 @@ enum EVehicleUpdateKind : int32_t
     VEHICLE_UPDATE_ROTATION = 6,
 };
 
-// Server messages about a vehicle.
-enum EVehicleMessage : int
-{
-    PKT_VEHICLE_CREATE = 233,
-    PKT_VEHICLE_DESTROY = 234,
-    PKT_VEHICLE_POSITION = 235,
-    PKT_VEHICLE_ROTATION = 236,
-    PKT_VEHICLE_COLOURS = 237,
-    PKT_VEHICLE_SPEED = 238,
-    PKT_VEHICLE_ADD_SPEED = 239,
-    PKT_VEHICLE_ADD_RELATIVE_SPEED = 240,
-    PKT_VEHICLE_TURN_SPEED = 241,
-    PKT_VEHICLE_ADD_TURN_SPEED = 242,
-    PKT_VEHICLE_ADD_RELATIVE_TURN_SPEED = 243,
-    PKT_VEHICLE_HEALTH = 244,
-    PKT_VEHICLE_DAMAGE_DATA = 245,
-    PKT_VEHICLE_OPTIONS = 246,
-    PKT_VEHICLE_WRECKED = 249,
-    PKT_VEHICLE_RADIO = 250,
-};
-
 // The speed-type setters take their vector and tell flag as one record, as
 // the plugin functions pass them.
 struct SVehicleMotion

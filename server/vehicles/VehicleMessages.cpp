@@ -4,6 +4,7 @@
 // creates or removes the vehicle on one client.
 #include "server/vehicles/Vehicle.h"
 
+#include "common/MessageNumbers.h"
 #include "common/NetTransport.h"
 #include "common/WireBlock.h"
 #include "common/WireWriter.h"

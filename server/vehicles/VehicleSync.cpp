@@ -5,6 +5,7 @@
 // was wrecked, fell out of the world, stood idle or kept its flag up.
 #include "server/vehicles/Vehicle.h"
 
+#include "common/MessageNumbers.h"
 #include "common/NetTransport.h"
 #include "common/WireBlock.h"
 #include "common/WireWriter.h"
@@ -24,10 +25,6 @@
 
 namespace
 {
-constexpr int PKT_VEHICLE_SYNC = 151;
-constexpr int PKT_VEHICLE_SYNC_LOST = 247;
-constexpr int PKT_VEHICLE_SYNC_GAINED = 248;
-
 // Height rule: checked this often, for vehicles unused for longer than the
 // idle grace, below the floor or above the server's respawn height.
 constexpr uint32_t HEIGHT_CHECK_INTERVAL_MS = 500;

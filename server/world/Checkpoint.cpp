@@ -2,6 +2,7 @@
 // high priority, reliable and ordered on channel 0).
 #include "server/world/Checkpoint.h"
 
+#include "common/MessageNumbers.h"
 #include "common/WireWriter.h"
 #include "server/core/Globals.h"
 #include "server/core/PluginHost.h"
@@ -16,12 +17,6 @@
 
 namespace
 {
-constexpr int PKT_CHECKPOINT_CREATE = 228;
-constexpr int PKT_CHECKPOINT_DESTROY = 229;
-// Two forms told apart by their length: a position or a radius.
-constexpr int PKT_CHECKPOINT_GEOMETRY = 230;
-constexpr int PKT_CHECKPOINT_COLOUR = 231;
-
 void CopyIfWanted(uint8_t *pnOut, uint8_t nValue)
 {
     if (pnOut != nullptr)

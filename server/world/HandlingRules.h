@@ -20,7 +20,6 @@ class CVehicle;
 class CVehiclePool;
 class CWireWriter;
 
-constexpr int PKT_HANDLING_RULES = 222;
 constexpr uint32_t HANDLING_RULES_PER_MESSAGE = 20;
 constexpr uint32_t HANDLING_RESET_WORD = 0xFFFFFFFFu;
 // A vehicle's rules travel under this plus its id.

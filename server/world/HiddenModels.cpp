@@ -1,6 +1,7 @@
 // The hidden-model set of the streamer and its messages. Main thread only.
 #include "server/world/HiddenModels.h"
 
+#include "common/MessageNumbers.h"
 #include "common/NetTransport.h"
 #include "common/WireWriter.h"
 #include "server/core/Globals.h"

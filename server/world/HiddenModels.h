@@ -6,7 +6,6 @@
 
 #include <cstdint>
 
-constexpr int PKT_HIDDEN_MODELS = 221;
 constexpr uint8_t HIDDEN_MODELS_MODE_HIDE = 0;
 constexpr uint8_t HIDDEN_MODELS_MODE_SHOW = 1;
 // Keys per message when a whole set goes out.

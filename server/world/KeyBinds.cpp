@@ -1,6 +1,7 @@
 // The key-bind table and its messages.
 #include "server/world/KeyBinds.h"
 
+#include "common/MessageNumbers.h"
 #include "common/NetTransport.h"
 #include "common/WireWriter.h"
 #include "server/core/Globals.h"

@@ -7,7 +7,6 @@
 
 #include <cstdint>
 
-constexpr int PKT_KEY_BINDS = 223;
 constexpr uint32_t KEY_BIND_COUNT = 50;
 // The message carries each key code as one byte.
 constexpr int32_t MAX_KEY_CODE = 255;

@@ -1,6 +1,7 @@
 // The marker table and its messages.
 #include "server/world/Markers.h"
 
+#include "common/MessageNumbers.h"
 #include "common/NetTransport.h"
 #include "common/WireWriter.h"
 #include "server/core/Globals.h"

@@ -10,8 +10,6 @@
 
 class CPlayer;
 
-constexpr int PKT_MARKER_CREATE = 225;
-constexpr int PKT_MARKER_DESTROY = 226;
 constexpr uint32_t MARKER_COUNT = 100;
 
 struct SMarker

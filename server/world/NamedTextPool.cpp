@@ -1,6 +1,7 @@
 // The named-text pool and its message.
 #include "server/world/NamedTextPool.h"
 
+#include "common/MessageNumbers.h"
 #include "common/NetTransport.h"
 #include "common/Utils.h"
 #include "common/WireWriter.h"

@@ -10,7 +10,6 @@
 
 class CPlayer;
 
-constexpr int PKT_NAMED_TEXT = 227;
 constexpr uint32_t NAMED_TEXT_FIRST_ID = 11;
 constexpr uint32_t NAMED_TEXT_LAST_ID = 30;
 constexpr uint32_t NAMED_TEXT_COUNT = NAMED_TEXT_LAST_ID - NAMED_TEXT_FIRST_ID + 1;

@@ -4,6 +4,7 @@
 // table for 208 to 215).
 #include "server/world/Object.h"
 
+#include "common/MessageNumbers.h"
 #include "common/WireWriter.h"
 #include "server/core/Globals.h"
 #include "server/core/WireVectors.h"
@@ -13,15 +14,6 @@
 
 namespace
 {
-constexpr int PKT_OBJECT_CREATE = 208;
-constexpr int PKT_OBJECT_DESTROY = 209;
-constexpr int PKT_OBJECT_ALPHA = 210;
-constexpr int PKT_OBJECT_REPORT_FLAGS = 211;
-constexpr int PKT_OBJECT_ROTATE = 212;
-constexpr int PKT_OBJECT_MOVE = 213;
-constexpr int PKT_OBJECT_ROTATION = 214;
-constexpr int PKT_OBJECT_POSITION = 215;
-
 // Motion bits of the create message.
 constexpr uint8_t OBJECT_CREATE_MOVING = 1;
 constexpr uint8_t OBJECT_CREATE_ROTATING = 2;

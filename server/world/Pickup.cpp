@@ -2,6 +2,7 @@
 // streamer, its setters and the messages they send, and its respawn.
 #include "server/world/Pickup.h"
 
+#include "common/MessageNumbers.h"
 #include "common/NetTransport.h"
 #include "common/WireWriter.h"
 #include "server/core/Globals.h"

@@ -23,13 +23,6 @@ class CWireWriter;
 constexpr uint32_t PICKUP_SLOT_BITS = 11;
 constexpr uint32_t PICKUP_SLOT_MASK = (1u << PICKUP_SLOT_BITS) - 1;
 
-// The messages about a pickup, to one player or to its observers.
-constexpr int PKT_PICKUP_CREATE = 216;
-constexpr int PKT_PICKUP_DESTROY = 217;
-constexpr int PKT_PICKUP_ALPHA = 218;
-constexpr int PKT_PICKUP_POSITION = 219;
-constexpr int PKT_PICKUP_RENEW_ID = 220;
-
 class CPickup : public IRefCounter
 {
 public:

@@ -11,6 +11,7 @@
 // compared as a time, so the millisecond wrap cannot revive a freed slot.
 #include "server/players/Player.h"
 
+#include "common/MessageNumbers.h"
 #include "common/NetTransport.h"
 #include "common/WireWriter.h"
 #include "server/core/FiniteValues.h"
@@ -28,11 +29,6 @@
 
 namespace
 {
-constexpr int PKT_PROJECTILE_EVENT = 199;
-constexpr int PKT_PROJECTILE_CREATE = 200;
-constexpr int PKT_EXPLOSION = 201;
-constexpr int PKT_POSITIONED_NOTICE = 202;
-
 // A shot must start within 10 units of the shooter.
 constexpr float PROJECTILE_START_RANGE_SQUARED = 100.0f;
 // A detonation farther from its shot's start than a player can see is not

@@ -1,5 +1,6 @@
 #include "server/world/WeaponData.h"
 
+#include "common/MessageNumbers.h"
 #include "common/NetTransport.h"
 #include "common/WireWriter.h"
 #include "server/core/Globals.h"

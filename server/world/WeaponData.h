@@ -20,7 +20,6 @@ class CWireWriter;
 constexpr int32_t WEAPON_DATA_MAX_WEAPON = 33;
 constexpr int32_t WEAPON_DATA_FIELD_COUNT = 25;
 constexpr int32_t WEAPON_DATA_DEFAULT_ROWS = 37;
-constexpr int PKT_WEAPON_DATA = 224;
 constexpr uint32_t WEAPON_DATA_ENTRIES_PER_MESSAGE = 20;
 constexpr uint32_t WEAPON_DATA_RESET_WORD = 0xFFFFFFFFu;
 constexpr uint8_t WEAPON_DATA_RESET_FIELD_FLAG = 128;

@@ -82,6 +82,49 @@ TEST(NetTransportDelivery, EveryServerMessageHasOneClass)
     }
 }
 
+// The class of every number, written out as ranges apart from the catalogue
+// so that no number changes class unnoticed.
+TEST(NetTransportDelivery, CatalogueKeepsTheClassOfEveryNumber)
+{
+    struct SRangeClass
+    {
+        int nFirst;
+        int nLast;
+        PacketPriority ePriority;
+        PacketReliability eReliability;
+    };
+    const SRangeClass aRanges[] = {
+        {147, 151, HIGH_PRIORITY, UNRELIABLE},       {152, 153, HIGH_PRIORITY, RELIABLE_ORDERED},
+        {154, 154, HIGH_PRIORITY, RELIABLE},         {155, 157, HIGH_PRIORITY, RELIABLE_ORDERED},
+        {158, 165, HIGH_PRIORITY, RELIABLE},         {166, 169, HIGH_PRIORITY, RELIABLE_ORDERED},
+        {170, 174, HIGH_PRIORITY, RELIABLE},         {175, 175, HIGH_PRIORITY, RELIABLE_ORDERED},
+        {176, 178, HIGH_PRIORITY, RELIABLE},         {179, 183, HIGH_PRIORITY, RELIABLE_ORDERED},
+        {184, 189, HIGH_PRIORITY, RELIABLE},         {190, 190, HIGH_PRIORITY, RELIABLE_ORDERED},
+        {191, 191, HIGH_PRIORITY, RELIABLE},         {192, 196, HIGH_PRIORITY, RELIABLE_ORDERED},
+        {197, 197, HIGH_PRIORITY, RELIABLE},         {198, 198, HIGH_PRIORITY, UNRELIABLE},
+        {199, 200, HIGH_PRIORITY, RELIABLE_ORDERED}, {201, 207, HIGH_PRIORITY, RELIABLE},
+        {208, 220, HIGH_PRIORITY, RELIABLE_ORDERED}, {221, 222, HIGH_PRIORITY, RELIABLE},
+        {223, 223, HIGH_PRIORITY, RELIABLE_ORDERED}, {224, 224, HIGH_PRIORITY, RELIABLE},
+        {225, 226, HIGH_PRIORITY, RELIABLE_ORDERED}, {227, 227, HIGH_PRIORITY, RELIABLE},
+        {228, 231, HIGH_PRIORITY, RELIABLE_ORDERED}, {233, 249, HIGH_PRIORITY, RELIABLE_ORDERED},
+        {250, 250, HIGH_PRIORITY, RELIABLE},         {251, 251, LOW_PRIORITY, RELIABLE_ORDERED},
+    };
+    for (int n = -1; n <= 258; ++n)
+    {
+        const SRangeClass *pExpected = nullptr;
+        for (const SRangeClass &range : aRanges)
+            if (n >= range.nFirst && n <= range.nLast)
+                pExpected = &range;
+        SDeliveryClass deliveryClass;
+        ASSERT_EQ(CNetTransport::GetDeliveryClass(n, deliveryClass), pExpected != nullptr) << n;
+        if (pExpected == nullptr)
+            continue;
+        EXPECT_EQ(deliveryClass.ePriority, pExpected->ePriority) << n;
+        EXPECT_EQ(deliveryClass.eReliability, pExpected->eReliability) << n;
+        EXPECT_EQ(deliveryClass.nChannel, 0) << n;
+    }
+}
+
 TEST(NetTransportHandlers, RegisteredOnlyFor145To344)
 {
     CNetTransport transport;
