@@ -8,7 +8,7 @@
 // entity they act on, the tick walks on the entity they visit. A method
 // that raises events and relies on its caller's lock says so in its header
 // comment. A method that finds another entity and keeps it across an event
-// locks that one itself, and one its callers need not hold locks itself.
+// locks that one itself; its callers need not.
 #pragma once
 
 #include "server/refcounter/RefCounter.h"
