@@ -34,7 +34,10 @@
  *   infinity in any of them fails with PLUGIN_ERROR_OUT_OF_RANGE, stores
  *   nothing and sends nothing, so getters read what they read before. The
  *   one exception is SendPositionedNotice, whose NaN point has a meaning
- *   of its own (see there).
+ *   of its own (see there). A call whose finite arguments would add up to,
+ *   or turn into, an infinity in what it stores (AddPlayerSpeed,
+ *   SetVehicleSpeed and SetVehicleTurnSpeed, RotateObjectBy and
+ *   RotateObjectByEuler) fails the same way.
  * - Colours (SendClientMessage, AddSpawnClass, SetPlayerColour,
  *   GetPlayerColour) are 0xRRGGBBAA: red in the highest byte, alpha in the
  *   lowest, so 0xFF0000FF is opaque red.

@@ -12,3 +12,12 @@ float KeepFinite(float fStored, float fReported);
 double KeepFinite(double fStored, double fReported);
 CVector KeepFinite(const CVector &vecStored, const CVector &vecReported);
 CQuaternion KeepFinite(const CQuaternion &stored, const CQuaternion &reported);
+
+// A plugin's finite arguments can still add or multiply up to an infinity:
+// a change whose result is not finite is refused whole, so that nothing
+// non-finite is stored or sent.
+bool IsFinite(const CVector &vec);
+bool IsFinite(const CQuaternion &quat);
+// Adds the delta when every component of the sum is finite; else false,
+// the stored value untouched.
+bool AddFinite(CVector &vecStored, const CVector &vecDelta);

@@ -269,8 +269,9 @@ public:
         SetPosition(vecPosition.x, vecPosition.y, vecPosition.z, bTeleport);
     }
     void SetVelocity(float fX, float fY, float fZ, bool bSend);
-    // Adds to the velocity; the client is sent the delta.
-    void AddSpeed(float fX, float fY, float fZ, bool bSend);
+    // Adds to the velocity; the client is sent the delta. False, storing and
+    // sending nothing, when the sum would not be finite.
+    bool AddSpeed(float fX, float fY, float fZ, bool bSend);
     void SetSecondWorld(int32_t nWorld);
 
     // The weapon record and its messages (PlayerWeapons.cpp). Weapons

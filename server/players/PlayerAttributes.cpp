@@ -8,6 +8,7 @@
 #include "common/NetTransport.h"
 #include "common/Utils.h"
 #include "common/WireWriter.h"
+#include "server/core/FiniteValues.h"
 #include "server/core/Globals.h"
 #include "server/core/Log.h"
 #include "server/core/PluginHost.h"
@@ -128,17 +129,19 @@ void CPlayer::SetVelocity(float fX, float fY, float fZ, bool bSend)
     SendToSelf(writer);
 }
 
-void CPlayer::AddSpeed(float fX, float fY, float fZ, bool bSend)
+bool CPlayer::AddSpeed(float fX, float fY, float fZ, bool bSend)
 {
     if (IsMarkedForDeletion())
-        return;
+        return true;
     CVector vecDelta(fX, fY, fZ);
-    m_vecVelocity.Add(vecDelta);
+    if (!AddFinite(m_vecVelocity, vecDelta))
+        return false;
     if (!bSend)
-        return;
+        return true;
     CWireWriter writer(PKT_PLAYER_ADD_SPEED);
     WriteVectorBlock(writer, vecDelta);
     SendToSelf(writer);
+    return true;
 }
 
 // Unlike the world, any value is taken (0 included), and spectators and the

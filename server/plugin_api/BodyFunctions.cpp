@@ -92,7 +92,7 @@ static int32_t AddPlayerSpeed(int32_t nPlayer, float fX, float fY, float fZ)
 {
     if (!AreFiniteArguments(fX, fY, fZ))
         return SetPluginError(PLUGIN_ERROR_OUT_OF_RANGE);
-    return ActOnPlayerLocked(nPlayer, [&](CPlayer &player) { player.AddSpeed(fX, fY, fZ, true); });
+    return ActOnPlayerLocked(nPlayer, [&](CPlayer &player) { return player.AddSpeed(fX, fY, fZ, true); });
 }
 
 static int32_t SetPlayerHeading(int32_t nPlayer, float fHeading)

@@ -284,7 +284,7 @@ static int32_t RotateObjectBy(int32_t nObject, float fX, float fY, float fZ, flo
     if (!AreFiniteArguments(fX, fY, fZ, fW))
         return SetPluginError(PLUGIN_ERROR_OUT_OF_RANGE);
     return ActOnEntity(World::FindObject(nObject),
-                       [&](CObject &object) { object.RotateBy(CQuaternion(fX, fY, fZ, fW), nDurationMs); });
+                       [&](CObject &object) { return object.RotateBy(CQuaternion(fX, fY, fZ, fW), nDurationMs); });
 }
 
 static int32_t RotateObjectByEuler(int32_t nObject, float fX, float fY, float fZ, int32_t nDurationMs)
@@ -292,7 +292,7 @@ static int32_t RotateObjectByEuler(int32_t nObject, float fX, float fY, float fZ
     if (!AreFiniteArguments(fX, fY, fZ))
         return SetPluginError(PLUGIN_ERROR_OUT_OF_RANGE);
     return ActOnEntity(World::FindObject(nObject),
-                       [&](CObject &object) { object.RotateByEuler(fX, fY, fZ, nDurationMs); });
+                       [&](CObject &object) { return object.RotateByEuler(fX, fY, fZ, nDurationMs); });
 }
 
 static int32_t GetObjectRotation(int32_t nObject, float *pfX, float *pfY, float *pfZ, float *pfW)

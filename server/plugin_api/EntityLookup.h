@@ -1,6 +1,7 @@
 // The shapes every getter and action on one entity shares: code 1 and
 // the failure value when there is none, else the read or the action, and
-// code 0 written after any event the action raised.
+// its code (0, or the out-of-range code for an action that refused its
+// arguments) written after any event the action raised.
 //
 // Whether an action locks is part of its name. "Locked" holds the entity
 // across the action, so that a plugin deleting it from an event the action
@@ -14,6 +15,7 @@
 #include "server/refcounter/EntityLock.h"
 
 #include <cstdint>
+#include <type_traits>
 
 // Entities are found through World.h, which answers null for a number
 // outside its pool, an empty slot, or while there is no pool.
@@ -30,23 +32,36 @@ TValue ReadEntity(TEntity *pEntity, TValue failure, TGet &&fnGet)
     return fnGet(*pEntity);
 }
 
+// An action answers nothing, or whether it took its arguments: false when
+// it refused them as out of range (it then changed and sent nothing).
+template <typename TEntity, typename TAct> int32_t RunAction(TEntity &entity, TAct &fnAct)
+{
+    if constexpr (std::is_same_v<decltype(fnAct(entity)), bool>)
+        return fnAct(entity) ? PLUGIN_ERROR_NONE : PLUGIN_ERROR_OUT_OF_RANGE;
+    else
+    {
+        fnAct(entity);
+        return PLUGIN_ERROR_NONE;
+    }
+}
+
 template <typename TEntity, typename TAct> int32_t ActOnEntity(TEntity *pEntity, TAct &&fnAct)
 {
     if (pEntity == nullptr)
         return SetPluginError(PLUGIN_ERROR_NO_SUCH_ENTITY);
-    fnAct(*pEntity);
-    return SetPluginError(PLUGIN_ERROR_NONE);
+    return SetPluginError(RunAction(*pEntity, fnAct));
 }
 
 template <typename TEntity, typename TAct> int32_t ActOnEntityLocked(TEntity *pEntity, TAct &&fnAct)
 {
     if (pEntity == nullptr)
         return SetPluginError(PLUGIN_ERROR_NO_SUCH_ENTITY);
+    int32_t nCode;
     {
         CEntityLock lock(pEntity);
-        fnAct(*pEntity);
+        nCode = RunAction(*pEntity, fnAct);
     }
-    return SetPluginError(PLUGIN_ERROR_NONE);
+    return SetPluginError(nCode);
 }
 
 // The same shapes by number, for the kinds plugins name most.

@@ -123,22 +123,20 @@ bool GetOption(const CVehicle &vehicle, uint32_t nOption)
     }
 }
 
-// Plugin calls always tell the client that simulates the vehicle.
-void ChangeSpeed(CVehicle &vehicle, const CVector &vec, bool bAdd, bool bRelative, bool bTurn)
+// Plugin calls always tell the client that simulates the vehicle. False
+// when the resulting speed would not be finite.
+bool ChangeSpeed(CVehicle &vehicle, const CVector &vec, bool bAdd, bool bRelative, bool bTurn)
 {
     SVehicleMotion motion;
     motion.vecValue = vec;
     motion.bTell = 1;
     if (bAdd && bRelative)
-        bTurn ? vehicle.AddRelativeTurnSpeed(motion) : vehicle.AddRelativeSpeed(motion);
-    else if (bAdd)
-        bTurn ? vehicle.AddTurnSpeed(motion) : vehicle.AddSpeed(motion);
-    else
-    {
-        if (bRelative)
-            motion.vecValue = vehicle.GetRotation().Rotate(vec);
-        bTurn ? vehicle.SetTurnSpeed(motion) : vehicle.SetSpeed(motion);
-    }
+        return bTurn ? vehicle.AddRelativeTurnSpeed(motion) : vehicle.AddRelativeSpeed(motion);
+    if (bAdd)
+        return bTurn ? vehicle.AddTurnSpeed(motion) : vehicle.AddSpeed(motion);
+    if (bRelative)
+        motion.vecValue = vehicle.GetRotation().Rotate(vec);
+    return bTurn ? vehicle.SetTurnSpeed(motion) : vehicle.SetSpeed(motion);
 }
 
 // An unknown kind, or one whose pool is not there, answers false.
@@ -336,7 +334,7 @@ static int32_t SetVehicleSpeed(int32_t nVehicle, float fX, float fY, float fZ, i
     if (!AreFiniteArguments(fX, fY, fZ))
         return SetPluginError(PLUGIN_ERROR_OUT_OF_RANGE);
     return ActOnVehicle(nVehicle, [=](CVehicle &v) {
-        ChangeSpeed(v, CVector(fX, fY, fZ), IsTrueArgument(bAdd), IsTrueArgument(bRelative), false);
+        return ChangeSpeed(v, CVector(fX, fY, fZ), IsTrueArgument(bAdd), IsTrueArgument(bRelative), false);
     });
 }
 
@@ -350,7 +348,7 @@ static int32_t SetVehicleTurnSpeed(int32_t nVehicle, float fX, float fY, float f
     if (!AreFiniteArguments(fX, fY, fZ))
         return SetPluginError(PLUGIN_ERROR_OUT_OF_RANGE);
     return ActOnVehicle(nVehicle, [=](CVehicle &v) {
-        ChangeSpeed(v, CVector(fX, fY, fZ), IsTrueArgument(bAdd), IsTrueArgument(bRelative), true);
+        return ChangeSpeed(v, CVector(fX, fY, fZ), IsTrueArgument(bAdd), IsTrueArgument(bRelative), true);
     });
 }
 

@@ -6,6 +6,7 @@
 
 #include "common/MessageNumbers.h"
 #include "common/WireWriter.h"
+#include "server/core/FiniteValues.h"
 #include "server/core/Globals.h"
 #include "server/core/PluginHost.h"
 #include "server/core/Server.h"
@@ -379,59 +380,54 @@ void CVehicle::SendSpeedTypeMessage(int nNumber, const CVector &vec) const
     SendToSyncSource(writer);
 }
 
-void CVehicle::SetSpeed(const SVehicleMotion &motion)
+bool CVehicle::SetSpeed(const SVehicleMotion &motion)
 {
-    if (IsMarkedForDeletion())
-        return;
-    m_vecSpeed = motion.vecValue;
-    if (motion.bTell)
-        SendSpeedTypeMessage(PKT_VEHICLE_SPEED, m_vecSpeed);
+    return ChangeMotion(m_vecSpeed, motion.vecValue, false, PKT_VEHICLE_SPEED, motion);
 }
 
-void CVehicle::SetTurnSpeed(const SVehicleMotion &motion)
+bool CVehicle::SetTurnSpeed(const SVehicleMotion &motion)
 {
-    if (IsMarkedForDeletion())
-        return;
-    m_vecTurnSpeed = motion.vecValue;
-    if (motion.bTell)
-        SendSpeedTypeMessage(PKT_VEHICLE_TURN_SPEED, m_vecTurnSpeed);
+    return ChangeMotion(m_vecTurnSpeed, motion.vecValue, false, PKT_VEHICLE_TURN_SPEED, motion);
 }
 
-void CVehicle::AddSpeed(const SVehicleMotion &motion)
+bool CVehicle::AddSpeed(const SVehicleMotion &motion)
 {
-    if (IsMarkedForDeletion())
-        return;
-    m_vecSpeed.Add(motion.vecValue);
-    if (motion.bTell)
-        SendSpeedTypeMessage(PKT_VEHICLE_ADD_SPEED, motion.vecValue);
+    return ChangeMotion(m_vecSpeed, motion.vecValue, true, PKT_VEHICLE_ADD_SPEED, motion);
 }
 
 // The client turns the delta itself: it is sent as given.
-void CVehicle::AddRelativeSpeed(const SVehicleMotion &motion)
+bool CVehicle::AddRelativeSpeed(const SVehicleMotion &motion)
 {
-    if (IsMarkedForDeletion())
-        return;
-    m_vecSpeed.Add(m_quatRotation.Rotate(motion.vecValue));
-    if (motion.bTell)
-        SendSpeedTypeMessage(PKT_VEHICLE_ADD_RELATIVE_SPEED, motion.vecValue);
+    return ChangeMotion(m_vecSpeed, m_quatRotation.Rotate(motion.vecValue), true, PKT_VEHICLE_ADD_RELATIVE_SPEED,
+                        motion);
 }
 
-void CVehicle::AddTurnSpeed(const SVehicleMotion &motion)
+bool CVehicle::AddTurnSpeed(const SVehicleMotion &motion)
 {
-    if (IsMarkedForDeletion())
-        return;
-    m_vecTurnSpeed.Add(motion.vecValue);
-    if (motion.bTell)
-        SendSpeedTypeMessage(PKT_VEHICLE_ADD_TURN_SPEED, motion.vecValue);
+    return ChangeMotion(m_vecTurnSpeed, motion.vecValue, true, PKT_VEHICLE_ADD_TURN_SPEED, motion);
 }
 
-void CVehicle::AddRelativeTurnSpeed(const SVehicleMotion &motion)
+bool CVehicle::AddRelativeTurnSpeed(const SVehicleMotion &motion)
+{
+    return ChangeMotion(m_vecTurnSpeed, m_quatRotation.Rotate(motion.vecValue), true,
+                        PKT_VEHICLE_ADD_RELATIVE_TURN_SPEED, motion);
+}
+
+// Stores the new value (or adds it) and tells the sync source the motion's
+// value as given. A vehicle marked for deletion takes nothing and refuses
+// nothing.
+bool CVehicle::ChangeMotion(CVector &vecStored, const CVector &vecValue, bool bAdd, int nNumber,
+                            const SVehicleMotion &motion)
 {
     if (IsMarkedForDeletion())
-        return;
-    m_vecTurnSpeed.Add(m_quatRotation.Rotate(motion.vecValue));
+        return true;
+    if (bAdd ? !AddFinite(vecStored, vecValue) : !IsFinite(vecValue))
+        return false;
+    if (!bAdd)
+        vecStored = vecValue;
     if (motion.bTell)
-        SendSpeedTypeMessage(PKT_VEHICLE_ADD_RELATIVE_TURN_SPEED, motion.vecValue);
+        SendSpeedTypeMessage(nNumber, motion.vecValue);
+    return true;
 }
 
 void CVehicle::SetRadio(uint8_t nStation, const CPlayer *pSender)

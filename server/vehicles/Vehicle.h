@@ -162,12 +162,14 @@ public:
     void SetDamageData(uint32_t nDamage);
     void SetPartStatus(int32_t nIndex, int32_t nStatus);
     void SetHighPartStatus(int32_t nIndex, int32_t nStatus);
-    void SetSpeed(const SVehicleMotion &motion);
-    void SetTurnSpeed(const SVehicleMotion &motion);
-    void AddSpeed(const SVehicleMotion &motion);
-    void AddRelativeSpeed(const SVehicleMotion &motion);
-    void AddTurnSpeed(const SVehicleMotion &motion);
-    void AddRelativeTurnSpeed(const SVehicleMotion &motion);
+    // False, storing and sending nothing, when the resulting speed would not
+    // be finite (a finite delta can still add up to an infinity).
+    bool SetSpeed(const SVehicleMotion &motion);
+    bool SetTurnSpeed(const SVehicleMotion &motion);
+    bool AddSpeed(const SVehicleMotion &motion);
+    bool AddRelativeSpeed(const SVehicleMotion &motion);
+    bool AddTurnSpeed(const SVehicleMotion &motion);
+    bool AddRelativeTurnSpeed(const SVehicleMotion &motion);
     // A station above 30 counts as 30; from a client only the sync source in
     // this vehicle may change it (null: the server's own call).
     void SetRadio(uint8_t nStation, const CPlayer *pSender);
@@ -235,6 +237,8 @@ private:
     void SetOptionBit(uint8_t nMask, bool bOn);
     void StoreDamageBits(uint32_t nPosition, int32_t nStatus);
     void SendSpeedTypeMessage(int nNumber, const CVector &vec) const;
+    bool ChangeMotion(CVector &vecStored, const CVector &vecValue, bool bAdd, int nNumber,
+                      const SVehicleMotion &motion);
     // Takes every occupant out as a teleport to his own position; false when
     // the vehicle was marked for deletion meanwhile. Raises events; the
     // caller holds a lock on this vehicle.

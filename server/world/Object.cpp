@@ -3,6 +3,7 @@
 #include "server/world/Object.h"
 
 #include "common/WireWriter.h"
+#include "server/core/FiniteValues.h"
 #include "server/core/Globals.h"
 #include "server/core/PluginHost.h"
 #include "server/core/Server.h"
@@ -201,18 +202,22 @@ void CObject::RotateTo(const CQuaternion &quat, int32_t nDurationMs)
     FinishRotation();
 }
 
-void CObject::RotateBy(const CQuaternion &quat, int32_t nDurationMs)
+bool CObject::RotateBy(const CQuaternion &quat, int32_t nDurationMs)
 {
     if (IsMarkedForDeletion())
-        return;
-    m_quatRotateStart = GetRotation();
+        return true;
+    const CQuaternion quatStart = GetRotation();
     // Tested before the times change: during a rotation the given one is
     // applied after the pending target.
-    if (!IsRotating())
-        m_quatRotateTarget = m_quatRotateStart;
+    CQuaternion quatTarget = IsRotating() ? m_quatRotateTarget : quatStart;
+    quatTarget.Multiply(quat);
+    if (!IsFinite(quatTarget))
+        return false;
+    m_quatRotateStart = quatStart;
     StartRotation(nDurationMs);
-    m_quatRotateTarget.Multiply(quat);
+    m_quatRotateTarget = quatTarget;
     FinishRotation();
+    return true;
 }
 
 void CObject::StartRotation(int32_t nDurationMs)
@@ -240,9 +245,9 @@ void CObject::RotateToEuler(float fX, float fY, float fZ, int32_t nDurationMs)
     RotateTo(CQuaternion(CVector(fX, fY, fZ)), nDurationMs);
 }
 
-void CObject::RotateByEuler(float fX, float fY, float fZ, int32_t nDurationMs)
+bool CObject::RotateByEuler(float fX, float fY, float fZ, int32_t nDurationMs)
 {
-    RotateBy(CQuaternion(CVector(fX, fY, fZ)), nDurationMs);
+    return RotateBy(CQuaternion(CVector(fX, fY, fZ)), nDurationMs);
 }
 
 void CObject::SetAlpha(uint8_t nAlpha, int32_t nFadeMs)

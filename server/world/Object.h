@@ -52,9 +52,10 @@ public:
     void MoveBy(float fX, float fY, float fZ, int32_t nDurationMs);
     void SetRotation(const CQuaternion &quat);
     void RotateTo(const CQuaternion &quat, int32_t nDurationMs);
-    void RotateBy(const CQuaternion &quat, int32_t nDurationMs);
+    // False, changing nothing, when the product would not be finite.
+    bool RotateBy(const CQuaternion &quat, int32_t nDurationMs);
     void RotateToEuler(float fX, float fY, float fZ, int32_t nDurationMs);
-    void RotateByEuler(float fX, float fY, float fZ, int32_t nDurationMs);
+    bool RotateByEuler(float fX, float fY, float fZ, int32_t nDurationMs);
     // The fade time travels (its low 16 bits) but is not stored.
     void SetAlpha(uint8_t nAlpha, int32_t nFadeMs);
     void SetReportFlag(uint8_t nBit, bool bOn);

@@ -39,20 +39,26 @@ std::vector<int> NumbersUpToRoundTrip(CTestClient &client)
     return vecNumbers;
 }
 
+// The plugin's server with two spawned players, and a vehicle, an object, a
+// pickup and a checkpoint next to both, so that any change of them would
+// reach both.
+void StartWithEntities(CSyncServer &server, CTestClient &self, CTestClient &observer)
+{
+    ASSERT_TRUE(server.Start("class 0 0 0 0 10 0 0\n", "", {}, {"bad_floats"}));
+    ASSERT_TRUE(JoinAndSpawn(self, server, "Self"));
+    ASSERT_TRUE(JoinAndSpawn(observer, server, "Observer"));
+    ASSERT_TRUE(SendScript(self, "setup"));
+    ASSERT_TRUE(server.Process().WaitForFileText(LOG_FILE, "setup 1 0 0 0\n"));
+}
+
 } // namespace
 
 TEST(PluginFloatArguments, NonFiniteArgumentsFailStoreNothingAndReachNoClient)
 {
     CSyncServer server;
-    ASSERT_TRUE(server.Start("class 0 0 0 0 10 0 0\n", "", {}, {"bad_floats"}));
     CTestClient self, observer;
-    ASSERT_TRUE(JoinAndSpawn(self, server, "Self"));
-    ASSERT_TRUE(JoinAndSpawn(observer, server, "Observer"));
-
-    // A vehicle, an object, a pickup and a checkpoint next to both players,
-    // streamed in for each, so that any change of them would reach both.
-    ASSERT_TRUE(SendScript(self, "setup"));
-    ASSERT_TRUE(server.Process().WaitForFileText(LOG_FILE, "setup 1 0 0 0\n"));
+    ASSERT_NO_FATAL_FAILURE(StartWithEntities(server, self, observer));
+    // Each streamed in for each player.
     for (CTestClient *pClient : {&self, &observer})
     {
         SReceivedMessage message;
@@ -73,6 +79,33 @@ TEST(PluginFloatArguments, NonFiniteArgumentsFailStoreNothingAndReachNoClient)
     for (const std::string &strSlot : vecSlots)
         EXPECT_EQ(std::stoi(strSlot.substr(strSlot.rfind(' ') + 1)) % 3, 0) << strSlot;
 
+    EXPECT_EQ(NumbersUpToRoundTrip(self), std::vector<int>{});
+    EXPECT_EQ(NumbersUpToRoundTrip(observer), std::vector<int>{});
+}
+
+// Finite arguments can still add or multiply up to an infinity: the first
+// call of each additive function is taken, the second would store an
+// infinity and fails like a non-finite argument, its getter reads what it
+// read before, and no client receives anything for it.
+TEST(PluginFloatArguments, SumsThatWouldBeInfiniteFailAndReachNoClient)
+{
+    CSyncServer server;
+    CTestClient self, observer;
+    ASSERT_NO_FATAL_FAILURE(StartWithEntities(server, self, observer));
+
+    ASSERT_TRUE(SendScript(self, "prime"));
+    ASSERT_TRUE(server.Process().WaitForFileText(LOG_FILE, "prime done "));
+    const std::string strPrimed = server.Process().ReadFile(LOG_FILE);
+    EXPECT_EQ(LinesStartingWith(strPrimed, "refused "), std::vector<std::string>{});
+    EXPECT_EQ(LinesStartingWith(strPrimed, "prime done "), std::vector<std::string>{"prime done 0"});
+    NumbersUpToRoundTrip(self);
+    NumbersUpToRoundTrip(observer);
+
+    ASSERT_TRUE(SendScript(self, "overflow"));
+    ASSERT_TRUE(server.Process().WaitForFileText(LOG_FILE, "overflow done "));
+    const std::string strLog = server.Process().ReadFile(LOG_FILE);
+    EXPECT_EQ(LinesStartingWith(strLog, "wrong "), std::vector<std::string>{});
+    EXPECT_EQ(LinesStartingWith(strLog, "overflow done "), std::vector<std::string>{"overflow done 0"});
     EXPECT_EQ(NumbersUpToRoundTrip(self), std::vector<int>{});
     EXPECT_EQ(NumbersUpToRoundTrip(observer), std::vector<int>{});
 }

@@ -7,12 +7,21 @@
  * The client's script data drives it:
  *   setup   creates a vehicle, an object, a pickup and a checkpoint next to
  *           player 0, in his world, with finite values;
- *   table   runs the table.
+ *   table   runs the table;
+ *   prime   readies what the additive functions add to: each speed call
+ *           once with 3e38 (taken: still finite), the object turned;
+ *   overflow  calls each with 3e38: every sum or product would pass the
+ *           largest float, so each call must fail like a non-finite
+ *           argument and change nothing.
  * Everything goes to bad_floats.log, flushed at once:
  *   setup <vehicle> <object> <pickup> <checkpoint>
  *   slot <name> <calls>                       one line per function
  *   wrong <name> <argument> <value> <result> <code> <getter unchanged>
  *   table done <wrong calls>
+ *   refused <name> <code>                    a readying call refused
+ *   prime done <refused calls>
+ *   wrong <name> sum <result> <code> <getter unchanged>
+ *   overflow done <wrong calls>
  */
 #include "TestPluginSupport.h"
 
@@ -511,6 +520,86 @@ static void RunTable(void)
     WriteLogLine(g_pLog, "table done %d\n", nWrong);
 }
 
+/* Functions whose finite arguments are added to or multiplied with what is
+   stored, each with the call that readies the stored value: for a speed the
+   same call (3e38 is still finite once; the relative forms add to the same
+   speed, readied already), for the object's rotation a turn against which
+   the product's components pass the largest float. */
+static const double HUGE_PART = 3.0e38;
+
+static int32_t CallVehicleAddRelativeSpeed(const double *a)
+{
+    return f->SetVehicleSpeed(g_nVehicle, (float)a[0], (float)a[1], (float)a[2], 1, 1);
+}
+static int32_t CallVehicleAddTurnSpeed(const double *a)
+{
+    return f->SetVehicleTurnSpeed(g_nVehicle, (float)a[0], (float)a[1], (float)a[2], 1, 0);
+}
+static int32_t CallVehicleAddRelativeTurnSpeed(const double *a)
+{
+    return f->SetVehicleTurnSpeed(g_nVehicle, (float)a[0], (float)a[1], (float)a[2], 1, 1);
+}
+static int32_t CallTurnObject(const double *a)
+{
+    (void)a;
+    return f->RotateObjectTo(g_nObject, 0.5f, -0.5f, 0.5f, 0.5f, 0);
+}
+
+typedef struct
+{
+    const char *szName;
+    PFN_Call pfnPrime;
+    PFN_Call pfnCall;
+    PFN_Read pfnRead;
+} SSumSlot;
+
+static const SSumSlot g_aSumSlots[] = {
+    {"AddPlayerSpeed", CallPlayerSpeed, CallPlayerSpeed, ReadPlayerVelocity},
+    {"SetVehicleSpeed add", CallVehicleSpeed, CallVehicleSpeed, ReadVehicleSpeed},
+    {"SetVehicleSpeed add relative", NULL, CallVehicleAddRelativeSpeed, ReadVehicleSpeed},
+    {"SetVehicleTurnSpeed add", CallVehicleAddTurnSpeed, CallVehicleAddTurnSpeed, ReadVehicleTurnSpeed},
+    {"SetVehicleTurnSpeed add relative", NULL, CallVehicleAddRelativeTurnSpeed, ReadVehicleTurnSpeed},
+    {"RotateObjectBy", CallTurnObject, CallRotateBy, ReadObjectRotation},
+};
+
+static void RunPrime(void)
+{
+    const double a[MAX_VALUES] = {HUGE_PART, HUGE_PART, HUGE_PART, HUGE_PART, 0.0, 0.0, 0.0, 0.0};
+    int nRefused = 0;
+    for (size_t i = 0; i < sizeof(g_aSumSlots) / sizeof(g_aSumSlots[0]); ++i)
+    {
+        if (g_aSumSlots[i].pfnPrime == NULL)
+            continue;
+        g_aSumSlots[i].pfnPrime(a);
+        if (f->GetLastErrorCode() == PLUGIN_ERROR_NONE)
+            continue;
+        ++nRefused;
+        WriteLogLine(g_pLog, "refused %s %d\n", g_aSumSlots[i].szName, (int)f->GetLastErrorCode());
+    }
+    WriteLogLine(g_pLog, "prime done %d\n", nRefused);
+}
+
+static void RunOverflow(void)
+{
+    const double a[MAX_VALUES] = {HUGE_PART, HUGE_PART, HUGE_PART, HUGE_PART, 0.0, 0.0, 0.0, 0.0};
+    int nWrong = 0;
+    for (size_t i = 0; i < sizeof(g_aSumSlots) / sizeof(g_aSumSlots[0]); ++i)
+    {
+        const SSumSlot *pSlot = &g_aSumSlots[i];
+        double adBefore[MAX_VALUES] = {0}, adAfter[MAX_VALUES] = {0};
+        pSlot->pfnRead(adBefore);
+        int32_t nResult = pSlot->pfnCall(a);
+        int nCode = (int)f->GetLastErrorCode();
+        pSlot->pfnRead(adAfter);
+        int bUnchanged = memcmp(adBefore, adAfter, sizeof(adBefore)) == 0;
+        if (nResult == PLUGIN_ERROR_OUT_OF_RANGE && nCode == PLUGIN_ERROR_OUT_OF_RANGE && bUnchanged)
+            continue;
+        ++nWrong;
+        WriteLogLine(g_pLog, "wrong %s sum %d %d %d\n", pSlot->szName, (int)nResult, nCode, bUnchanged);
+    }
+    WriteLogLine(g_pLog, "overflow done %d\n", nWrong);
+}
+
 static void Setup(int32_t nPlayer)
 {
     g_nPlayer = nPlayer;
@@ -529,6 +618,10 @@ static void RunCommand(long nSequence, char *szCommand, int nPlayer)
         Setup(nPlayer);
     else if (strcmp(szCommand, "table") == 0)
         RunTable();
+    else if (strcmp(szCommand, "prime") == 0)
+        RunPrime();
+    else if (strcmp(szCommand, "overflow") == 0)
+        RunOverflow();
 }
 
 static void OnClientScriptData(int32_t nPlayer, const uint8_t *pData, uint32_t nSize)
