@@ -416,8 +416,8 @@ typedef int32_t (*PFN_ResetAllWeaponData)(void);
 typedef int32_t (*PFN_GetFreeKeyBindIndex)(void);
 typedef int32_t (*PFN_GetKeyBindData)(uint32_t nIndex, uint8_t *pbFireOnRelease, int32_t *pnKey1, int32_t *pnKey2,
                                       int32_t *pnKey3);
-/* Key codes above 255 fail with PLUGIN_ERROR_OUT_OF_RANGE: clients get
-   one byte per key. */
+/* Key codes outside 0..255 fail with PLUGIN_ERROR_OUT_OF_RANGE: clients
+   get one byte per key. */
 typedef int32_t (*PFN_RegisterKeyBind)(uint32_t nIndex, int32_t bFireOnRelease, int32_t nKey1, int32_t nKey2,
                                        int32_t nKey3);
 typedef int32_t (*PFN_RemoveKeyBind)(uint32_t nIndex);

@@ -70,11 +70,16 @@ static int32_t GetKeyBindData(uint32_t nIndex, uint8_t *pbFireOnRelease, int32_t
     return SetPluginError(PLUGIN_ERROR_NONE);
 }
 
-// Clients get the low byte of each key: a code above 255 would arrive as
-// another key, or as the removal form when its low byte is 0.
+// Clients get the low byte of each key: a code outside 0..255 would arrive
+// as another key, or as the removal form when its low byte is 0.
+static bool IsKeyCode(int32_t nKey)
+{
+    return nKey >= 0 && nKey <= MAX_KEY_CODE;
+}
+
 static int32_t RegisterKeyBind(uint32_t nIndex, int32_t bFireOnRelease, int32_t nKey1, int32_t nKey2, int32_t nKey3)
 {
-    if (nKey1 > MAX_KEY_CODE || nKey2 > MAX_KEY_CODE || nKey3 > MAX_KEY_CODE)
+    if (!IsKeyCode(nKey1) || !IsKeyCode(nKey2) || !IsKeyCode(nKey3))
         return SetPluginError(PLUGIN_ERROR_OUT_OF_RANGE);
     if (!SetKeyBind(nIndex, IsTrueArgument(bFireOnRelease) ? 1 : 0, nKey1, nKey2, nKey3))
         return SetPluginError(PLUGIN_ERROR_OUT_OF_RANGE);

@@ -352,13 +352,14 @@ TEST(WorldTables, KeyBindChangesReachPlayersOncePerTick)
     CTestClient first;
     ASSERT_TRUE(ConnectAndJoin(first, server.GetPort(), "First"));
 
-    // Key codes go out as one byte: a code above 255 is refused and leaves
-    // the slot as it was (a code whose low byte is 0 would arrive as a
-    // removal).
-    EXPECT_EQ(server.Run({"bind 7 0 255 0 0", "bind 7 0 300 0 0", "bind 7 0 1 256 0", "bind 7 0 1 0 512",
-                          "bind 3 1 65 66 67", "bindget 7", "bindget 3", "bindfree"}),
-              (std::vector<std::string>{"bind 0 0", "bind 4 4", "bind 4 4", "bind 4 4", "bind 0 0",
-                                        "bindget 0 0 0 255 0 0", "bindget 0 0 1 65 66 67", "bindfree 0 0"}));
+    // Key codes go out as one byte: a code outside 0..255 is refused and
+    // leaves the slot as it was (a code whose low byte is 0 would arrive as
+    // a removal, -1 as key 255).
+    EXPECT_EQ(
+        server.Run({"bind 7 0 255 0 0", "bind 7 0 300 0 0", "bind 7 0 1 256 0", "bind 7 0 1 0 512", "bind 7 0 -1 0 0",
+                    "bind 7 0 1 -256 0", "bind 3 1 65 66 67", "bindget 7", "bindget 3", "bindfree"}),
+        (std::vector<std::string>{"bind 0 0", "bind 4 4", "bind 4 4", "bind 4 4", "bind 4 4", "bind 4 4", "bind 0 0",
+                                  "bindget 0 0 0 255 0 0", "bindget 0 0 1 65 66 67", "bindfree 0 0"}));
     // No table went out at the join: the first message is this tick's.
     EXPECT_EQ(NextKeyBinds(first), (std::vector<std::vector<int>>{{3, 1, 65, 66, 67}, {7, 0, 255, 0, 0}}));
 
@@ -408,9 +409,11 @@ TEST(WorldTables, KeyBindSlotsCheckTheirArguments)
         {"bindget 4", "bindget 0 0 0 1 0 0"},
         {"bind 4 2 1 0 0", "bind 0 0"},
         {"bindget 4", "bindget 0 0 1 1 0 0"},
-        {"bind 0 0 -1 0 0", "bind 0 0"},
-        {"bindget 0", "bindget 0 0 0 -1 0 0"},
-        {"bindfree", "bindfree 1 0"},
+        // A negative code would reach clients as its low byte: refused, the
+        // slot stays empty.
+        {"bind 0 0 -1 0 0", "bind 4 4"},
+        {"bindget 0", "bindget 0 0 0 0 0 0"},
+        {"bindfree", "bindfree 0 0"},
     };
     for (const SCase &c : aCases)
         EXPECT_EQ(server.RunOne(c.szCommand), c.szExpected) << c.szCommand;
