@@ -421,10 +421,10 @@ bool CVehicle::ChangeMotion(CVector &vecStored, const CVector &vecValue, bool bA
 {
     if (IsMarkedForDeletion())
         return true;
-    if (bAdd ? !AddFinite(vecStored, vecValue) : !IsFinite(vecValue))
+    const CVector vecNew = bAdd ? vecStored.Sum(vecValue) : vecValue;
+    if (!IsFinite(vecNew))
         return false;
-    if (!bAdd)
-        vecStored = vecValue;
+    vecStored = vecNew;
     if (motion.bTell)
         SendSpeedTypeMessage(nNumber, motion.vecValue);
     return true;
